@@ -1,0 +1,74 @@
+#include "platform/render/Texture.h"
+
+#include <GLES3/gl3.h>
+#include <stb_image.h>
+
+#include "platform/render/Display.h"
+
+namespace engine {
+
+Texture::~Texture() {
+    if (glId != 0 && Display::current() != nullptr) glDeleteTextures(1, &glId);
+}
+
+std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (pixels == nullptr) {
+        if (error != nullptr) *error = "cannot read image " + path + ": " + stbi_failure_reason();
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->width = w;
+    texture->height = h;
+    texture->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return texture;
+}
+
+unsigned Texture::ensureUploaded() {
+    if (Display::current() == nullptr) return glId;
+    if (glId != 0 && !dirty) return glId;
+    if (rgba.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0 || height <= 0) return glId;
+    if (glId == 0) glGenTextures(1, &glId);
+    glBindTexture(GL_TEXTURE_2D, glId);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    dirty = false;
+    return glId;
+}
+
+RenderTexture::~RenderTexture() {
+    if (Display::current() == nullptr) return;
+    if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+    if (depthBuffer != 0) glDeleteRenderbuffers(1, &depthBuffer);
+}
+
+bool RenderTexture::ensureFramebuffer() {
+    if (Display::current() == nullptr || width <= 0 || height <= 0) return false;
+    if (framebuffer != 0 && !dirty) return true;
+    if (glId == 0) glGenTextures(1, &glId);
+    glBindTexture(GL_TEXTURE_2D, glId);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (depthBuffer == 0) glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    if (framebuffer == 0) glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glId, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    dirty = false;
+    return complete;
+}
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An image asset. CPU pixels are kept so that headless runs and tests can read them; the GL copy is
+// made lazily the first time something draws with the texture while a Display exists.
+struct Texture {
+    virtual ~Texture();
+
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba; // width * height * 4, rows top first; may be empty for render targets
+    unsigned glId = 0;               // 0 until uploaded
+    bool dirty = true;               // rgba changed since the last upload
+
+    // Reads a PNG (or any format stb_image knows) into rgba. Returns null and fills error on failure.
+    static std::shared_ptr<Texture> loadPng(const std::string& path, std::string* error);
+
+    // Uploads rgba when a GL context is current and the pixels changed; returns glId (0 without GL).
+    unsigned ensureUploaded();
+};
+
+// A texture that a camera draws into. The framebuffer is made on first use with a GL context;
+// headless, it stays a size with no pixels, and cameras that target it simply do not draw.
+struct RenderTexture : Texture {
+    ~RenderTexture() override;
+
+    unsigned framebuffer = 0;
+    unsigned depthBuffer = 0;
+
+    // Creates (or re-creates after a size change) the framebuffer; returns false without GL.
+    bool ensureFramebuffer();
+};
+
+} // namespace engine
