@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// How the local interstitial service behaves. The game id and the unit names belong to the game's
+// configuration: when set, the service accepts only them; when empty, any non-empty id or name.
+struct LocalAdSettings {
+    std::string gameId;
+    std::vector<std::string> units;
+    bool testMode = true;
+    double initializeDelay = 0.1;
+    double loadDelay = 0.5;
+    double fillRate = 1.0;
+    // How long a show covers the game before it completes by itself (the panel's countdown).
+    double showSeconds = 3.0;
+    // Pacing: at most one show per pacingSeconds, none in the first launchGraceSeconds after the
+    // service starts; 0 switches either rule off.
+    double pacingSeconds = 30.0;
+    double launchGraceSeconds = 10.0;
+    std::uint64_t seed = 1;
+
+    // Reads the keys present in a JSON object; each bad value is reported in problems and keeps
+    // its default.
+    static LocalAdSettings fromJson(const nlohmann::json& block, std::vector<std::string>& problems);
+};
+
+} // namespace engine
