@@ -1,0 +1,268 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+namespace {
+
+std::string normalisedKey(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+unsigned buttonBit(int button) {
+    return (button >= 0 && button < 32) ? (1u << button) : 0u;
+}
+
+} // namespace
+
+Input::Input() = default;
+
+void Input::postTouchDown(int id, glm::vec2 position) {
+    pending_.push_back({RawKind::TouchDown, id, position, true, {}});
+}
+
+void Input::postTouchMove(int id, glm::vec2 position) {
+    pending_.push_back({RawKind::TouchMove, id, position, true, {}});
+}
+
+void Input::postTouchUp(int id, glm::vec2 position) {
+    pending_.push_back({RawKind::TouchUp, id, position, false, {}});
+}
+
+void Input::postTouchCancel(int id) {
+    pending_.push_back({RawKind::TouchCancel, id, {}, false, {}});
+}
+
+void Input::postMouseMove(glm::vec2 position) {
+    pending_.push_back({RawKind::MouseMove, 0, position, false, {}});
+}
+
+void Input::postMouseMoveBy(glm::vec2 delta) {
+    pending_.push_back({RawKind::MouseMoveBy, 0, delta, false, {}});
+}
+
+void Input::postMouseButton(int button, bool down) {
+    pending_.push_back({RawKind::MouseButton, button, {}, down, {}});
+}
+
+void Input::postKey(std::string_view name, bool down) {
+    pending_.push_back({RawKind::Key, 0, {}, down, normalisedKey(name)});
+}
+
+void Input::beginFrame() {
+    ++frame_;
+    startFrame();
+    std::vector<RawEvent> events;
+    events.swap(pending_);
+    for (const RawEvent& e : events)
+        apply(e);
+    settleTouchPhases();
+}
+
+void Input::startFrame() {
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : touches_) {
+        t.deltaPosition = glm::vec2(0.0f);
+        t.phase = TouchPhase::Stationary;
+    }
+    pointerEvents_.clear();
+    pointerDown_ = pointerUp_ = false;
+    mouseDown_ = mouseUp_ = 0;
+    mouseDelta_ = glm::vec2(0.0f);
+    keysDown_.clear();
+    keysUp_.clear();
+
+    // A touch that began and ended within one frame was reported as beginning; it ends now, so a
+    // reader polling phases sees both.
+    for (int id : endNextFrame_) {
+        if (Touch* t = findTouch(id)) t->phase = TouchPhase::Ended;
+    }
+    endNextFrame_.clear();
+}
+
+void Input::apply(const RawEvent& e) {
+    switch (e.kind) {
+    case RawKind::TouchDown:
+        touchDown(e.id, e.position);
+        break;
+    case RawKind::TouchMove:
+        touchMove(e.id, e.position);
+        break;
+    case RawKind::TouchUp:
+        touchUp(e.id, e.position, false);
+        break;
+    case RawKind::TouchCancel: {
+        const Touch* t = touchById(e.id);
+        if (t) touchUp(e.id, t->position, true);
+        break;
+    }
+    case RawKind::MouseMove:
+        mouseMovedTo(e.position);
+        break;
+    case RawKind::MouseMoveBy:
+        mouseMovedTo(mousePosition_ + e.position);
+        break;
+    case RawKind::MouseButton:
+        mouseButtonChanged(e.id, e.down);
+        break;
+    case RawKind::Key:
+        keyChanged(e.name, e.down);
+        break;
+    }
+}
+
+void Input::touchDown(int id, glm::vec2 position) {
+    if (Touch* existing = findTouch(id);
+        existing && existing->phase != TouchPhase::Ended && existing->phase != TouchPhase::Canceled) {
+        touchMove(id, position);
+        return;
+    }
+    // An id that ended earlier this frame and comes down again is a new touch; the old entry goes.
+    std::erase_if(touches_, [id](const Touch& t) { return t.id == id; });
+    std::erase(endNextFrame_, id);
+    const bool first = std::none_of(touches_.begin(), touches_.end(), [](const Touch& t) {
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+    touches_.push_back({id, position, glm::vec2(0.0f), TouchPhase::Began});
+    if (first && !primaryTouch_) {
+        primaryTouch_ = id;
+        pointerDown_ = true;
+    }
+    pointerEvents_.push_back({id, PointerEventType::Down, position});
+}
+
+void Input::touchMove(int id, glm::vec2 position) {
+    Touch* t = findTouch(id);
+    if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+    if (std::find(endNextFrame_.begin(), endNextFrame_.end(), id) != endNextFrame_.end()) return;
+    t->deltaPosition += position - t->position;
+    t->position = position;
+    pointerEvents_.push_back({id, PointerEventType::Move, position});
+}
+
+void Input::touchUp(int id, glm::vec2 position, bool cancelled) {
+    Touch* t = findTouch(id);
+    if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+    if (std::find(endNextFrame_.begin(), endNextFrame_.end(), id) != endNextFrame_.end()) return;
+    t->deltaPosition += position - t->position;
+    t->position = position;
+    if (t->phase == TouchPhase::Began)
+        endNextFrame_.push_back(id);
+    else
+        t->phase = cancelled ? TouchPhase::Canceled : TouchPhase::Ended;
+    if (primaryTouch_ == id) {
+        primaryTouch_.reset();
+        pointerUp_ = true;
+    }
+    pointerEvents_.push_back({id, PointerEventType::Up, position});
+}
+
+void Input::mouseMovedTo(glm::vec2 position) {
+    mouseDelta_ += position - mousePosition_;
+    mousePosition_ = position;
+    if (!(mouseHeld_ & buttonBit(0))) return;
+    if (mouseAsTouch_)
+        touchMove(0, position);
+    else
+        pointerEvents_.push_back({mousePointerId, PointerEventType::Move, position});
+}
+
+void Input::mouseButtonChanged(int button, bool down) {
+    const unsigned bit = buttonBit(button);
+    if (bit == 0 || down == static_cast<bool>(mouseHeld_ & bit)) return;
+    if (down) {
+        mouseHeld_ |= bit;
+        mouseDown_ |= bit;
+    } else {
+        mouseHeld_ &= ~bit;
+        mouseUp_ |= bit;
+    }
+    if (button != 0) return;
+    if (mouseAsTouch_) {
+        if (down)
+            touchDown(0, mousePosition_);
+        else
+            touchUp(0, mousePosition_, false);
+        return;
+    }
+    if (down)
+        pointerDown_ = true;
+    else
+        pointerUp_ = true;
+    pointerEvents_.push_back(
+        {mousePointerId, down ? PointerEventType::Down : PointerEventType::Up, mousePosition_});
+}
+
+void Input::keyChanged(const std::string& name, bool down) {
+    if (down) {
+        if (keysHeld_.insert(name).second) keysDown_.insert(name);
+    } else if (keysHeld_.erase(name)) {
+        keysUp_.insert(name);
+    }
+}
+
+Touch* Input::findTouch(int id) {
+    for (Touch& t : touches_)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+const Touch* Input::touchById(int id) const {
+    for (const Touch& t : touches_)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+void Input::settleTouchPhases() {
+    for (Touch& t : touches_) {
+        if (t.phase == TouchPhase::Stationary && t.deltaPosition != glm::vec2(0.0f))
+            t.phase = TouchPhase::Moved;
+    }
+}
+
+std::optional<glm::vec2> Input::joystickOverride() const {
+    if (joystickOverride_) return joystickOverride_;
+    auto held = [this](const char* a, const char* b) { return key(a) || key(b); };
+    glm::vec2 d{0.0f};
+    if (held("RIGHT", "D")) d.x += 1.0f;
+    if (held("LEFT", "A")) d.x -= 1.0f;
+    if (held("UP", "W")) d.y += 1.0f;
+    if (held("DOWN", "S")) d.y -= 1.0f;
+    if (d == glm::vec2(0.0f)) return std::nullopt;
+    return glm::length(d) > 1.0f ? glm::normalize(d) : d;
+}
+
+bool Input::mouseButton(int button) const {
+    return mouseHeld_ & buttonBit(button);
+}
+bool Input::mouseButtonDown(int button) const {
+    return mouseDown_ & buttonBit(button);
+}
+bool Input::mouseButtonUp(int button) const {
+    return mouseUp_ & buttonBit(button);
+}
+
+float Input::axis(std::string_view name) const {
+    if (name == "Mouse X") return mouseDelta_.x * mouseAxisScale_;
+    if (name == "Mouse Y") return mouseDelta_.y * mouseAxisScale_;
+    return 0.0f;
+}
+
+bool Input::key(std::string_view name) const {
+    return keysHeld_.count(normalisedKey(name)) > 0;
+}
+bool Input::keyDown(std::string_view name) const {
+    return keysDown_.count(normalisedKey(name)) > 0;
+}
+bool Input::keyUp(std::string_view name) const {
+    return keysUp_.count(normalisedKey(name)) > 0;
+}
+
+} // namespace engine

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Screen positions here are pixels with the origin at the bottom-left and y up, so a finger dragged
+// upwards has a positive y movement (the look code turns the view up for it).
+struct Touch {
+    int id = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f}; // movement since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class PointerEventType { Down, Move, Up };
+
+// One step of one pointer, in the order it happened during the frame; the UI routes these.
+struct PointerEvent {
+    int pointerId = 0;
+    PointerEventType type = PointerEventType::Down;
+    glm::vec2 position{0.0f};
+};
+
+// The app-wide input state, one per program (kept in the Context). Backends (SDL, scripts, tests)
+// post raw events at any time; beginFrame, called once per frame before the scene's frame, applies
+// them in order and makes them this frame's state, so every reader in a frame sees the same thing.
+class Input {
+public:
+    static constexpr int mousePointerId = -1;
+    static constexpr glm::ivec2 headlessScreenSize{1920, 1080};
+
+    Input();
+
+    void postTouchDown(int id, glm::vec2 position);
+    void postTouchMove(int id, glm::vec2 position);
+    void postTouchUp(int id, glm::vec2 position);
+    void postTouchCancel(int id);
+    void postMouseMove(glm::vec2 position);
+    void postMouseMoveBy(glm::vec2 delta);
+    void postMouseButton(int button, bool down);
+    // Names as SDL spells them ("H", "F1", "Left", "Space"); compared without regard to case.
+    void postKey(std::string_view name, bool down);
+
+    void beginFrame();
+
+    // A script's joystick deflection; it stands in for the on-screen joystick until cleared.
+    void setJoystickOverride(std::optional<glm::vec2> direction) { joystickOverride_ = direction; }
+    // The script override, else the arrows and WASD while any of them is held, else nothing.
+    std::optional<glm::vec2> joystickOverride() const;
+
+    void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+    glm::ivec2 screenSize() const { return screenSize_; }
+    int screenWidth() const { return screenSize_.x; }
+    int screenHeight() const { return screenSize_.y; }
+
+    // With this on the left mouse button is finger 0, so a phone scene can be played on desktop.
+    void setMouseAsTouch(bool on) { mouseAsTouch_ = on; }
+    bool mouseAsTouch() const { return mouseAsTouch_; }
+
+    // Axis units of "Mouse X" / "Mouse Y" per pixel of mouse movement.
+    void setMouseAxisScale(float scale) { mouseAxisScale_ = scale; }
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch* touchById(int id) const;
+
+    // The primary pointer (the first mouse button, or the first finger down) went down / up this frame.
+    bool pointerDown() const { return pointerDown_; }
+    bool pointerUp() const { return pointerUp_; }
+
+    bool mouseButton(int button) const;
+    bool mouseButtonDown(int button) const;
+    bool mouseButtonUp(int button) const;
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    // "Mouse X" and "Mouse Y": this frame's pointer motion; any other name reads 0.
+    float axis(std::string_view name) const;
+
+    bool key(std::string_view name) const;
+    bool keyDown(std::string_view name) const;
+    bool keyUp(std::string_view name) const;
+
+    const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+    // Counts beginFrame calls, so a reader can tell a new frame's events from ones it already used.
+    std::uint64_t frame() const { return frame_; }
+
+private:
+    enum class RawKind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseMove,
+        MouseMoveBy,
+        MouseButton,
+        Key
+    };
+    struct RawEvent {
+        RawKind kind;
+        int id = 0;
+        glm::vec2 position{0.0f};
+        bool down = false;
+        std::string name;
+    };
+
+    void startFrame();
+    void apply(const RawEvent& e);
+    void touchDown(int id, glm::vec2 position);
+    void touchMove(int id, glm::vec2 position);
+    void touchUp(int id, glm::vec2 position, bool cancelled);
+    void mouseMovedTo(glm::vec2 position);
+    void mouseButtonChanged(int button, bool down);
+    void keyChanged(const std::string& name, bool down);
+    Touch* findTouch(int id);
+    void settleTouchPhases();
+
+    std::vector<RawEvent> pending_;
+    std::vector<Touch> touches_;
+    std::vector<int> endNextFrame_;
+    std::vector<PointerEvent> pointerEvents_;
+    std::optional<int> primaryTouch_;
+    bool pointerDown_ = false;
+    bool pointerUp_ = false;
+    unsigned mouseHeld_ = 0, mouseDown_ = 0, mouseUp_ = 0;
+    glm::vec2 mousePosition_{0.0f};
+    glm::vec2 mouseDelta_{0.0f};
+    float mouseAxisScale_ = 0.1f;
+    std::set<std::string> keysHeld_, keysDown_, keysUp_;
+    std::optional<glm::vec2> joystickOverride_;
+    glm::ivec2 screenSize_ = headlessScreenSize;
+    bool mouseAsTouch_ = false;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace engine
