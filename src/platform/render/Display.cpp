@@ -24,6 +24,10 @@ Display* Display::current() {
     return liveDisplay();
 }
 
+unsigned Display::generation() {
+    return liveDisplay() == nullptr ? 0 : liveDisplay()->generation_;
+}
+
 std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string* error) {
     if (liveDisplay() != nullptr) {
         if (error != nullptr) *error = "a display is already open";
@@ -63,6 +67,8 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     display->frameCap_ = options.frameCap;
     display->lastSwapTicks_ = SDL_GetTicks64();
+    static unsigned opened = 0;
+    display->generation_ = ++opened;
     liveDisplay() = display.get();
     return display;
 }

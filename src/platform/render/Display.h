@@ -27,6 +27,9 @@ public:
 
     // The live display, or null when none is open: drawing code asks this before touching GL.
     static Display* current();
+    // A number that changes with every display opened, 0 while none is open. GL names made under
+    // one context are worthless under the next; meshes and textures re-upload when it changes.
+    static unsigned generation();
 
     bool pollEvent(SDL_Event& e);
     // Presents the frame and, with a frame cap, waits out the rest of the frame's time.
@@ -48,6 +51,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    unsigned generation_ = 0;
     int frameCap_ = 0;
     bool keepLastFrame_ = false;
     unsigned long long lastSwapTicks_ = 0;

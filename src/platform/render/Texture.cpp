@@ -7,8 +7,21 @@
 
 namespace engine {
 
+namespace {
+
+// Names made under an earlier display's context died with it; start afresh under the new one.
+bool forgetStaleNames(Texture& t) {
+    if (t.glGeneration == Display::generation()) return false;
+    t.glId = 0;
+    t.dirty = true;
+    t.glGeneration = Display::generation();
+    return true;
+}
+
+} // namespace
+
 Texture::~Texture() {
-    if (glId != 0 && Display::current() != nullptr) glDeleteTextures(1, &glId);
+    if (glId != 0 && glGeneration == Display::generation()) glDeleteTextures(1, &glId);
 }
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* error) {
@@ -27,7 +40,8 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* 
 }
 
 unsigned Texture::ensureUploaded() {
-    if (Display::current() == nullptr) return glId;
+    if (Display::current() == nullptr) return 0;
+    forgetStaleNames(*this);
     if (glId != 0 && !dirty) return glId;
     if (rgba.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0 || height <= 0) return glId;
     if (glId == 0) glGenTextures(1, &glId);
@@ -43,13 +57,18 @@ unsigned Texture::ensureUploaded() {
 }
 
 RenderTexture::~RenderTexture() {
-    if (Display::current() == nullptr) return;
+    if (glGeneration != Display::generation()) return;
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
     if (depthBuffer != 0) glDeleteRenderbuffers(1, &depthBuffer);
 }
 
+unsigned RenderTexture::ensureUploaded() {
+    return ensureFramebuffer() ? glId : 0;
+}
+
 bool RenderTexture::ensureFramebuffer() {
     if (Display::current() == nullptr || width <= 0 || height <= 0) return false;
+    if (forgetStaleNames(*this)) framebuffer = depthBuffer = 0;
     if (framebuffer != 0 && !dirty) return true;
     if (glId == 0) glGenTextures(1, &glId);
     glBindTexture(GL_TEXTURE_2D, glId);

@@ -15,13 +15,15 @@ struct Texture {
     int height = 0;
     std::vector<unsigned char> rgba; // width * height * 4, rows top first; may be empty for render targets
     unsigned glId = 0;               // 0 until uploaded
-    bool dirty = true;               // rgba changed since the last upload
+    bool dirty = true;
+    unsigned glGeneration =
+        0; // the Display::generation() glId belongs to               // rgba changed since the last upload
 
     // Reads a PNG (or any format stb_image knows) into rgba. Returns null and fills error on failure.
     static std::shared_ptr<Texture> loadPng(const std::string& path, std::string* error);
 
     // Uploads rgba when a GL context is current and the pixels changed; returns glId (0 without GL).
-    unsigned ensureUploaded();
+    virtual unsigned ensureUploaded();
 };
 
 // A texture that a camera draws into. The framebuffer is made on first use with a GL context;
@@ -34,6 +36,8 @@ struct RenderTexture : Texture {
 
     // Creates (or re-creates after a size change) the framebuffer; returns false without GL.
     bool ensureFramebuffer();
+    // The colour attachment, ready to sample (made first if needed).
+    unsigned ensureUploaded() override;
 };
 
 } // namespace engine

@@ -1,0 +1,45 @@
+#include "platform/render/GlDraw2D.h"
+
+#include "platform/render/Font.h"
+#include "platform/render/GlRenderer.h"
+
+namespace engine {
+
+GlDraw2D::GlDraw2D(glm::ivec2 screen, const Font* font) : screen_(screen), font_(font) {
+}
+
+GlDraw2D::~GlDraw2D() {
+    flush();
+}
+
+void GlDraw2D::triangles(const Vertex2D* vertices, std::size_t count, const Texture* texture) {
+    if (texture != batchTexture_) flush();
+    batchTexture_ = texture;
+    batch_.insert(batch_.end(), vertices, vertices + count - count % 3);
+}
+
+void GlDraw2D::text(std::string_view utf8, glm::vec2 topLeft, float pixelHeight, glm::vec4 colour) {
+    if (font_ == nullptr) return;
+    std::vector<Vertex2D> glyphs;
+    font_->layout(utf8, topLeft, pixelHeight, [&](const Font::GlyphQuad& q) {
+        const Vertex2D a{q.topLeft, q.uvTopLeft, colour};
+        const Vertex2D b{{q.bottomRight.x, q.topLeft.y}, {q.uvBottomRight.x, q.uvTopLeft.y}, colour};
+        const Vertex2D c{q.bottomRight, q.uvBottomRight, colour};
+        const Vertex2D d{{q.topLeft.x, q.bottomRight.y}, {q.uvTopLeft.x, q.uvBottomRight.y}, colour};
+        glyphs.insert(glyphs.end(), {a, b, c, a, c, d});
+    });
+    triangles(glyphs.data(), glyphs.size(), &font_->atlas());
+}
+
+glm::vec2 GlDraw2D::measureText(std::string_view utf8, float pixelHeight) const {
+    return font_ == nullptr ? glm::vec2(0.0f) : font_->measure(utf8, pixelHeight);
+}
+
+void GlDraw2D::flush() {
+    if (!batch_.empty() && GlRenderer::available()) {
+        GlRenderer::current().draw2D(batch_.data(), batch_.size(), batchTexture_, screen_);
+    }
+    batch_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/render/Draw2D.h"
+
+namespace engine {
+
+class Font;
+
+// Draw2D onto the current display's screen. Triangles are gathered and sent in one call per run of
+// the same texture; flush() sends what is left (the renderer calls it after each overlay).
+class GlDraw2D : public Draw2D {
+public:
+    GlDraw2D(glm::ivec2 screen, const Font* font);
+    ~GlDraw2D() override;
+
+    glm::ivec2 screenSize() const override { return screen_; }
+    void triangles(const Vertex2D* vertices, std::size_t count, const Texture* texture) override;
+    void text(std::string_view utf8, glm::vec2 topLeft, float pixelHeight, glm::vec4 colour) override;
+    glm::vec2 measureText(std::string_view utf8, float pixelHeight) const override;
+    void flush();
+
+private:
+    glm::ivec2 screen_;
+    const Font* font_;
+    const Texture* batchTexture_ = nullptr;
+    std::vector<Vertex2D> batch_;
+};
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#include "platform/render/Mesh.h"
+
+#include <map>
+#include <string>
+
+#include <GLES3/gl3.h>
+
+#include "platform/render/BuiltinMeshes.h"
+#include "platform/render/Display.h"
+
+namespace engine {
+
+namespace {
+
+const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& builtins() {
+    static const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes = {
+        {"cube", std::make_shared<Mesh>(builtin_meshes::cube())},
+        {"sphere", std::make_shared<Mesh>(builtin_meshes::sphere())},
+        {"cylinder", std::make_shared<Mesh>(builtin_meshes::cylinder())},
+        {"capsule", std::make_shared<Mesh>(builtin_meshes::capsule())},
+        {"plane", std::make_shared<Mesh>(builtin_meshes::plane())},
+        {"quad", std::make_shared<Mesh>(builtin_meshes::quad())},
+    };
+    return meshes;
+}
+
+} // namespace
+
+Mesh::~Mesh() {
+    // GL names from an earlier display's context are gone with that context.
+    if (generation_ == 0 || generation_ != Display::generation()) return;
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+}
+
+std::shared_ptr<const Mesh> Mesh::builtin(std::string_view name) {
+    const auto& meshes = builtins();
+    const auto it = meshes.find(name);
+    return it == meshes.end() ? nullptr : it->second;
+}
+
+bool Mesh::isBuiltinName(std::string_view name) {
+    return builtins().count(name) != 0;
+}
+
+void Mesh::computeNormals() {
+    if (normals.size() == positions.size()) return;
+    normals.assign(positions.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
+        const glm::vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (glm::vec3& n : normals) {
+        const float len = glm::length(n);
+        n = len > 0.0f ? n / len : glm::vec3(0, 1, 0);
+    }
+}
+
+unsigned Mesh::ensureUploaded() const {
+    const unsigned current = Display::generation();
+    if (current == 0) return 0;
+    if (generation_ != current) {
+        vao_ = vbo_ = ibo_ = 0;
+        dirty_ = true;
+    }
+    if (!dirty_) return vao_;
+    if (vao_ == 0) {
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        generation_ = current;
+    }
+    std::vector<float> interleaved;
+    interleaved.reserve(positions.size() * 10);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const glm::vec3 n = i < normals.size() ? normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec4 c = i < colours.size() ? colours[i] : glm::vec4(1.0f);
+        interleaved.insert(interleaved.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z,
+                                               c.r, c.g, c.b, c.a});
+    }
+    // Indices past the vertex list would read outside the buffer; a bad mesh draws nothing instead.
+    std::vector<std::uint32_t> safe;
+    safe.reserve(indices.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] < positions.size() && indices[i + 1] < positions.size() &&
+            indices[i + 2] < positions.size())
+            safe.insert(safe.end(), {indices[i], indices[i + 1], indices[i + 2]});
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(safe.size() * sizeof(std::uint32_t)),
+                 safe.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    uploadedIndexCount_ = static_cast<int>(safe.size());
+    dirty_ = false;
+    return vao_;
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// Triangle geometry. Normals are per vertex; colours are optional (white when absent). Code that
+// changes the arrays at run time (a rope tube) calls markChanged() so the GL copy is refreshed.
+struct Mesh {
+    ~Mesh();
+
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec4> colours;
+    std::vector<std::uint32_t> indices;
+
+    void markChanged() { dirty_ = true; }
+    // Fills missing normals from the triangles (area-weighted), so imported meshes still shade.
+    void computeNormals();
+
+    // One of "cube", "sphere", "cylinder", "capsule", "plane", "quad", shared by every user; null
+    // for any other name.
+    static std::shared_ptr<const Mesh> builtin(std::string_view name);
+    static bool isBuiltinName(std::string_view name);
+
+    // GL side, used by the renderer only; returns the vertex array or 0 without a GL context.
+    unsigned ensureUploaded() const;
+    int uploadedIndexCount() const { return uploadedIndexCount_; }
+
+private:
+    mutable bool dirty_ = true;
+    mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    mutable unsigned generation_ = 0;
+    mutable int uploadedIndexCount_ = 0;
+};
+
+} // namespace engine
