@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A sound asset: mono samples at the mixer's rate, converted once at load so that mixing is a plain sum.
+struct AudioClip {
+    static constexpr int sampleRate = 44100;
+
+    std::vector<float> samples;
+
+    double length() const { return static_cast<double>(samples.size()) / sampleRate; }
+
+    // Reads a WAV file (any encoding SDL decodes), mixes it down to mono and resamples it. Returns null
+    // and fills error on failure.
+    static std::shared_ptr<AudioClip> loadWav(const std::string& path, std::string* error);
+};
+
+} // namespace engine

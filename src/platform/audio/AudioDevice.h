@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+
+namespace engine {
+
+// The app-wide sound output (kept in the Context). It holds the playing voices and their play time,
+// advanced by the game's frame clock, so whether a sound is still playing reads the same with a real
+// SDL device and with the silent one used headless and in tests. The SDL device mixes the same voices
+// on its own thread: the sum of every playing voice times its volume, clamped to -1..1.
+class AudioDevice {
+public:
+    using VoiceId = std::uint32_t;
+    static constexpr int channels = 2;
+
+    static std::unique_ptr<AudioDevice> createSilent();
+    // Opens the default SDL output; needs SDL's audio subsystem. Returns null and fills error on failure.
+    static std::unique_ptr<AudioDevice> openSdl(std::string* error);
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    bool silent() const { return sdlDevice_ == 0; }
+
+    // Starts a voice at the beginning of the clip. A null or empty clip gives a voice that is not playing.
+    VoiceId play(std::shared_ptr<const AudioClip> clip, bool loop, float volume);
+    void stop(VoiceId voice);
+    bool isPlaying(VoiceId voice) const;
+    // Seconds into the clip (wrapped for looping voices); 0 for a voice that is not playing.
+    double time(VoiceId voice) const;
+    void setVolume(VoiceId voice, float volume);
+    void setLoop(VoiceId voice, bool loop);
+
+    // Muting silences the output (the ad service mutes the game while an ad plays); voices go on.
+    void setMuted(bool muted);
+    bool muted() const;
+
+    // Moves every voice on by the frame's time; non-looping voices that reach their clip's end stop.
+    void advance(double seconds);
+
+    // Writes frames of interleaved stereo samples. The SDL thread calls this; tests may too.
+    void mix(float* out, int frames);
+
+private:
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        bool loop = false;
+        float volume = 1.0f;
+        double time = 0.0;      // frame clock: decides isPlaying
+        std::size_t cursor = 0; // mixing position in samples
+        bool mixedToEnd = false;
+    };
+
+    AudioDevice() = default;
+    static void sdlCallback(void* self, unsigned char* stream, int bytes);
+
+    mutable std::mutex mutex_;
+    std::map<VoiceId, Voice> voices_;
+    VoiceId nextVoice_ = 1;
+    bool muted_ = false;
+    std::uint32_t sdlDevice_ = 0;
+};
+
+} // namespace engine

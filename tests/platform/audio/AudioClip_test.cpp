@@ -1,0 +1,88 @@
+#include "platform/audio/AudioClip.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::AudioClip;
+
+void put32(std::ofstream& f, std::uint32_t v) {
+    f.write(reinterpret_cast<const char*>(&v), 4);
+}
+void put16(std::ofstream& f, std::uint16_t v) {
+    f.write(reinterpret_cast<const char*>(&v), 2);
+}
+
+// A 16-bit PCM WAV written byte by byte (little-endian host, as on every machine we build for).
+std::filesystem::path writeWav(const std::string& name, int rate, int channels,
+                               const std::vector<std::int16_t>& data) {
+    const auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream f(path, std::ios::binary);
+    const auto bytes = static_cast<std::uint32_t>(data.size() * 2);
+    f.write("RIFF", 4);
+    put32(f, 36 + bytes);
+    f.write("WAVEfmt ", 8);
+    put32(f, 16);
+    put16(f, 1);
+    put16(f, static_cast<std::uint16_t>(channels));
+    put32(f, static_cast<std::uint32_t>(rate));
+    put32(f, static_cast<std::uint32_t>(rate * channels * 2));
+    put16(f, static_cast<std::uint16_t>(channels * 2));
+    put16(f, 16);
+    f.write("data", 4);
+    put32(f, bytes);
+    f.write(reinterpret_cast<const char*>(data.data()), bytes);
+    return path;
+}
+
+TEST(AudioClipLoading, StereoIsMixedDownToMono) {
+    const auto path = writeWav("grip_stereo.wav", AudioClip::sampleRate, 2, {16384, 0, -16384, -16384});
+    std::string error;
+    auto clip = AudioClip::loadWav(path.string(), &error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_EQ(clip->samples.size(), 2u);
+    EXPECT_NEAR(clip->samples[0], 0.25f, 1e-4f);
+    EXPECT_NEAR(clip->samples[1], -0.5f, 1e-4f);
+    std::filesystem::remove(path);
+}
+
+TEST(AudioClipLoading, OtherRatesAreResampledToTheMixerRate) {
+    const auto path =
+        writeWav("grip_rate.wav", AudioClip::sampleRate / 2, 1, std::vector<std::int16_t>(2205, 8192));
+    std::string error;
+    auto clip = AudioClip::loadWav(path.string(), &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_NEAR(clip->length(), 0.1, 1e-3);
+    EXPECT_NEAR(clip->samples[100], 0.25f, 1e-4f);
+    std::filesystem::remove(path);
+}
+
+TEST(AudioClipLoading, AMissingOrDamagedFileIsAnErrorNamingIt) {
+    std::string error;
+    EXPECT_FALSE(AudioClip::loadWav("/nonexistent/none.wav", &error));
+    EXPECT_NE(error.find("none.wav"), std::string::npos);
+
+    const auto path = std::filesystem::temp_directory_path() / "grip_damaged.wav";
+    std::ofstream(path) << "not a wav file at all";
+    error.clear();
+    EXPECT_FALSE(AudioClip::loadWav(path.string(), &error));
+    EXPECT_NE(error.find("grip_damaged.wav"), std::string::npos);
+    std::filesystem::remove(path);
+}
+
+TEST(AudioClipLoading, TheGameSoundsLoad) {
+    for (const char* name : {"jump", "land", "drone", "click"}) {
+        std::string error;
+        auto clip = AudioClip::loadWav(std::string(GRIP_ASSET_DIR) + "/audio/" + name + ".wav", &error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_GT(clip->length(), 0.0) << name;
+    }
+}
+
+} // namespace
