@@ -1,0 +1,165 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class btCollisionObject;
+class btCollisionWorld;
+
+namespace engine {
+
+using BodyId = std::uint32_t;
+constexpr BodyId kNoBody = 0;
+
+// Static bodies never move on their own and never report touching another static body; kinematic
+// bodies follow their objects; dynamic bodies are moved by the solver; a character is the world's
+// stand-in for a character body (moved by sweeps, seen by triggers and other bodies).
+enum class BodyKind { Static, Kinematic, Dynamic, Character };
+
+struct ShapeDesc {
+    enum class Type { Box, Sphere, Capsule, Mesh };
+    Type type = Type::Box;
+    glm::vec3 halfExtents{0.5f};
+    float radius = 0.5f;
+    // Capsules: the full height, caps included, along `axis` (0 x, 1 y, 2 z).
+    float height = 2.0f;
+    int axis = 1;
+    // Meshes: world-scaled vertices in the body's frame, three indices per triangle.
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+struct BodyDesc {
+    ShapeDesc shape;
+    BodyKind kind = BodyKind::Static;
+    bool trigger = false;
+    int layer = 0;
+    float mass = 1.0f;
+    bool gravity = true;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct RayHit {
+    BodyId body = kNoBody;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+struct ContactPoint {
+    glm::vec3 point{0.0f};
+    // Points from body b's surface towards body a.
+    glm::vec3 normal{0.0f};
+    float separation = 0.0f;
+};
+
+// A pair of bodies that began touching in the last step.
+struct ContactBegin {
+    BodyId a = kNoBody;
+    BodyId b = kNoBody;
+    bool trigger = false;
+    std::vector<ContactPoint> points;
+};
+
+// The Bullet world behind the physics service: bodies by id, 32 layers with a collision matrix,
+// ray casts and sweeps, fixed steps, and the pairs that began touching in each step.
+class PhysicsWorld {
+public:
+    static constexpr int kLayerCount = 32;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    BodyId add(const BodyDesc& desc);
+    void remove(BodyId id);
+    bool contains(BodyId id) const { return bodies_.count(id) != 0; }
+    std::size_t bodyCount() const { return bodies_.size(); }
+
+    BodyKind kind(BodyId id) const;
+    bool isTrigger(BodyId id) const;
+    int layer(BodyId id) const;
+    float mass(BodyId id) const;
+
+    void setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
+    glm::vec3 position(BodyId id) const;
+    glm::quat rotation(BodyId id) const;
+
+    // Changing these re-inserts the body, so its touching pairs are looked at afresh.
+    void setKind(BodyId id, BodyKind kind, float mass);
+    void setShape(BodyId id, const ShapeDesc& shape);
+    void setTrigger(BodyId id, bool trigger);
+    void setLayer(BodyId id, int layer);
+    void setGravityEnabled(BodyId id, bool on);
+
+    // Dynamic bodies only; kinematic and static bodies ignore impulses and velocities.
+    void applyImpulse(BodyId id, const glm::vec3& impulse, const glm::vec3& worldPoint);
+    void applyCentralImpulse(BodyId id, const glm::vec3& impulse);
+    glm::vec3 linearVelocity(BodyId id) const;
+    void setLinearVelocity(BodyId id, const glm::vec3& velocity);
+    glm::vec3 angularVelocity(BodyId id) const;
+    void setAngularVelocity(BodyId id, const glm::vec3& velocity);
+
+    void setGravity(const glm::vec3& gravity);
+    glm::vec3 gravity() const { return gravity_; }
+
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    void setRaysHitTriggers(bool on) { raysHitTriggers_ = on; }
+    bool raysHitTriggers() const { return raysHitTriggers_; }
+    // How far apart two surfaces may be and still count as touching.
+    void setContactOffset(float offset) { contactOffset_ = offset; }
+    float contactOffset() const { return contactOffset_; }
+
+    // The closest hit within maxDistance on a layer in layerMask. A ray starting inside a body does
+    // not hit that body.
+    std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  std::uint32_t layerMask) const;
+
+    // One fixed step; afterwards contactBegins() holds the pairs that began touching in it.
+    void step(float dt);
+    const std::vector<ContactBegin>& contactBegins() const { return begins_; }
+
+    // Every dynamic body that the solver moved in the last step, with its pose.
+    void forEachAwakeDynamic(const std::function<void(BodyId, const glm::vec3&, const glm::quat&)>& fn) const;
+
+    static BodyId idOf(const btCollisionObject* object);
+    btCollisionWorld& bulletWorld();
+    const btCollisionWorld& bulletWorld() const;
+
+private:
+    struct Body;
+    struct Bullet;
+    class PairFilter;
+    class Dispatcher;
+
+    Body& body(BodyId id);
+    const Body& body(BodyId id) const;
+    void insert(Body& b);
+    void extract(Body& b);
+    void applyKind(Body& b);
+    void rebuildShape(Body& b, const ShapeDesc& shape);
+    bool pairAllowed(BodyId a, BodyId b) const;
+    void collectBegins();
+
+    std::unique_ptr<Bullet> bullet_;
+    std::unordered_map<BodyId, std::unique_ptr<Body>> bodies_;
+    BodyId nextId_ = 1;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::uint32_t layerMatrix_[kLayerCount];
+    bool raysHitTriggers_ = true;
+    float contactOffset_ = 0.01f;
+    std::vector<std::uint64_t> touching_;
+    std::vector<ContactBegin> begins_;
+};
+
+} // namespace engine

@@ -1,0 +1,184 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+BodyDesc box(glm::vec3 position, glm::vec3 half, BodyKind kind = BodyKind::Static, int layer = 0,
+             bool trigger = false) {
+    BodyDesc d;
+    d.shape.type = ShapeDesc::Type::Box;
+    d.shape.halfExtents = half;
+    d.kind = kind;
+    d.layer = layer;
+    d.trigger = trigger;
+    d.position = position;
+    return d;
+}
+
+bool began(const PhysicsWorld& w, BodyId a, BodyId b) {
+    return std::any_of(w.contactBegins().begin(), w.contactBegins().end(), [&](const ContactBegin& c) {
+        return (c.a == a && c.b == b) || (c.a == b && c.b == a);
+    });
+}
+
+} // namespace
+
+struct RayCase {
+    const char* name;
+    glm::vec3 target;
+    int layer;
+    bool trigger;
+    std::uint32_t mask;
+    float maxDistance;
+    bool raysHitTriggers;
+    bool hits;
+};
+
+class RaycastTable : public ::testing::TestWithParam<RayCase> {};
+
+TEST_P(RaycastTable, HitsOnlyWhatTheMaskDistanceAndTriggerSettingAllow) {
+    const RayCase& c = GetParam();
+    PhysicsWorld world;
+    world.setRaysHitTriggers(c.raysHitTriggers);
+    BodyId target = world.add(box(c.target, glm::vec3(0.5f), BodyKind::Static, c.layer, c.trigger));
+    auto hit = world.raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), c.maxDistance, c.mask);
+    ASSERT_EQ(hit.has_value(), c.hits);
+    if (hit) {
+        EXPECT_EQ(hit->body, target);
+        EXPECT_NEAR(hit->distance, c.target.z - 0.5f, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+        EXPECT_NEAR(hit->point.z, c.target.z - 0.5f, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaycastTable,
+    ::testing::Values(RayCase{"WithinReachOnMaskedLayer", {0, 0, 4}, 8, false, 1u << 8, 5.0f, true, true},
+                      RayCase{"LayerOutsideMask", {0, 0, 4}, 8, false, 1u << 0, 5.0f, true, false},
+                      RayCase{"BeyondMaximumDistance", {0, 0, 6}, 8, false, 1u << 8, 5.0f, true, false},
+                      RayCase{"SurfaceJustWithinDistance", {0, 0, 5.4f}, 0, false, ~0u, 5.0f, true, true},
+                      RayCase{"TriggerHitWhenRaysHitTriggers", {0, 0, 3}, 0, true, ~0u, 5.0f, true, true},
+                      RayCase{
+                          "TriggerIgnoredWhenRaysSkipTriggers", {0, 0, 3}, 0, true, ~0u, 5.0f, false, false},
+                      RayCase{"SolidHitWhenRaysSkipTriggers", {0, 0, 3}, 0, false, ~0u, 5.0f, false, true},
+                      RayCase{"StartsInsideTheBody", {0, 0, 0.2f}, 0, false, ~0u, 5.0f, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorldRaycast, ReturnsTheNearestOfSeveralBodies) {
+    PhysicsWorld world;
+    world.add(box({0, 0, 4}, glm::vec3(0.5f)));
+    BodyId nearer = world.add(box({0, 0, 2}, glm::vec3(0.5f)));
+    auto hit = world.raycast(glm::vec3(0.0f), glm::vec3(0, 0, 3), 10.0f, ~0u);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, nearer);
+    EXPECT_NEAR(hit->distance, 1.5f, 1e-3f);
+}
+
+TEST(PhysicsWorldContacts, TriggerEntryIsReportedOncePerEntryAndAgainAfterLeaving) {
+    PhysicsWorld world;
+    BodyId zone = world.add(box({0, 0, 0}, glm::vec3(1.0f), BodyKind::Static, 0, true));
+    BodyId mover = world.add(box({5, 0, 0}, glm::vec3(0.25f), BodyKind::Kinematic));
+    auto stepAt = [&](float x) {
+        world.setPose(mover, {x, 0, 0}, glm::quat(1, 0, 0, 0));
+        world.step(0.02f);
+        return began(world, zone, mover);
+    };
+    EXPECT_FALSE(stepAt(5.0f));
+    EXPECT_TRUE(stepAt(0.5f));
+    EXPECT_FALSE(stepAt(0.4f));
+    EXPECT_FALSE(stepAt(0.0f));
+    EXPECT_FALSE(stepAt(5.0f));
+    EXPECT_TRUE(stepAt(0.0f));
+    ASSERT_EQ(world.contactBegins().size(), 1u);
+    EXPECT_TRUE(world.contactBegins()[0].trigger);
+}
+
+TEST(PhysicsWorldContacts, TwoStaticBodiesNeverReportEvenWhenOverlapping) {
+    PhysicsWorld world;
+    BodyId a = world.add(box({0, 0, 0}, glm::vec3(1.0f), BodyKind::Static, 0, true));
+    BodyId b = world.add(box({0.5f, 0, 0}, glm::vec3(1.0f)));
+    world.step(0.02f);
+    EXPECT_FALSE(began(world, a, b));
+}
+
+TEST(PhysicsWorldContacts, LayerMatrixKeepsPairsApart) {
+    PhysicsWorld world;
+    world.setLayersCollide(3, 4, false);
+    BodyId a = world.add(box({0, 0, 0}, glm::vec3(1.0f), BodyKind::Static, 3, true));
+    BodyId b = world.add(box({0.5f, 0, 0}, glm::vec3(0.5f), BodyKind::Kinematic, 4));
+    world.step(0.02f);
+    EXPECT_FALSE(began(world, a, b));
+    world.setLayersCollide(3, 4, true);
+    world.step(0.02f);
+    EXPECT_TRUE(began(world, a, b));
+}
+
+TEST(PhysicsWorldContacts, FallingBoxReportsCollisionWithPointsOnTheFloor) {
+    PhysicsWorld world;
+    BodyId floor = world.add(box({0, -0.5f, 0}, glm::vec3(10, 0.5f, 10)));
+    BodyDesc crate = box({0, 1.0f, 0}, glm::vec3(0.5f), BodyKind::Dynamic);
+    BodyId falling = world.add(crate);
+    const ContactBegin* contact = nullptr;
+    int beginsSeen = 0;
+    for (int i = 0; i < 200; ++i) {
+        world.step(0.02f);
+        for (const auto& c : world.contactBegins())
+            if ((c.a == floor && c.b == falling) || (c.a == falling && c.b == floor)) {
+                ++beginsSeen;
+                contact = &c;
+                EXPECT_FALSE(c.trigger);
+                ASSERT_FALSE(c.points.empty());
+                for (const auto& p : c.points)
+                    EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
+                glm::vec3 towardsA = c.points[0].normal;
+                EXPECT_NEAR(std::abs(towardsA.y), 1.0f, 1e-3f);
+                EXPECT_GT(c.a == falling ? towardsA.y : -towardsA.y, 0.0f);
+            }
+    }
+    EXPECT_NE(contact, nullptr);
+    EXPECT_EQ(beginsSeen, 1);
+    EXPECT_NEAR(world.position(falling).y, 0.5f, 0.02f);
+}
+
+TEST(PhysicsWorldBodies, ImpulseMovesADynamicBodyButNotAKinematicOne) {
+    PhysicsWorld world;
+    world.setGravity(glm::vec3(0.0f));
+    BodyDesc d = box({0, 0, 0}, glm::vec3(0.5f), BodyKind::Dynamic);
+    d.mass = 2.0f;
+    BodyId loose = world.add(d);
+    d.kind = BodyKind::Kinematic;
+    d.position = {5, 0, 0};
+    BodyId held = world.add(d);
+    world.applyImpulse(loose, {4, 0, 0}, world.position(loose));
+    world.applyImpulse(held, {4, 0, 0}, world.position(held));
+    EXPECT_NEAR(world.linearVelocity(loose).x, 2.0f, 1e-4f);
+    for (int i = 0; i < 50; ++i)
+        world.step(0.02f);
+    EXPECT_NEAR(world.position(loose).x, 2.0f, 1e-3f);
+    EXPECT_EQ(world.position(held).x, 5.0f);
+}
+
+TEST(PhysicsWorldBodies, ImpulseOffCentreAlsoSpins) {
+    PhysicsWorld world;
+    world.setGravity(glm::vec3(0.0f));
+    BodyId loose = world.add(box({0, 0, 0}, glm::vec3(0.5f), BodyKind::Dynamic));
+    world.applyImpulse(loose, {1, 0, 0}, {0, 0.5f, 0});
+    EXPECT_GT(glm::length(world.angularVelocity(loose)), 0.1f);
+}
+
+TEST(PhysicsWorldBodies, SettingAKinematicBodyLooseLetsItFall) {
+    PhysicsWorld world;
+    BodyId piece = world.add(box({0, 5, 0}, glm::vec3(0.1f), BodyKind::Kinematic));
+    for (int i = 0; i < 10; ++i)
+        world.step(0.02f);
+    EXPECT_EQ(world.position(piece).y, 5.0f);
+    world.setKind(piece, BodyKind::Dynamic, 1.0f);
+    for (int i = 0; i < 10; ++i)
+        world.step(0.02f);
+    EXPECT_LT(world.position(piece).y, 4.9f);
+}
