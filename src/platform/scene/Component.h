@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Lifetime.h"
+#include "platform/scene/EventHook.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/Routine.h"
+
+namespace engine {
+
+class Scene;
+class Log;
+class Random;
+class Settings;
+class Collider;
+struct Collision;
+struct ControllerHit;
+
+// The base of every behaviour in a scene. The frame calls the steps below at fixed moments;
+// the order is written down once, in Scene.h. A component belongs to exactly one object.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual const TypeInfo& type() const = 0;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const { return object_->transform(); }
+    Scene& scene() const { return object_->scene(); }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return live_; }
+    Lifetime& lifetime() { return lifetime_; }
+    const Lifetime& lifetime() const { return lifetime_; }
+
+    Log& log() const;
+    Random& random() const;
+    Settings& settings() const;
+    double time() const;
+    float deltaTime() const;
+    float fixedDeltaTime() const;
+
+    int startRoutine(Routine routine);
+    void stopRoutine(int id);
+    void stopAllRoutines();
+
+    // Delayed calls name one of the class's registered operations.
+    void invoke(std::string_view name, double delay);
+    void invokeRepeating(std::string_view name, double firstDelay, double interval);
+    void cancelInvoke(std::string_view name);
+    void cancelInvoke();
+    bool isInvoking(std::string_view name) const;
+    bool isInvoking() const;
+
+    template <class T> T* getComponent() const { return object_->getComponent<T>(); }
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+        return object_->getComponentInChildren<T>(includeInactive);
+    }
+
+protected:
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void onFixedUpdate() {}
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onControllerHit(const ControllerHit&) {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Object;
+    friend class Scene;
+    // Brings the creation, enable and disable steps in line with the enabled flag and the
+    // object's active state.
+    void refreshLive();
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;
+    bool started_ = false;
+    bool queuedForStart_ = false;
+    bool destroyRequested_ = false;
+    Lifetime lifetime_;
+};
+
+} // namespace engine

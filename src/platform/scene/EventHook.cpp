@@ -1,0 +1,166 @@
+#include "platform/scene/EventHook.h"
+
+#include <algorithm>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+void EventHook::fire() {
+    // Snapshots: listeners added or removed while firing take effect from the next firing.
+    std::vector<HookBinding> bindings = bindings_;
+    std::vector<std::shared_ptr<Listener>> listeners;
+    listeners.reserve(listeners_.size());
+    for (auto& e : listeners_) listeners.push_back(e.fn);
+    for (auto& b : bindings) invoke(b);
+    for (auto& l : listeners) (*l)();
+}
+
+EventHook::ListenerId EventHook::addListener(Listener listener) {
+    present_ = true;
+    listeners_.push_back({nextId_, std::make_shared<Listener>(std::move(listener))});
+    return nextId_++;
+}
+
+void EventHook::removeListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+}
+
+void EventHook::addBinding(HookBinding binding) {
+    present_ = true;
+    bindings_.push_back(std::move(binding));
+}
+
+bool invokeByName(Component& component, const std::string& method, const Value& arg) {
+    const TypeInfo& type = component.type();
+    void* self = type.cast(&component);
+    if (const OpInfo* op = type.op(method)) {
+        op->call(self, arg);
+        return true;
+    }
+    if (method == "enabled") {
+        component.setEnabled(arg.asBool());
+        return true;
+    }
+    if (const FieldInfo* f = type.field(method); f && f->assign) {
+        f->assign(self, arg);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+Component* findComponentByType(Object& o, const std::string& type) {
+    for (auto& c : o.components())
+        if (c->type().isA(type)) return c.get();
+    return nullptr;
+}
+} // namespace
+
+void EventHook::invoke(const HookBinding& b) {
+    Object* target = b.target.get();
+    if (!target) return;
+    Value arg = b.arg.value_or(Value{});
+    if (b.type == "Object") {
+        if (b.method == "SetActive") target->setActive(arg.asBool());
+        else if (b.method == "Destroy") target->scene().destroy(*target);
+        return;
+    }
+    if (Component* c = findComponentByType(*target, b.type)) invokeByName(*c, b.method, arg);
+}
+
+namespace {
+Value readArg(const nlohmann::json& j, LoadContext& ctx, ArgKind wanted) {
+    if (j.is_boolean()) return Value(j.get<bool>());
+    if (j.is_number_integer() && wanted != ArgKind::Float) return Value(j.get<int>());
+    if (j.is_number()) return Value(j.get<float>());
+    if (j.is_string() && wanted == ArgKind::Object) return Value(&ctx.resolve(j.get<std::string>()));
+    if (j.is_string()) return Value(j.get<std::string>());
+    if (j.is_null() && wanted == ArgKind::Object) return Value(static_cast<Object*>(nullptr));
+    throw LoadError("an argument must be true/false, a number, a string or an object path, got " + jsonTypeName(j));
+}
+
+// What a binding may name on a class: its operation, its assignable field, or "enabled".
+ArgKind bindingArgKind(const TypeInfo& type, const std::string& method, bool& found) {
+    found = true;
+    if (const OpInfo* op = type.op(method)) return op->arg;
+    if (method == "enabled") return ArgKind::Bool;
+    if (const FieldInfo* f = type.field(method); f && f->assign) return f->assignKind;
+    found = false;
+    return ArgKind::None;
+}
+} // namespace
+
+void Codec<EventHook>::read(EventHook& out, const nlohmann::json& j, LoadContext& ctx) {
+    out = EventHook();
+    out.create();
+    if (j.is_null()) return;
+    if (!j.is_array()) throw LoadError("an event hook is a list of bindings, got " + jsonTypeName(j));
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const auto& b = j[i];
+        std::string where = "binding " + std::to_string(i) + ": ";
+        if (!b.is_object()) throw LoadError(where + "expected {\"target\", \"type\", \"method\"}");
+        for (auto& [k, v] : b.items())
+            if (k != "target" && k != "type" && k != "method" && k != "arg")
+                throw LoadError(where + "unknown key \"" + k + "\"");
+        if (!b.contains("target") || !b["target"].is_string()) throw LoadError(where + "needs a \"target\" object path");
+        if (!b.contains("type") || !b["type"].is_string()) throw LoadError(where + "needs a \"type\" (a class name, or \"Object\")");
+        if (!b.contains("method") || !b["method"].is_string()) throw LoadError(where + "needs a \"method\"");
+        HookBinding hb;
+        Object& target = ctx.resolve(b["target"].get<std::string>());
+        hb.target.reset(&target);
+        hb.type = b["type"].get<std::string>();
+        hb.method = b["method"].get<std::string>();
+        ArgKind wanted = ArgKind::None;
+        if (hb.type == "Object") {
+            if (hb.method == "SetActive") wanted = ArgKind::Bool;
+            else if (hb.method != "Destroy") throw LoadError(where + "an object offers SetActive and Destroy, not \"" + hb.method + "\"");
+        } else {
+            const TypeInfo* type = TypeRegistry::instance().find(hb.type);
+            if (!type || type->isRecord) throw LoadError(where + "unknown class \"" + hb.type + "\"");
+            bool found = false;
+            wanted = bindingArgKind(*type, hb.method, found);
+            if (!found) throw LoadError(where + hb.type + " has no operation \"" + hb.method + "\"");
+            bool present = false;
+            for (auto& c : target.components())
+                if (c->type().isA(hb.type)) present = true;
+            // Every component of the scene is attached before any field is read, so this is final.
+            if (!present) throw LoadError(where + target.path() + " has no " + hb.type);
+        }
+        if (b.contains("arg")) {
+            hb.arg = readArg(b["arg"], ctx, wanted);
+            if (wanted == ArgKind::None) throw LoadError(where + hb.method + " takes no argument");
+            if (!argFits(wanted, hb.arg->kind()))
+                throw LoadError(where + hb.method + " takes " + argKindName(wanted) + ", got " + argKindName(hb.arg->kind()));
+        } else if (wanted != ArgKind::None) {
+            throw LoadError(where + hb.method + " needs an \"arg\" (" + argKindName(wanted) + ")");
+        }
+        out.addBinding(std::move(hb));
+    }
+}
+
+nlohmann::json Codec<EventHook>::write(const EventHook& v) {
+    if (!v.isSet()) return nullptr;
+    auto a = nlohmann::json::array();
+    for (auto& b : v.bindings()) {
+        nlohmann::json e{{"target", b.target ? nlohmann::json(b.target->path()) : nlohmann::json()},
+                         {"type", b.type},
+                         {"method", b.method}};
+        if (b.arg) {
+            const Value& arg = *b.arg;
+            switch (arg.kind()) {
+            case ArgKind::Bool: e["arg"] = arg.asBool(); break;
+            case ArgKind::Int: e["arg"] = arg.asInt(); break;
+            case ArgKind::Float: e["arg"] = arg.asFloat(); break;
+            case ArgKind::String: e["arg"] = arg.asString(); break;
+            case ArgKind::Object: e["arg"] = arg.asObject() ? nlohmann::json(arg.asObject()->path()) : nlohmann::json(); break;
+            case ArgKind::None: break;
+            }
+        }
+        a.push_back(std::move(e));
+    }
+    return a;
+}
+
+} // namespace engine

@@ -1,0 +1,292 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+Scene::Scene(Context& context, std::string name)
+    : context_(context), name_(std::move(name)), random_(context.seed()), delayed_(clock_), routines_(clock_),
+      tweens_(clock_) {
+    for (auto& r : SceneSystem::factories())
+        if (auto s = r.factory(*this)) systems_.push_back(std::move(s));
+}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    // Leaving the scene: every live component is disabled and destroyed, children first.
+    std::vector<Object*> all;
+    for (Object* r : roots_)
+        r->visit(true, [&](const Object& o) {
+            all.push_back(const_cast<Object*>(&o));
+            return true;
+        });
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        for (auto& c : (*it)->components_) {
+            c->destroyRequested_ = true;
+            if (c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+        }
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        for (auto& c : (*it)->components_)
+            if (c->created_) c->onDestroy();
+    // Objects go before the systems, so nothing outlives the world it was registered with.
+    roots_.clear();
+    components_.clear();
+    objects_.clear();
+    systems_.clear();
+}
+
+void Scene::setFixedDeltaTime(float seconds) {
+    if (seconds > 0.0001f && std::isfinite(seconds)) fixedDelta_ = seconds;
+}
+
+Object& Scene::createObject(std::string name, Object* parent) {
+    auto owned = std::make_unique<Object>(*this, std::move(name));
+    Object& o = *owned;
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        o.transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&o.transform_);
+        o.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&o);
+    }
+    return o;
+}
+
+void Scene::onRootsChanged(Object& o, bool isRoot) {
+    auto it = std::find(roots_.begin(), roots_.end(), &o);
+    if (isRoot && it == roots_.end()) roots_.push_back(&o);
+    if (!isRoot && it != roots_.end()) roots_.erase(it);
+}
+
+std::vector<Object*> Scene::roots() const { return roots_; }
+
+Object* Scene::find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Object* r : roots_)
+        if (r->name() == first) {
+            if (slash == std::string_view::npos) return r;
+            if (Object* o = r->child(path.substr(slash + 1))) return o;
+        }
+    return nullptr;
+}
+
+Object* Scene::findWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    for (Object* r : roots_) {
+        r->visit(false, [&](const Object& o) {
+            if (o.compareTag(tag)) found = const_cast<Object*>(&o);
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (Object* r : roots_)
+        r->visit(false, [&](const Object& o) {
+            if (o.compareTag(tag)) out.push_back(const_cast<Object*>(&o));
+            return true;
+        });
+    return out;
+}
+
+void Scene::registerComponent(Component& c) { components_.push_back(&c); }
+
+void Scene::queueStart(Component& c) {
+    if (c.queuedForStart_) return;
+    c.queuedForStart_ = true;
+    pendingStart_.push_back(&c);
+}
+
+void Scene::finishLoad() {
+    loading_ = false;
+    // Creation and enable steps in scene order: depth first through the tree as the file has it.
+    std::vector<Object*> order;
+    for (Object* r : roots_)
+        r->visit(true, [&](const Object& o) {
+            order.push_back(const_cast<Object*>(&o));
+            return true;
+        });
+    std::vector<Ref<Object>> refs(order.begin(), order.end());
+    for (auto& ref : refs) {
+        Object* o = ref.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->refreshLive();
+    }
+    for (auto& s : systems_) s->onSceneLoaded();
+}
+
+void Scene::runStarts() {
+    // Starts may make more components; they start in this same pass, before their first frame.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c) continue;
+        if (!c->live_ || c->started_) continue;
+        c->started_ = true;
+        c->queuedForStart_ = false;
+        pendingStart_[i] = nullptr;
+        c->onStart();
+    }
+    // Components that were not live keep their place until they are.
+    std::erase_if(pendingStart_, [](Component* c) { return c == nullptr || c->started_; });
+}
+
+void Scene::frame(double dt, bool draw) {
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+    ++frame_;
+    delta_ = static_cast<float>(dt);
+    clock_ += dt;
+
+    runStarts();
+    for (auto& s : systems_) s->frameBegin(dt);
+
+    fixedAccumulator_ += dt;
+    constexpr double epsilon = 1e-9;
+    // A long stall runs at most a quarter second of fixed steps, so the frame cannot spiral.
+    fixedAccumulator_ = std::min(fixedAccumulator_, 0.25 + fixedDelta_);
+    while (fixedAccumulator_ + epsilon >= fixedDelta_) {
+        fixedAccumulator_ -= fixedDelta_;
+        inFixedStep_ = true;
+        std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->live_ && c->started_) c->onFixedUpdate();
+        }
+        for (auto& s : systems_) s->fixedStep(fixedDelta_);
+        inFixedStep_ = false;
+    }
+
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->onUpdate();
+    }
+
+    delayed_.runDue();
+    routines_.resumeTimed();
+    tweens_.step();
+
+    n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->onLateUpdate();
+    }
+    for (auto& s : systems_) s->afterLateUpdate();
+
+    if (draw)
+        for (auto& s : systems_) s->draw();
+    routines_.resumeEndOfFrame();
+    for (auto& s : systems_) s->endFrame();
+
+    for (auto it = timedDestroy_.begin(); it != timedDestroy_.end();) {
+        if (clock_ + epsilon >= it->at) {
+            if (Object* o = it->target.get()) destroy(*o);
+            it = timedDestroy_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    flushDestroyed();
+}
+
+void Scene::destroy(Object& object, double delay) {
+    if (delay > 0) {
+        timedDestroy_.push_back({clock_ + delay, Ref<Object>(&object)});
+        return;
+    }
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    pendingDestroy_.push_back(&object);
+}
+
+void Scene::destroy(Component& component) {
+    if (component.destroyRequested_) return;
+    pendingDestroyComponents_.push_back(&component);
+    component.destroyRequested_ = true;
+}
+
+void Scene::flushDestroyed() {
+    while (!pendingDestroyComponents_.empty()) {
+        auto list = std::move(pendingDestroyComponents_);
+        pendingDestroyComponents_.clear();
+        for (Component* c : list) {
+            Object& o = c->object();
+            if (c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+            routines_.stopAll(*c);
+            if (c->created_) c->onDestroy();
+            delayed_.cancelAll(*c);
+            unregisterComponent(*c);
+            std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+    }
+    while (!pendingDestroy_.empty()) {
+        auto list = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (Object* o : list) destroyNow(*o);
+    }
+    if (componentsDirty_) {
+        std::erase(components_, nullptr);
+        std::erase(pendingStart_, nullptr);
+        componentsDirty_ = false;
+    }
+}
+
+void Scene::unregisterComponent(Component& c) {
+    for (auto& p : components_)
+        if (p == &c) p = nullptr;
+    for (auto& p : pendingStart_)
+        if (p == &c) p = nullptr;
+    componentsDirty_ = true;
+}
+
+void Scene::destroyNow(Object& root) {
+    std::vector<Object*> doomed;
+    root.visit(true, [&](const Object& o) {
+        doomed.push_back(const_cast<Object*>(&o));
+        return true;
+    });
+    // Disable steps first (children first), then destruction steps, then the memory goes.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        for (auto& c : (*it)->components_) {
+            c->destroyRequested_ = true;
+            if (c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+            routines_.stopAll(*c);
+        }
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        for (auto& c : (*it)->components_) {
+            if (c->created_) c->onDestroy();
+            delayed_.cancelAll(*c);
+            unregisterComponent(*c);
+        }
+    if (Transform* p = root.transform_.parent()) p->detachChild(&root.transform_);
+    onRootsChanged(root, false);
+    std::erase(roots_, &root);
+    for (Object* o : doomed) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+        if (it != objects_.end()) objects_.erase(it);
+    }
+}
+
+std::size_t Scene::componentCount() const {
+    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+}
+
+} // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/Context.h"
+#include "platform/scene/DelayedCalls.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/RoutineScheduler.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/tween/TweenRunner.h"
+
+namespace engine {
+
+class Component;
+
+// A scene: its objects, its systems, its clock, and the frame.
+//
+// The frame, in this order (the game's behaviour depends on it):
+//  1. Scene load (before the first frame): every object is created; then, for each active
+//     object in scene order, each component's creation step runs, then its enable step if it
+//     is enabled. Then every system's onSceneLoaded.
+//  2. At the start of each frame, the clock advances by the frame's delta; every component
+//     that is enabled on an active object and has not started yet runs its start step (for a
+//     freshly loaded scene: everything, before the first frame's updates). Systems' frameBegin
+//     (input and the user interface route pointers here).
+//  3. Zero or more fixed steps of fixedDeltaTime (0.02 s by default): each component's fixed
+//     step, then the systems' fixedStep (the physics world steps and delivers trigger and
+//     collision entries to both objects).
+//  4. Each component's per-frame step.
+//  5. Delayed calls that are due; routines waiting for time or the next frame; then tweens.
+//  6. Each component's after-update step, then the systems' afterLateUpdate.
+//  7. Drawing (systems' draw, desktop only), routines waiting for the end of the frame,
+//     systems' endFrame, then deferred destruction. The application flushes stored settings
+//     after the frame.
+// Enable and disable steps run whenever a component or its object changes state, also in the
+// middle of a frame. Components run their steps in the order they were created.
+class Scene {
+public:
+    Scene(Context& context, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Context& context() const { return context_; }
+    Log& log() const { return context_.log(); }
+    Settings& settings() const { return context_.settings(); }
+    Random& random() { return random_; }
+
+    double time() const { return clock_; }
+    float deltaTime() const { return inFixedStep_ ? fixedDelta_ : delta_; }
+    float fixedDeltaTime() const { return fixedDelta_; }
+    void setFixedDeltaTime(float seconds);
+    long frameCount() const { return frame_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // "/Level/Door" (or "Level/Door"): the root object named Level, then its child Door.
+    Object* find(std::string_view path) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    std::vector<Object*> roots() const;
+    template <class T> T* findObjectOfType(bool includeInactive = false) const {
+        for (Object* r : roots())
+            if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Object* r : roots())
+            for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    // Removal happens at the end of the frame (or after the delay, then at the end of that frame).
+    void destroy(Object& object, double delay = 0);
+    void destroy(Component& component);
+
+    template <class T> T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
+
+    // The scene's shared data records, clips, materials and sounds, by id.
+    AssetTable& assets() { return assets_; }
+    const AssetTable& assets() const { return assets_; }
+
+    DelayedCalls& delayedCalls() { return delayed_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenRunner& tweens() { return tweens_; }
+
+    // The loader builds the scene between these; creation and enable steps wait for finishLoad.
+    void beginLoad() { loading_ = true; }
+    void finishLoad();
+    bool loading() const { return loading_; }
+
+    // One whole frame of the given length (see above). draw=false skips drawing.
+    void frame(double dt, bool draw = true);
+
+    // Every component ever created and not yet removed, in creation order.
+    std::size_t componentCount() const;
+
+private:
+    friend class Object;
+    friend class Component;
+    void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    void queueStart(Component& c);
+    void onRootsChanged(Object& o, bool isRoot);
+    void runStarts();
+    void flushDestroyed();
+    void destroyNow(Object& o);
+
+    Context& context_;
+    std::string name_;
+    Random random_;
+    double clock_ = 0;
+    float delta_ = 0;
+    float fixedDelta_ = 0.02f;
+    double fixedAccumulator_ = 0;
+    long frame_ = 0;
+    bool inFixedStep_ = false;
+    bool loading_ = false;
+    bool tearingDown_ = false;
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Object*> pendingDestroy_;
+    std::vector<Component*> pendingDestroyComponents_;
+    struct TimedDestroy {
+        double at;
+        Ref<Object> target;
+    };
+    std::vector<TimedDestroy> timedDestroy_;
+    bool componentsDirty_ = false;
+
+    AssetTable assets_;
+    DelayedCalls delayed_;
+    RoutineScheduler routines_;
+    TweenRunner tweens_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+};
+
+} // namespace engine

@@ -1,0 +1,425 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <cctype>
+#include <deque>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Layers.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct PendingFields {
+    Component* component;
+    Object* object;
+    const json* spec;
+    std::string className;
+};
+
+class Builder {
+public:
+    Builder(Scene& scene, LoadIssues& issues, const json& doc) : scene_(scene), issues_(issues), doc_(doc) {}
+
+    void build();
+
+private:
+    void readAssets();
+    void buildObject(const json& spec, Object* parent, const std::string& parentPath, int depth);
+    json expandPrefab(const json& spec, const std::string& where, int depth);
+    void applyOverrides(json& target, const json& overrides, const std::string& where);
+    void readObjectHeader(Object& o, const json& spec, const std::string& where);
+    void readTransform(Object& o, const json& t, const std::string& where);
+    void readFields();
+    void readSystemSettings();
+
+    Scene& scene_;
+    LoadIssues& issues_;
+    const json& doc_;
+    std::deque<json> expanded_; // expanded prefab specs, kept in place for the field pass
+    std::vector<PendingFields> pending_;
+};
+
+const std::set<std::string>& objectKeys() {
+    static const std::set<std::string> keys{"name", "tag", "layer", "active", "transform", "components", "children"};
+    return keys;
+}
+
+void Builder::build() {
+    if (!doc_.is_object()) {
+        issues_.add("", "a scene file is a JSON object with \"objects\"");
+        return;
+    }
+    std::set<std::string> known{"objects", "assets", "prefabs"};
+    for (auto& s : scene_.systems())
+        if (!s->settingsKey().empty()) known.insert(std::string(s->settingsKey()));
+    for (auto& [key, value] : doc_.items())
+        if (!known.count(key)) issues_.add("", "unknown top-level key \"" + key + "\"");
+    if (doc_.contains("prefabs") && !doc_["prefabs"].is_object()) issues_.add("prefabs", "must be an object of prefabs by name");
+
+    readAssets();
+    if (!doc_.contains("objects") || !doc_["objects"].is_array()) {
+        issues_.add("objects", "the scene needs a list of \"objects\"");
+        return;
+    }
+    for (auto& spec : doc_["objects"]) buildObject(spec, nullptr, "", 0);
+    readFields();
+    readSystemSettings();
+}
+
+void Builder::readAssets() {
+    if (!doc_.contains("assets")) return;
+    const json& assets = doc_["assets"];
+    if (!assets.is_object()) {
+        issues_.add("assets", "must be an object of assets by id");
+        return;
+    }
+    LoadContext ctx{scene_, &scene_.assets(), nullptr};
+    std::vector<std::pair<std::shared_ptr<Asset>, const json*>> made;
+    for (auto& [id, entry] : assets.items()) {
+        std::string where = "assets/" + id;
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            issues_.add(where, "an asset is an object with a \"type\"");
+            continue;
+        }
+        std::string typeName = entry["type"].get<std::string>();
+        const AssetType* type = AssetTypes::find(typeName);
+        if (!type) {
+            issues_.add(where, "unknown asset type \"" + typeName + "\"");
+            continue;
+        }
+        try {
+            auto a = type->create(entry, ctx);
+            if (!a) throw LoadError("could not be made");
+            a->id = id;
+            a->typeName = typeName;
+            scene_.assets()[id] = a;
+            if (type->fill) made.emplace_back(a, &entry);
+        } catch (const LoadError& e) {
+            issues_.add(where, e.what());
+        } catch (const std::exception& e) {
+            issues_.add(where, e.what());
+        }
+    }
+    for (auto& [asset, entry] : made) {
+        try {
+            AssetTypes::find(asset->typeName)->fill(*asset, *entry, ctx);
+        } catch (const std::exception& e) {
+            issues_.add("assets/" + asset->id, e.what());
+        }
+    }
+}
+
+json Builder::expandPrefab(const json& spec, const std::string& where, int depth) {
+    if (depth > 16) throw LoadError("prefabs nest more than 16 deep (does one contain itself?)");
+    std::string name = spec["prefab"].is_string() ? spec["prefab"].get<std::string>() : "";
+    if (!doc_.contains("prefabs") || !doc_["prefabs"].is_object() || !doc_["prefabs"].contains(name))
+        throw LoadError("unknown prefab \"" + name + "\"");
+    json out = doc_["prefabs"][name];
+    if (out.contains("prefab")) out = expandPrefab(out, where, depth + 1);
+    for (auto& [key, value] : spec.items()) {
+        if (key == "prefab" || key == "overrides") continue;
+        if (key == "transform" && out.contains("transform") && value.is_object() && out["transform"].is_object()) {
+            for (auto& [tk, tv] : value.items()) out["transform"][tk] = tv;
+        } else if ((key == "components" || key == "children") && out.contains(key) && value.is_array() && out[key].is_array()) {
+            for (auto& v : value) out[key].push_back(v);
+        } else if (objectKeys().count(key)) {
+            out[key] = value;
+        } else {
+            throw LoadError("unknown key \"" + key + "\" on a prefab instance");
+        }
+    }
+    if (spec.contains("overrides")) applyOverrides(out, spec["overrides"], where);
+    return out;
+}
+
+// {"Child/Path": {"ClassName": {"field": value}, "active": false}, ".": {...}}
+void Builder::applyOverrides(json& target, const json& overrides, const std::string&) {
+    if (!overrides.is_object()) throw LoadError("\"overrides\" maps object paths inside the prefab to changes");
+    for (auto& [path, changes] : overrides.items()) {
+        json* at = &target;
+        std::string_view rest = path;
+        while (!rest.empty() && rest != ".") {
+            auto slash = rest.find('/');
+            std::string part(rest.substr(0, slash));
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            if (part.empty() || part == ".") continue;
+            json* next = nullptr;
+            if (at->contains("children") && (*at)["children"].is_array())
+                for (auto& c : (*at)["children"])
+                    if (c.value("name", "") == part) {
+                        next = &c;
+                        break;
+                    }
+            if (!next) throw LoadError("override \"" + path + "\": the prefab has no child \"" + part + "\"");
+            at = next;
+        }
+        if (!changes.is_object()) throw LoadError("override \"" + path + "\" must be an object");
+        for (auto& [key, value] : changes.items()) {
+            if (objectKeys().count(key) && key != "components" && key != "children") {
+                if (key == "transform" && at->contains("transform") && value.is_object())
+                    for (auto& [tk, tv] : value.items()) (*at)["transform"][tk] = tv;
+                else
+                    (*at)[key] = value;
+                continue;
+            }
+            json* comp = nullptr;
+            if (at->contains("components") && (*at)["components"].is_array())
+                for (auto& c : (*at)["components"])
+                    if (c.value("type", "") == key) {
+                        comp = &c;
+                        break;
+                    }
+            if (!comp) throw LoadError("override \"" + path + "\": no component \"" + key + "\" there");
+            if (!value.is_object()) throw LoadError("override \"" + path + "\" " + key + ": expected an object of fields");
+            for (auto& [fk, fv] : value.items()) (*comp)[fk] = fv;
+        }
+    }
+}
+
+void Builder::readTransform(Object& o, const json& t, const std::string& where) {
+    if (!t.is_object()) {
+        issues_.add(where + ".transform", "expected {\"position\", \"rotation\", \"scale\"}");
+        return;
+    }
+    LoadContext ctx{scene_, &scene_.assets(), &o};
+    for (auto& [key, value] : t.items()) {
+        try {
+            glm::vec3 v;
+            Codec<glm::vec3>::read(v, value, ctx);
+            if (key == "position") o.transform().setLocalPosition(v);
+            else if (key == "rotation") o.transform().setLocalEulerAngles(v);
+            else if (key == "scale") o.transform().setLocalScale(v);
+            else throw LoadError("unknown key (position, rotation or scale)");
+        } catch (const LoadError& e) {
+            issues_.add(where + ".transform." + key, e.what());
+        }
+    }
+}
+
+void Builder::readObjectHeader(Object& o, const json& spec, const std::string& where) {
+    for (auto& [key, value] : spec.items())
+        if (!objectKeys().count(key)) issues_.add(where, "unknown key \"" + key + "\"");
+    if (spec.contains("tag")) {
+        if (spec["tag"].is_string()) o.setTag(spec["tag"].get<std::string>());
+        else issues_.add(where + ".tag", "expected a string");
+    }
+    if (spec.contains("layer")) {
+        const json& l = spec["layer"];
+        if (l.is_string()) {
+            auto idx = Layers::index(l.get<std::string>());
+            if (idx) o.setLayer(*idx);
+            else issues_.add(where + ".layer", "unknown layer \"" + l.get<std::string>() + "\"");
+        } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::count) {
+            o.setLayer(l.get<int>());
+        } else {
+            issues_.add(where + ".layer", "expected a layer name or a number 0..31");
+        }
+    }
+    if (spec.contains("active")) {
+        if (spec["active"].is_boolean()) o.setActive(spec["active"].get<bool>());
+        else issues_.add(where + ".active", "expected true or false");
+    }
+    if (spec.contains("transform")) readTransform(o, spec["transform"], where);
+}
+
+void Builder::buildObject(const json& input, Object* parent, const std::string& parentPath, int depth) {
+    const json* spec = &input;
+    std::string provisional = parentPath + "/" + (input.is_object() ? input.value("name", std::string("?")) : "?");
+    if (!input.is_object()) {
+        issues_.add(provisional, "an object is written as {\"name\", ...}");
+        return;
+    }
+    if (input.contains("prefab")) {
+        try {
+            expanded_.push_back(expandPrefab(input, provisional, 0));
+            spec = &expanded_.back();
+        } catch (const LoadError& e) {
+            issues_.add(provisional, e.what());
+            return;
+        } catch (const json::exception& e) {
+            issues_.add(provisional, e.what());
+            return;
+        }
+    }
+    if (!spec->contains("name") || !(*spec)["name"].is_string() || (*spec)["name"].get<std::string>().empty()) {
+        issues_.add(provisional, "every object needs a \"name\"");
+        return;
+    }
+    std::string name = (*spec)["name"].get<std::string>();
+    if (name.find('/') != std::string::npos) {
+        issues_.add(provisional, "an object's name cannot contain '/'");
+        return;
+    }
+    std::string where = parentPath + "/" + name;
+    Object& o = scene_.createObject(name, parent);
+    readObjectHeader(o, *spec, where);
+
+    if (spec->contains("components")) {
+        const json& comps = (*spec)["components"];
+        if (!comps.is_array()) {
+            issues_.add(where + ".components", "expected a list");
+        } else {
+            for (auto& c : comps) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    issues_.add(where, "a component is written as {\"type\": \"ClassName\", ...}");
+                    continue;
+                }
+                std::string cls = c["type"].get<std::string>();
+                const TypeInfo* type = TypeRegistry::instance().find(cls);
+                if (!type || type->isRecord) {
+                    issues_.add(where, "unknown class \"" + cls + "\"");
+                    continue;
+                }
+                if (!type->create) {
+                    issues_.add(where, "class \"" + cls + "\" is abstract and cannot be placed");
+                    continue;
+                }
+                Component& made = o.addComponent(*type);
+                pending_.push_back({&made, &o, &c, cls});
+            }
+        }
+    }
+    if (spec->contains("children")) {
+        const json& kids = (*spec)["children"];
+        if (!kids.is_array()) {
+            issues_.add(where + ".children", "expected a list");
+            return;
+        }
+        for (auto& k : kids) buildObject(k, &o, where, depth + 1);
+    }
+}
+
+void Builder::readFields() {
+    for (auto& p : pending_) {
+        const TypeInfo& type = p.component->type();
+        std::string where = p.object->path() + ": " + p.className;
+        LoadContext ctx{scene_, &scene_.assets(), p.object};
+        void* self = type.cast(p.component);
+        for (auto& [key, value] : p.spec->items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (value.is_boolean()) p.component->setEnabled(value.get<bool>());
+                else issues_.add(where + ".enabled", "expected true or false");
+                continue;
+            }
+            const FieldInfo* f = type.field(key);
+            if (!f) {
+                issues_.add(where, "unknown field \"" + key + "\"");
+                continue;
+            }
+            try {
+                f->read(self, value, ctx);
+            } catch (const LoadError& e) {
+                issues_.add(where + "." + key, e.what());
+            } catch (const std::exception& e) {
+                issues_.add(where + "." + key, e.what());
+            }
+        }
+    }
+}
+
+void Builder::readSystemSettings() {
+    for (auto& s : scene_.systems()) {
+        std::string_view key = s->settingsKey();
+        if (key.empty() || !doc_.contains(std::string(key))) continue;
+        try {
+            s->readSettings(doc_[std::string(key)], issues_);
+        } catch (const std::exception& e) {
+            issues_.add(std::string(key), e.what());
+        }
+    }
+}
+
+int lineOfByte(std::string_view text, std::size_t byte) {
+    int line = 1;
+    for (std::size_t i = 0; i < text.size() && i < byte; ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+} // namespace
+
+namespace {
+std::unique_ptr<Scene> buildScene(Context& context, const nlohmann::json& doc, const std::string& sceneName,
+                                  LoadIssues& issues) {
+    auto scene = std::make_unique<Scene>(context, sceneName);
+    scene->beginLoad();
+    Builder builder(*scene, issues, doc);
+    try {
+        builder.build();
+    } catch (const std::exception& e) {
+        issues.add("", e.what());
+    }
+    if (!issues.ok()) return nullptr;
+    return scene;
+}
+
+std::unique_ptr<Scene> parseAndBuild(Context& context, std::string_view text, const std::string& sceneName,
+                                     LoadIssues& issues) {
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        issues.add("line " + std::to_string(lineOfByte(text, e.byte > 0 ? e.byte - 1 : 0)), "malformed JSON: " + std::string(e.what()));
+        return nullptr;
+    }
+    return buildScene(context, doc, sceneName, issues);
+}
+
+std::unique_ptr<Scene> readAndBuild(Context& context, const std::string& path, LoadIssues& issues) {
+    if (issues.file.empty()) issues.file = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        issues.add("", "cannot open the scene file");
+        return nullptr;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string name = path;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
+    return parseAndBuild(context, buffer.str(), name, issues);
+}
+
+std::unique_ptr<Scene> finished(std::unique_ptr<Scene> scene) {
+    if (scene) scene->finishLoad();
+    return scene;
+}
+} // namespace
+
+std::unique_ptr<Scene> SceneLoader::loadJson(Context& context, const nlohmann::json& doc, const std::string& sceneName,
+                                             LoadIssues& issues) {
+    return finished(buildScene(context, doc, sceneName, issues));
+}
+
+std::unique_ptr<Scene> SceneLoader::loadText(Context& context, std::string_view text, const std::string& sceneName,
+                                             LoadIssues& issues) {
+    return finished(parseAndBuild(context, text, sceneName, issues));
+}
+
+std::unique_ptr<Scene> SceneLoader::loadFile(Context& context, const std::string& path, LoadIssues& issues) {
+    return finished(readAndBuild(context, path, issues));
+}
+
+std::unique_ptr<Scene> SceneLoader::prepareFile(Context& context, const std::string& path, LoadIssues& issues) {
+    return readAndBuild(context, path, issues);
+}
+
+bool SceneLoader::validSceneName(std::string_view name) {
+    if (name.empty() || name.size() > 128) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+std::string SceneLoader::pathForName(std::string_view sceneName) {
+    return assetRoot() + "/scenes/" + std::string(sceneName) + ".json";
+}
+
+} // namespace engine

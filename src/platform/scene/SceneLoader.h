@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/LoadIssues.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+// Builds a scene from its JSON file (the format is written down in docs/scene-format.md). It
+// checks everything first: an unknown class, field, operation or asset, a value of the wrong
+// kind, a dangling path or malformed JSON is an error naming the file, the object path and the
+// field. A scene with any error is not played: the loader returns nothing, and no component of
+// it has run a single step.
+class SceneLoader {
+public:
+    static std::unique_ptr<Scene> loadFile(Context& context, const std::string& path, LoadIssues& issues);
+    static std::unique_ptr<Scene> loadText(Context& context, std::string_view text, const std::string& sceneName,
+                                           LoadIssues& issues);
+    static std::unique_ptr<Scene> loadJson(Context& context, const nlohmann::json& doc, const std::string& sceneName,
+                                           LoadIssues& issues);
+
+    // The same, but the creation and enable steps have not run yet: the caller runs them with
+    // Scene::finishLoad once the scene it replaces is gone.
+    static std::unique_ptr<Scene> prepareFile(Context& context, const std::string& path, LoadIssues& issues);
+
+    // "MainScene" -> <assets>/scenes/MainScene.json. Names are letters, digits, '_' and '-'
+    // only, so a scene name from content cannot point outside the scenes folder.
+    static bool validSceneName(std::string_view name);
+    static std::string pathForName(std::string_view sceneName);
+};
+
+} // namespace engine

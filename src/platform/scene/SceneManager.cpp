@@ -1,0 +1,38 @@
+#include "platform/scene/SceneManager.h"
+
+#include "platform/scene/SceneLoader.h"
+#include "platform/settings/Settings.h"
+
+namespace engine {
+
+bool SceneManager::loadNow(const std::string& nameOrPath, LoadIssues& issues) {
+    std::string path = SceneLoader::validSceneName(nameOrPath) ? SceneLoader::pathForName(nameOrPath) : nameOrPath;
+    issues.file = path;
+    // The old scene leaves before the new one is built, so nothing of it is seen by the new one.
+    auto next = SceneLoader::prepareFile(context_, path, issues);
+    if (!next) return false;
+    scene_.reset();
+    scene_ = std::move(next);
+    scene_->finishLoad();
+    if (changed_) changed_(*scene_);
+    return true;
+}
+
+void SceneManager::requestLoad(const std::string& sceneName) { pending_ = sceneName; }
+
+void SceneManager::frame(double dt, bool draw) {
+    if (scene_) scene_->frame(dt, draw);
+    context_.settings().flush();
+    if (!pending_) return;
+    std::string name = std::move(*pending_);
+    pending_.reset();
+    if (!SceneLoader::validSceneName(name)) {
+        context_.log().error("Scene \"" + name + "\" is not a scene name");
+        return;
+    }
+    LoadIssues issues;
+    if (!loadNow(name, issues))
+        for (auto& e : issues.errors) context_.log().error(e);
+}
+
+} // namespace engine

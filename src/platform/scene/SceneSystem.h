@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/LoadIssues.h"
+
+namespace engine {
+
+class Scene;
+
+// A per-scene service: the physics world, the navigation mesh, the renderer, the user
+// interface. Each service registers a factory once; every scene gets one of each, made in
+// the factories' order, and the frame calls their hooks at the moments written in Scene.h.
+class SceneSystem {
+public:
+    explicit SceneSystem(Scene& scene) : scene_(scene) {}
+    virtual ~SceneSystem() = default;
+    SceneSystem(const SceneSystem&) = delete;
+    SceneSystem& operator=(const SceneSystem&) = delete;
+
+    Scene& scene() const { return scene_; }
+
+    // The scene file's top-level block this system reads, if any ("physics", "render", ...).
+    virtual std::string_view settingsKey() const { return {}; }
+    virtual void readSettings(const nlohmann::json&, LoadIssues&) {}
+
+    virtual void onSceneLoaded() {}
+    virtual void frameBegin(double /*dt*/) {}
+    virtual void fixedStep(double /*dt*/) {}
+    virtual void afterLateUpdate() {}
+    virtual void draw() {}
+    virtual void endFrame() {}
+
+    using Factory = std::function<std::unique_ptr<SceneSystem>(Scene&)>;
+    static void registerFactory(std::string name, int order, Factory factory);
+    struct Registration {
+        std::string name;
+        int order;
+        Factory factory;
+    };
+    static const std::vector<Registration>& factories();
+
+private:
+    Scene& scene_;
+};
+
+} // namespace engine

@@ -1,0 +1,241 @@
+#include "platform/tween/TweenRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
+
+namespace engine {
+
+Tween& Tween::ease(Ease e) {
+    if (auto* s = runner_->find(id_)) s->ease = e;
+    return *this;
+}
+Tween& Tween::delay(double seconds) {
+    if (auto* s = runner_->find(id_)) s->delay = std::max(0.0, seconds);
+    return *this;
+}
+Tween& Tween::pingPong(int loops) {
+    if (auto* s = runner_->find(id_)) s->legs = loops < 0 ? -1 : 2 * std::max(1, loops);
+    return *this;
+}
+Tween& Tween::onStart(std::function<void()> fn) {
+    if (auto* s = runner_->find(id_)) s->onStart = std::move(fn);
+    return *this;
+}
+Tween& Tween::onUpdate(std::function<void(float)> fn) {
+    if (auto* s = runner_->find(id_)) s->onUpdate = std::move(fn);
+    return *this;
+}
+Tween& Tween::onComplete(std::function<void()> fn) {
+    if (auto* s = runner_->find(id_)) s->onComplete = std::move(fn);
+    return *this;
+}
+
+TweenRunner::State& TweenRunner::add(Kind kind, const Lifetime& owner, double duration) {
+    State& s = tweens_.emplace_back();
+    s.id = nextId_++;
+    s.kind = kind;
+    s.owner = owner.watch();
+    s.start = clock_;
+    s.duration = std::max(0.0, duration);
+    return s;
+}
+
+Tween TweenRunner::value(const Lifetime& owner, float from, float to, double duration, std::function<void(float)> onStep) {
+    State& s = add(Kind::Value, owner, duration);
+    s.from = glm::vec3(from);
+    s.to = glm::vec3(to);
+    s.onUpdate = std::move(onStep);
+    return Tween(*this, s.id);
+}
+
+
+Tween TweenRunner::move(Transform& t, glm::vec3 to, double duration) {
+    State& s = add(Kind::Move, t.object().lifetime(), duration);
+    s.transform = &t;
+    s.to = to;
+    s.fromPending = true;
+    return Tween(*this, s.id);
+}
+
+Tween TweenRunner::moveLocal(Transform& t, glm::vec3 to, double duration) {
+    State& s = add(Kind::MoveLocal, t.object().lifetime(), duration);
+    s.transform = &t;
+    s.to = to;
+    s.fromPending = true;
+    return Tween(*this, s.id);
+}
+
+Tween TweenRunner::moveAxis(Transform& t, int axis, float to, double duration) {
+    State& s = add(Kind::MoveAxis, t.object().lifetime(), duration);
+    s.transform = &t;
+    s.axis = std::clamp(axis, 0, 2);
+    s.to = glm::vec3(to);
+    s.fromPending = true;
+    return Tween(*this, s.id);
+}
+
+Tween TweenRunner::moveLocalAxis(Transform& t, int axis, float to, double duration) {
+    State& s = add(Kind::MoveLocalAxis, t.object().lifetime(), duration);
+    s.transform = &t;
+    s.axis = std::clamp(axis, 0, 2);
+    s.to = glm::vec3(to);
+    s.fromPending = true;
+    return Tween(*this, s.id);
+}
+
+Tween TweenRunner::scale(Transform& t, glm::vec3 to, double duration) {
+    State& s = add(Kind::Scale, t.object().lifetime(), duration);
+    s.transform = &t;
+    s.to = to;
+    s.fromPending = true;
+    return Tween(*this, s.id);
+}
+
+Tween TweenRunner::rotate(Transform& t, glm::vec3 eulerTo, double duration) {
+    State& s = add(Kind::Rotate, t.object().lifetime(), duration);
+    s.transform = &t;
+    s.to = eulerTo;
+    s.fromPending = true;
+    return Tween(*this, s.id);
+}
+
+Tween TweenRunner::rotateYaw(Transform& t, float yawTo, double duration) {
+    State& s = add(Kind::RotateYaw, t.object().lifetime(), duration);
+    s.transform = &t;
+    s.to = glm::vec3(yawTo);
+    s.fromPending = true;
+    return Tween(*this, s.id);
+}
+
+TweenRunner::State* TweenRunner::find(int id) {
+    for (auto& s : tweens_)
+        if (s.id == id && !s.finished) return &s;
+    return nullptr;
+}
+
+const TweenRunner::State* TweenRunner::find(int id) const {
+    for (auto& s : tweens_)
+        if (s.id == id && !s.finished) return &s;
+    return nullptr;
+}
+
+void TweenRunner::cancel(int id) {
+    if (State* s = find(id)) s->finished = true;
+}
+
+bool TweenRunner::active(int id) const { return find(id) != nullptr; }
+
+std::size_t TweenRunner::count() const {
+    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const State& s) { return !s.finished; }));
+}
+
+// Transform tweens read where they start from at their first step, not when they are made.
+void TweenRunner::capture(State& s) {
+    Transform& t = *s.transform;
+    switch (s.kind) {
+    case Kind::Move: s.from = t.position(); break;
+    case Kind::MoveLocal: s.from = t.localPosition(); break;
+    case Kind::MoveAxis: s.from = glm::vec3(t.position()[s.axis]); break;
+    case Kind::MoveLocalAxis: s.from = glm::vec3(t.localPosition()[s.axis]); break;
+    case Kind::Scale: s.from = t.localScale(); break;
+    case Kind::Rotate: s.from = t.localEulerAngles(); break;
+    case Kind::RotateYaw:
+        s.rest = t.localEulerAngles();
+        s.from = glm::vec3(s.rest.y);
+        break;
+    case Kind::Value: break;
+    }
+    s.fromPending = false;
+}
+
+void TweenRunner::apply(State& s, float t) {
+    glm::vec3 v = s.from + (s.to - s.from) * t;
+    switch (s.kind) {
+    case Kind::Value:
+        // Callbacks may start tweens: the deque keeps this element where it is meanwhile.
+        if (s.onUpdate) s.onUpdate(v.x);
+        return;
+    case Kind::Move: s.transform->setPosition(v); break;
+    case Kind::MoveLocal: s.transform->setLocalPosition(v); break;
+    case Kind::MoveAxis: {
+        glm::vec3 p = s.transform->position();
+        p[s.axis] = v.x;
+        s.transform->setPosition(p);
+        break;
+    }
+    case Kind::MoveLocalAxis: {
+        glm::vec3 p = s.transform->localPosition();
+        p[s.axis] = v.x;
+        s.transform->setLocalPosition(p);
+        break;
+    }
+    case Kind::Scale: s.transform->setLocalScale(v); break;
+    case Kind::Rotate: s.transform->setLocalEulerAngles(v); break;
+    case Kind::RotateYaw: s.transform->setLocalEulerAngles({s.rest.x, v.x, s.rest.z}); break;
+    }
+    if (s.onUpdate) s.onUpdate(t);
+}
+
+void TweenRunner::step() {
+    constexpr double epsilon = 1e-9;
+    // Tweens started by a callback during this pass are stepped in it too (deque keeps
+    // references stable while it grows at the back).
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        State& s = tweens_[i];
+        if (s.finished) continue;
+        if (s.owner.expired()) {
+            s.finished = true;
+            continue;
+        }
+        double elapsed = clock_ - s.start - s.delay;
+        if (elapsed < -epsilon) continue;
+        elapsed = std::max(0.0, elapsed);
+        if (!s.started) {
+            s.started = true;
+            if (s.fromPending) capture(s);
+            if (s.onStart) {
+                auto fn = s.onStart;
+                fn();
+                if (s.finished || s.owner.expired()) continue;
+            }
+        }
+        double total = s.legs < 0 ? -1.0 : s.duration * s.legs;
+        bool done = total >= 0 && elapsed + epsilon >= total;
+        float t;
+        if (done) {
+            // An even number of legs ends where it began.
+            t = (s.legs % 2 == 0) ? 0.0f : 1.0f;
+        } else if (s.duration <= 0) {
+            t = 1.0f;
+        } else {
+            double legs = elapsed / s.duration;
+            double leg = std::floor(legs);
+            double within = legs - leg;
+            bool back = static_cast<long long>(leg) % 2 == 1 && s.legs != 1;
+            if (s.legs == 1) within = std::min(1.0, legs);
+            t = static_cast<float>(back ? 1.0 - within : within);
+        }
+        apply(s, applyEase(s.ease, t));
+        if (done && !s.finished) {
+            s.finished = true;
+            if (s.onComplete && !s.owner.expired()) {
+                auto fn = s.onComplete;
+                fn();
+            }
+        }
+    }
+    // Finished tweens leave the front and back of the queue; the middle waits for a later pass.
+    while (!tweens_.empty() && tweens_.front().finished) tweens_.pop_front();
+    while (!tweens_.empty() && tweens_.back().finished) tweens_.pop_back();
+    if (tweens_.size() > 64 && count() * 2 < tweens_.size()) {
+        std::deque<State> keep;
+        for (auto& s : tweens_)
+            if (!s.finished) keep.push_back(std::move(s));
+        tweens_ = std::move(keep);
+    }
+}
+
+} // namespace engine

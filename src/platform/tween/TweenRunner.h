@@ -1,0 +1,92 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <memory>
+
+#include "platform/core/Lifetime.h"
+#include "platform/tween/Ease.h"
+
+namespace engine {
+
+class Transform;
+class TweenRunner;
+
+// A handle to a running tween, used to set it up right after starting it:
+//   scene.tweens().value(lifetime(), 1.3f, 5.0f, 1.0).onUpdate(...).onComplete(...);
+class Tween {
+public:
+    Tween(TweenRunner& runner, int id) : runner_(&runner), id_(id) {}
+    int id() const { return id_; }
+
+    Tween& ease(Ease e);
+    Tween& delay(double seconds);
+    // Out to the target and back is one loop; loops < 0 runs until cancelled.
+    Tween& pingPong(int loops);
+    Tween& onStart(std::function<void()> fn);
+    Tween& onUpdate(std::function<void(float)> fn);
+    Tween& onComplete(std::function<void()> fn);
+
+private:
+    TweenRunner* runner_;
+    int id_;
+};
+
+// Every tween of a scene. Each frame, after the updates and the delayed calls and routines,
+// every tween takes one step: it writes its value for the time since it started, and the
+// frame in which that time reaches the end writes the final value, then completes it. A
+// tween started at scene time T therefore completes in the first frame whose time is at
+// least T + duration. Two tweens on one property both write; starting one never cancels
+// another. A tween whose owner (object or component) is gone ends quietly, with no callback.
+class TweenRunner {
+public:
+    explicit TweenRunner(const double& clock) : clock_(clock) {}
+
+    Tween value(const Lifetime& owner, float from, float to, double duration, std::function<void(float)> onStep = {});
+    Tween move(Transform& t, glm::vec3 to, double duration);
+    Tween moveLocal(Transform& t, glm::vec3 to, double duration);
+    // One axis (0 x, 1 y, 2 z) of the world or local position.
+    Tween moveAxis(Transform& t, int axis, float to, double duration);
+    Tween moveLocalAxis(Transform& t, int axis, float to, double duration);
+    Tween scale(Transform& t, glm::vec3 to, double duration);
+    // Local Euler angles in degrees, or only the yaw.
+    Tween rotate(Transform& t, glm::vec3 eulerTo, double duration);
+    Tween rotateYaw(Transform& t, float yawTo, double duration);
+
+    void cancel(int id);
+    bool active(int id) const;
+    std::size_t count() const;
+
+    void step();
+
+private:
+    friend class Tween;
+    enum class Kind { Value, Move, MoveLocal, MoveAxis, MoveLocalAxis, Scale, Rotate, RotateYaw };
+    struct State {
+        int id = 0;
+        Kind kind = Kind::Value;
+        std::weak_ptr<char> owner;
+        Transform* transform = nullptr;
+        int axis = 0;
+        glm::vec3 from{0.0f}, to{0.0f}, rest{0.0f};
+        bool fromPending = false;
+        double start = 0, duration = 0, delay = 0;
+        int legs = 1;
+        Ease ease = Ease::Linear;
+        bool started = false, finished = false;
+        std::function<void()> onStart, onComplete;
+        std::function<void(float)> onUpdate;
+    };
+    State& add(Kind kind, const Lifetime& owner, double duration);
+    State* find(int id);
+    const State* find(int id) const;
+    void capture(State& s);
+    void apply(State& s, float t);
+
+    const double& clock_;
+    std::deque<State> tweens_;
+    int nextId_ = 1;
+};
+
+} // namespace engine
