@@ -7,6 +7,7 @@
 
 #include "platform/render/BuiltinMeshes.h"
 #include "platform/render/Display.h"
+#include "platform/scene/Codec.h"
 
 namespace engine {
 
@@ -24,7 +25,51 @@ const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& builtins(
     return meshes;
 }
 
+template <class T>
+void readOptional(std::vector<T>& out, const nlohmann::json& entry, const char* key, LoadContext& ctx) {
+    if (!entry.contains(key)) return;
+    try {
+        Codec<std::vector<T>>::read(out, entry.at(key), ctx);
+    } catch (const LoadError& e) {
+        throw LoadError(std::string(key) + ": " + e.what());
+    }
+}
+
+std::shared_ptr<Asset> readMesh(const nlohmann::json& entry, LoadContext& ctx) {
+    auto mesh = std::make_shared<Mesh>();
+    if (!entry.contains("positions") || !entry.contains("indices"))
+        throw LoadError("a Mesh needs \"positions\" and \"indices\"");
+    readOptional(mesh->positions, entry, "positions", ctx);
+    readOptional(mesh->normals, entry, "normals", ctx);
+    readOptional(mesh->colours, entry, "colours", ctx);
+    std::vector<int> indices;
+    readOptional(indices, entry, "indices", ctx);
+    if (indices.size() % 3 != 0) throw LoadError("indices: the count must be a multiple of 3 (triangles)");
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= mesh->positions.size())
+            throw LoadError("indices: item " + std::to_string(i) + " (" + std::to_string(indices[i]) +
+                            ") is not a vertex; there are " + std::to_string(mesh->positions.size()));
+        mesh->indices.push_back(static_cast<std::uint32_t>(indices[i]));
+    }
+    if (!mesh->normals.empty() && mesh->normals.size() != mesh->positions.size())
+        throw LoadError("normals: one per position is needed");
+    if (!mesh->colours.empty() && mesh->colours.size() != mesh->positions.size())
+        throw LoadError("colours: one per position is needed");
+    mesh->computeNormals();
+    return mesh;
+}
+
+[[maybe_unused]] const bool meshAssetRegistered = [] {
+    AssetTypes::add("Mesh", {readMesh, [](Asset&, const nlohmann::json&, LoadContext&) {}});
+    return true;
+}();
+
 } // namespace
+
+Mesh::Mesh(const Mesh& other)
+    : Asset(other), positions(other.positions), normals(other.normals), colours(other.colours),
+      indices(other.indices) {
+}
 
 Mesh::~Mesh() {
     // GL names from an earlier display's context are gone with that context.

@@ -7,12 +7,21 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/scene/Asset.h"
+
 namespace engine {
 
 // Triangle geometry. Normals are per vertex; colours are optional (white when absent). Code that
 // changes the arrays at run time (a rope tube) calls markChanged() so the GL copy is refreshed.
-struct Mesh {
-    ~Mesh();
+//
+// Asset type "Mesh": {"positions": [[x,y,z], ...], "indices": [0, 1, 2, ...], "normals": [...],
+// "colours": [[r,g,b,a], ...]}; normals and colours are optional, indices come in threes.
+struct Mesh : Asset {
+    Mesh() = default;
+    // Copies the geometry only; the copy makes its own GL buffers.
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh&) = delete;
+    ~Mesh() override;
 
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;

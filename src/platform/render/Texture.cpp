@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include "platform/render/Display.h"
+#include "platform/scene/Codec.h"
 
 namespace engine {
 
@@ -18,7 +19,42 @@ bool forgetStaleNames(Texture& t) {
     return true;
 }
 
+std::shared_ptr<Asset> readTexture(const nlohmann::json& entry, LoadContext&) {
+    if (!entry.contains("file") || !entry.at("file").is_string())
+        throw LoadError("a Texture needs \"file\", a path inside the assets folder");
+    std::string error;
+    auto texture = Texture::loadPng(assetPath(entry.at("file").get<std::string>()), &error);
+    if (!texture) throw LoadError(error);
+    return texture;
+}
+
+int readSide(const nlohmann::json& entry, const char* key) {
+    if (!entry.contains(key) || !entry.at(key).is_number_integer())
+        throw LoadError(std::string("a RenderTexture needs \"") + key + "\", a whole number of pixels");
+    const long long v = entry.at(key).get<long long>();
+    if (v < 1 || v > 4096) throw LoadError(std::string(key) + " must be 1 to 4096, got " + std::to_string(v));
+    return static_cast<int>(v);
+}
+
+std::shared_ptr<Asset> readRenderTexture(const nlohmann::json& entry, LoadContext&) {
+    auto texture = std::make_shared<RenderTexture>();
+    texture->width = readSide(entry, "width");
+    texture->height = readSide(entry, "height");
+    return texture;
+}
+
+[[maybe_unused]] const bool textureAssetsRegistered = [] {
+    const auto nothingMore = [](Asset&, const nlohmann::json&, LoadContext&) {};
+    AssetTypes::add("Texture", {readTexture, nothingMore});
+    AssetTypes::add("RenderTexture", {readRenderTexture, nothingMore});
+    return true;
+}();
+
 } // namespace
+
+Texture::Texture(const Texture& other)
+    : Asset(other), width(other.width), height(other.height), rgba(other.rgba) {
+}
 
 Texture::~Texture() {
     if (glId != 0 && glGeneration == Display::generation()) glDeleteTextures(1, &glId);

@@ -4,12 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Asset.h"
+
 namespace engine {
 
 // An image asset. CPU pixels are kept so that headless runs and tests can read them; the GL copy is
 // made lazily the first time something draws with the texture while a Display exists.
-struct Texture {
-    virtual ~Texture();
+// Asset type "Texture": {"file": "ui/arrow.png"}, the file relative to the assets folder.
+struct Texture : Asset {
+    Texture() = default;
+    // Copies the pixels only; the copy makes its own GL texture.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture&) = delete;
+    ~Texture() override;
 
     int width = 0;
     int height = 0;
@@ -26,9 +33,12 @@ struct Texture {
     virtual unsigned ensureUploaded();
 };
 
-// A texture that a camera draws into. The framebuffer is made on first use with a GL context;
-// headless, it stays a size with no pixels, and cameras that target it simply do not draw.
+// Asset type "RenderTexture": {"width": 512, "height": 512}. A texture that a camera draws into. The
+// framebuffer is made on first use with a GL context; headless, it stays a size with no pixels, and cameras
+// that target it simply do not draw.
 struct RenderTexture : Texture {
+    RenderTexture() = default;
+    RenderTexture(const RenderTexture& other) : Texture(other) {}
     ~RenderTexture() override;
 
     unsigned framebuffer = 0;
