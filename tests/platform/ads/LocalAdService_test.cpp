@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -61,7 +62,7 @@ class LocalAdServiceTest : public ::testing::Test {
 protected:
     void make(LocalAdSettings s) { service = std::make_unique<LocalAdService>(s); }
     void run(double seconds, double dt = 0.05) {
-        for (double t = 0; t < seconds - 1e-9; t += dt) {
+        for (long i = std::lround(seconds / dt); i > 0; --i) {
             rec.inTick = true;
             service->tick(dt);
             rec.inTick = false;

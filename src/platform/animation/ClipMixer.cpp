@@ -1,0 +1,178 @@
+#include "platform/animation/ClipMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace engine {
+
+ClipState& ClipMixer::add(std::string name, std::shared_ptr<AnimationClip> clip) {
+    if (ClipState* existing = state(name)) {
+        halt(*existing);
+        existing->clip_ = std::move(clip);
+        return *existing;
+    }
+    states_.push_back(std::make_unique<ClipState>(std::move(name), std::move(clip)));
+    return *states_.back();
+}
+
+ClipState* ClipMixer::state(const std::string& name) {
+    for (auto& s : states_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+const ClipState* ClipMixer::state(const std::string& name) const {
+    for (auto& s : states_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+ClipState* ClipMixer::crossFade(const std::string& name, double fadeSeconds, float speed, FadeMode mode) {
+    ClipState* target = state(name);
+    if (!target) return nullptr;
+    if (!target->playing_) {
+        target->playing_ = true;
+        target->fresh_ = true;
+        target->time_ = 0.0;
+        target->weight_ = 0.0f;
+    }
+    target->speed_ = speed;
+    for (auto& s : states_) {
+        if (!s->playing_) continue;
+        s->targetWeight_ = s.get() == target ? 1.0f : 0.0f;
+        if (fadeSeconds <= 0.0) {
+            s->weight_ = s->targetWeight_;
+            s->fadeRate_ = 0.0f;
+        } else if (mode == FadeMode::FixedSpeed) {
+            s->fadeRate_ = static_cast<float>(1.0 / fadeSeconds);
+        } else {
+            s->fadeRate_ = static_cast<float>(std::abs(s->targetWeight_ - s->weight_) / fadeSeconds);
+        }
+    }
+    if (fadeSeconds <= 0.0)
+        for (auto& s : states_)
+            if (s.get() != target && s->playing_) halt(*s);
+    current_ = target;
+    return target;
+}
+
+void ClipMixer::halt(ClipState& s) {
+    s.playing_ = false;
+    s.fresh_ = false;
+    s.time_ = 0.0;
+    s.weight_ = 0.0f;
+    s.targetWeight_ = 0.0f;
+    s.events_.clear();
+    if (current_ == &s) current_ = nullptr;
+}
+
+void ClipMixer::stop(const std::string& name) {
+    if (ClipState* s = state(name)) halt(*s);
+}
+
+void ClipMixer::stop() {
+    for (auto& s : states_)
+        halt(*s);
+}
+
+bool ClipMixer::isPlaying(const std::string& name) const {
+    const ClipState* s = state(name);
+    return s && s->playing_;
+}
+
+bool ClipMixer::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(), [](const auto& s) { return s->playing_; });
+}
+
+ClipState* ClipMixer::playingState() {
+    return current_ && current_->playing_ ? current_ : nullptr;
+}
+
+void ClipMixer::advance(double dt) {
+    struct Due {
+        double at;
+        std::function<void()> callback;
+    };
+    std::vector<Due> due;
+    std::vector<ClipState*> ended;
+    for (auto& s : states_) {
+        if (!s->playing_) continue;
+        double before = s->normalizedTime();
+        bool fresh = s->fresh_;
+        s->fresh_ = false;
+        s->time_ += dt * s->speed_;
+        const AnimationClip& clip = s->clip();
+        // Frame steps summed in floating point can stop a hair short of the end.
+        bool reachedEnd = !clip.loop && s->time_ >= clip.length - 1e-6;
+        if (reachedEnd) s->time_ = clip.length;
+        double after = s->normalizedTime();
+        for (const auto& e : s->events_) {
+            // Each pass of a looping clip crosses the event once; a clip that does not loop has one pass.
+            long firstPass = clip.loop ? static_cast<long>(std::floor(before)) : 0;
+            long lastPass = clip.loop ? static_cast<long>(std::floor(after)) : 0;
+            for (long pass = firstPass; pass <= lastPass; ++pass) {
+                double at = pass + e.at;
+                if ((at > before || (fresh && at >= before)) && at <= after)
+                    due.push_back(Due{at, e.callback});
+            }
+        }
+        if (s->weight_ != s->targetWeight_) {
+            float step = s->fadeRate_ * static_cast<float>(dt);
+            s->weight_ = s->weight_ < s->targetWeight_ ? std::min(s->targetWeight_, s->weight_ + step)
+                                                       : std::max(s->targetWeight_, s->weight_ - step);
+            if (std::abs(s->weight_ - s->targetWeight_) < 1e-5f) s->weight_ = s->targetWeight_;
+        }
+        if (reachedEnd || (s->targetWeight_ == 0.0f && s->weight_ == 0.0f)) ended.push_back(s.get());
+    }
+    blend();
+    for (ClipState* s : ended)
+        halt(*s);
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    for (auto& d : due)
+        d.callback();
+}
+
+void ClipMixer::blend() {
+    struct Sum {
+        glm::vec3 position{0.0f};
+        float positionWeight = 0.0f;
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+        float rotationWeight = 0.0f;
+        glm::vec3 scale{0.0f};
+        float scaleWeight = 0.0f;
+    };
+    std::map<std::string, Sum> sums;
+    for (auto& s : states_) {
+        if (!s->playing_) continue;
+        // A clip alone on its channels drives them fully even while its weight is still rising.
+        float w = std::max(s->weight_, 1e-6f);
+        for (const auto& track : s->clip().tracks) {
+            TrackPose p = s->clip().sample(track, s->time_);
+            Sum& sum = sums[track.path];
+            if (p.position) {
+                sum.position += *p.position * w;
+                sum.positionWeight += w;
+            }
+            if (p.rotation) {
+                glm::quat q = *p.rotation;
+                if (sum.rotationWeight > 0.0f && glm::dot(sum.rotation, q) < 0.0f) q = -q;
+                sum.rotation += q * w;
+                sum.rotationWeight += w;
+            }
+            if (p.scale) {
+                sum.scale += *p.scale * w;
+                sum.scaleWeight += w;
+            }
+        }
+    }
+    pose_.clear();
+    for (auto& [path, sum] : sums) {
+        TrackPose& out = pose_[path];
+        if (sum.positionWeight > 0.0f) out.position = sum.position / sum.positionWeight;
+        if (sum.rotationWeight > 0.0f) out.rotation = glm::normalize(sum.rotation);
+        if (sum.scaleWeight > 0.0f) out.scale = sum.scale / sum.scaleWeight;
+    }
+}
+
+} // namespace engine
