@@ -31,9 +31,9 @@ void Component::refreshLive() {
     } else if (!shouldBeLive && live_) {
         live_ = false;
         onDisable();
-        // Routines end with their object's activity, not with the component's enabled flag.
-        if (!o.activeInHierarchy() || destroyRequested_) scene().routines().stopAll(*this);
     }
+    // Routines end with their object's activity, not with the component's enabled flag.
+    if (created_ && (!o.activeInHierarchy() || destroyRequested_)) scene().routines().stopAll(*this);
 }
 
 Log& Component::log() const { return scene().log(); }

@@ -22,7 +22,7 @@ public:
 
     template <class T> T* set(std::unique_ptr<T> service) {
         T* raw = service.get();
-        services_[std::type_index(typeid(T))] = Holder(service.release(), [](void* p) { delete static_cast<T*>(p); });
+        services_.insert_or_assign(std::type_index(typeid(T)), Holder(service.release(), [](void* p) { delete static_cast<T*>(p); }));
         return raw;
     }
     template <class T> T* get() const {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Component.h"
+
+// A component that writes each of its steps to the log as "label:step", for lifecycle tests.
+class Recorder : public engine::Component {
+    GRIP_COMPONENT(Recorder)
+
+    std::string label = "r";
+    int pings = 0;
+    float lastValue = 0;
+    bool flag = false;
+
+    void Ping() {
+        ++pings;
+        note("ping");
+    }
+    void SetValue(float v) {
+        lastValue = v;
+        note("value");
+    }
+    void note(const std::string& what) { log().info(label + ":" + what); }
+
+protected:
+    void onCreate() override { note("create"); }
+    void onEnable() override { note("enable"); }
+    void onDisable() override { note("disable"); }
+    void onStart() override { note("start"); }
+    void onUpdate() override { note("update"); }
+    void onLateUpdate() override { note("late"); }
+    void onDestroy() override { note("destroy"); }
+};

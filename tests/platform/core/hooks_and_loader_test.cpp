@@ -1,0 +1,131 @@
+#include "Recorder.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using testsupport::SceneFixture;
+
+struct Hooked : engine::Component {
+    GRIP_COMPONENT(Hooked)
+    engine::EventHook onDone;
+    engine::EventHook onMaybe;
+    engine::Ref<Recorder> other;
+    std::vector<engine::Ref<engine::Object>> targets;
+};
+
+} // namespace
+
+GRIP_REGISTER(Hooked) {
+    b.field("onDone", &Hooked::onDone);
+    b.field("onMaybe", &Hooked::onMaybe);
+    b.field("other", &Hooked::other);
+    b.field("targets", &Hooked::targets);
+}
+
+namespace {
+
+const char* kHookScene = R"({
+  "objects": [
+    {"name": "T", "components": [{"type": "Recorder", "label": "t"}]},
+    {"name": "H", "components": [{"type": "Hooked", "other": "/T", "targets": ["/T", "/H"],
+      "onDone": [{"target": "/T", "type": "Recorder", "method": "Ping"},
+                 {"target": "/T", "type": "Recorder", "method": "SetValue", "arg": 2.5},
+                 {"target": "/T", "type": "Recorder", "method": "flag", "arg": true}]}]}
+  ]
+})";
+
+TEST_F(SceneFixture, HookRunsBindingsThenListenersInOrderOverASnapshot) {
+    load(kHookScene);
+    auto& h = component<Hooked>("/H");
+    auto& t = component<Recorder>("/T");
+    EXPECT_TRUE(h.onDone.isSet());
+    EXPECT_FALSE(h.onMaybe.isSet());
+    EXPECT_EQ(h.other.get(), &t);
+    ASSERT_EQ(h.targets.size(), 2u);
+    log.clear();
+    int added = 0;
+    h.onDone.addListener([&] {
+        log.info("listener");
+        h.onDone.addListener([&] { ++added; });
+    });
+    h.onDone.fire();
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"t:ping", "t:value", "listener"}));
+    EXPECT_EQ(added, 0);
+    EXPECT_FLOAT_EQ(t.lastValue, 2.5f);
+    EXPECT_TRUE(t.flag);
+
+    h.onDone.removeAllListeners();
+    log.clear();
+    h.onDone.fire();
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"t:ping", "t:value"}));
+}
+
+TEST_F(SceneFixture, HookSkipsABindingWhoseTargetIsGone) {
+    load(kHookScene);
+    scene->destroy(object("/T"));
+    step();
+    component<Hooked>("/H").onDone.fire();
+    EXPECT_FALSE(component<Hooked>("/H").other);
+}
+
+struct BadScene {
+    const char* name;
+    std::string json;
+    std::vector<std::string> mentions;
+};
+
+class LoaderErrors : public SceneFixture, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(LoaderErrors, NameTheFileTheObjectAndTheField) {
+    std::string errors = loadErrors(GetParam().json);
+    EXPECT_NE(errors, "(loaded without errors)");
+    for (auto& m : GetParam().mentions) EXPECT_NE(errors.find(m), std::string::npos) << "missing \"" << m << "\" in:\n" << errors;
+    EXPECT_EQ(log.lines().size(), 0u) << "no component of a bad scene may run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoaderErrors,
+    ::testing::Values(
+        BadScene{"malformed", R"({"objects": [
+  {"name": "A",}
+]})", {"bad.json", "line 2", "malformed JSON"}},
+        BadScene{"unknown_class", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                 {"bad.json", "/A", "unknown class \"Nope\""}},
+        BadScene{"unknown_field", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
+                 {"/A: Recorder", "unknown field \"lable\""}},
+        BadScene{"wrong_type", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "flag": 1}]}]})",
+                 {"/A: Recorder.flag", "expected true or false"}},
+        BadScene{"dangling_path",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Hooked", "other": "/Missing"}]}]})",
+                 {"/A: Hooked.other", "no object at \"/Missing\""}},
+        BadScene{"unknown_operation",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Hooked",
+                     "onDone": [{"target": "/A", "type": "Recorder", "method": "Pong"}]}]}]})",
+                 {"/A: Hooked.onDone", "no operation \"Pong\""}},
+        BadScene{"missing_argument",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Hooked",
+                     "onDone": [{"target": "/A", "type": "Recorder", "method": "SetValue"}]}]}]})",
+                 {"SetValue needs an \"arg\""}},
+        BadScene{"unknown_asset", R"({"objects": [], "assets": {"x": {"type": "Mystery"}}})",
+                 {"assets/x", "unknown asset type"}},
+        BadScene{"unknown_prefab", R"({"objects": [{"prefab": "Door"}]})", {"unknown prefab \"Door\""}},
+        BadScene{"unknown_layer", R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", {"/A.layer"}},
+        BadScene{"unknown_top_level", R"({"objects": [], "stuff": 1})", {"unknown top-level key \"stuff\""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFixture, PrefabInstancesTakeOverridesAndRelativeReferences) {
+    load(R"({
+      "prefabs": {"Door": {"name": "Door", "components": [{"type": "Hooked", "other": "./Handle"}],
+                           "children": [{"name": "Handle", "components": [{"type": "Recorder", "label": "handle"}]}]}},
+      "objects": [
+        {"prefab": "Door", "name": "Door1", "transform": {"position": [1, 2, 3]}},
+        {"prefab": "Door", "name": "Door2", "overrides": {"Handle": {"Recorder": {"label": "second"}, "active": false}}}
+      ]})");
+    EXPECT_EQ(component<Hooked>("/Door1").other->label, "handle");
+    EXPECT_EQ(object("/Door1").transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(object("/Door2/Handle").getComponent<Recorder>()->label, "second");
+    EXPECT_FALSE(object("/Door2/Handle").activeSelf());
+    EXPECT_EQ(component<Hooked>("/Door2").other->object().path(), "/Door2/Handle");
+}
+
+} // namespace

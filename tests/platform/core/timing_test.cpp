@@ -1,0 +1,175 @@
+// Delayed calls, routines and tweens: when each runs, in frames of 1/60 s.
+#include "Recorder.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+class Timing : public testsupport::SceneFixture {
+protected:
+    Recorder& rec() {
+        if (!rec_) {
+            auto& s = makeScene();
+            auto& o = s.createObject("R");
+            rec_ = &o.addComponent<Recorder>();
+            log.clear();
+        }
+        return *rec_;
+    }
+    Recorder* rec_ = nullptr;
+};
+
+TEST_F(Timing, DelayedCallRunsOnceInTheFirstFrameAtOrPastItsTime) {
+    auto& r = rec();
+    r.invoke("Ping", 0.5);
+    EXPECT_TRUE(r.isInvoking("Ping"));
+    step(29); // t = 29/60 < 0.5
+    EXPECT_EQ(r.pings, 0);
+    step(1); // t = 0.5
+    EXPECT_EQ(r.pings, 1);
+    EXPECT_FALSE(r.isInvoking("Ping"));
+    step(60);
+    EXPECT_EQ(r.pings, 1);
+}
+
+TEST_F(Timing, RepeatingCallKeepsItsIntervalUntilCancelled) {
+    auto& r = rec();
+    r.invokeRepeating("Ping", 0.1, 0.25);
+    stepSeconds(0.1);
+    EXPECT_EQ(r.pings, 1);
+    stepSeconds(0.5); // 0.35, 0.6
+    EXPECT_EQ(r.pings, 3);
+    r.cancelInvoke("Ping");
+    EXPECT_FALSE(r.isInvoking());
+    stepSeconds(1);
+    EXPECT_EQ(r.pings, 3);
+}
+
+TEST_F(Timing, DelayedCallsSurviveDisablingButNotDestruction) {
+    auto& r = rec();
+    r.invoke("Ping", 0.1);
+    r.setEnabled(false);
+    stepSeconds(0.2);
+    EXPECT_EQ(r.pings, 1);
+    r.invoke("Ping", 0.1);
+    scene->destroy(r.object());
+    step();
+    stepSeconds(0.2); // would crash or count if the call outlived the component
+    SUCCEED();
+}
+
+TEST_F(Timing, ZeroIntervalRepeatRunsOncePerFrameInsteadOfHanging) {
+    auto& r = rec();
+    r.invokeRepeating("Ping", 0, 0);
+    step(3);
+    EXPECT_EQ(r.pings, 3);
+}
+
+engine::Routine waitKinds(Recorder& r, std::vector<std::string>& seen) {
+    seen.push_back("begin");
+    co_await engine::NextFrame{};
+    seen.push_back("next@" + std::to_string(r.scene().frameCount()));
+    co_await engine::EndOfFrame{};
+    seen.push_back("end@" + std::to_string(r.scene().frameCount()));
+    co_await engine::WaitSeconds{0.5};
+    seen.push_back("seconds@" + std::to_string(r.scene().frameCount()));
+}
+
+TEST_F(Timing, RoutineRunsAtOnceThenAtEachWaitsMoment) {
+    auto& r = rec();
+    std::vector<std::string> seen;
+    step(); // frame 1
+    r.startRoutine(waitKinds(r, seen));
+    EXPECT_EQ(seen, std::vector<std::string>{"begin"});
+    step(); // frame 2: next frame, then end of the same frame
+    EXPECT_EQ(seen, (std::vector<std::string>{"begin", "next@2", "end@2"}));
+    stepSeconds(0.5);
+    // Started waiting at the end of frame 2 (t = 2/60); 0.5 s later is frame 32.
+    EXPECT_EQ(seen.back(), "seconds@32");
+    EXPECT_EQ(scene->routines().count(), 0);
+}
+
+engine::Routine forever(int& ticks) {
+    for (;;) {
+        ++ticks;
+        co_await engine::NextFrame{};
+    }
+}
+
+TEST_F(Timing, RoutineStopsWhenItsObjectIsDeactivatedNotWhenDisabled) {
+    auto& r = rec();
+    int ticks = 0;
+    r.startRoutine(forever(ticks));
+    r.setEnabled(false);
+    step(2);
+    EXPECT_EQ(ticks, 3);
+    r.object().setActive(false);
+    step(2);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(scene->routines().count(), 0);
+}
+
+TEST_F(Timing, ValueTweenEndsExactlyAtItsDurationAndCallsBackInOrder) {
+    auto& r = rec();
+    std::vector<std::string> calls;
+    std::vector<float> values;
+    step();
+    scene->tweens()
+        .value(r.lifetime(), 1.3f, 5.0f, 1.0, [&](float v) { values.push_back(v); })
+        .onStart([&] { calls.push_back("start"); })
+        .onComplete([&] { calls.push_back("complete"); });
+    step(); // made between frames: its first step is one frame in
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0], 1.3f + 3.7f / 60, 1e-5);
+    step(29);
+    EXPECT_NEAR(values.back(), 1.3f + 3.7f * 0.5f, 1e-4);
+    step(29);
+    EXPECT_TRUE(calls.size() == 1);
+    step(1); // 60 frames after the start
+    EXPECT_FLOAT_EQ(values.back(), 5.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
+    EXPECT_EQ(scene->tweens().count(), 0u);
+}
+
+TEST_F(Timing, PingPongRunsTwoLegsPerLoopAndEndsWhereItBegan) {
+    auto& s = makeScene();
+    auto& o = s.createObject("Door");
+    int completions = 0;
+    s.tweens().moveAxis(o.transform(), 1, 3.0f, 1.5).pingPong(1).onComplete([&] { ++completions; });
+    stepSeconds(1.5);
+    EXPECT_NEAR(o.transform().position().y, 3.0f, 1e-4);
+    stepSeconds(0.75);
+    EXPECT_NEAR(o.transform().position().y, 1.5f, 1e-3);
+    stepSeconds(0.75);
+    EXPECT_NEAR(o.transform().position().y, 0.0f, 1e-4);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(Timing, TwoTweensOnOnePropertyBothWriteAndADestroyedTargetEndsQuietly) {
+    auto& s = makeScene();
+    auto& o = s.createObject("Car");
+    int completions = 0;
+    s.tweens().moveLocalAxis(o.transform(), 1, 10.0f, 1.0).onComplete([&] { ++completions; });
+    step(30);
+    s.tweens().moveLocalAxis(o.transform(), 1, -6.5f, 2.0).onComplete([&] { ++completions; });
+    step(31);
+    EXPECT_EQ(completions, 1); // the first ended on its own schedule
+    s.destroy(o);
+    step(200);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(s.tweens().count(), 0u);
+}
+
+TEST_F(Timing, LongPingPongCountsItsLegs) {
+    auto& s = makeScene();
+    auto& o = s.createObject("Cam");
+    bool done = false;
+    s.tweens().rotateYaw(o.transform(), 60.0f, 0.1).pingPong(3).onComplete([&] { done = true; });
+    stepSeconds(0.5);
+    EXPECT_FALSE(done);
+    EXPECT_NEAR(o.transform().localEulerAngles().y, 60.0f * 0.0f + 60.0f, 0.5); // end of leg 5: out
+    stepSeconds(0.1);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(o.transform().localEulerAngles().y, 0.0f, 0.01);
+}
+
+} // namespace
