@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <GLES3/gl3.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/Overlays.h"
+#include "platform/render/Texture.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using engine::Display;
+
+// A red cube straight ahead of the main camera, a blue line below it, and a preview camera high
+// above looking at a green cube that sits above its view's centre.
+const char* const kStage = R"({
+  "assets": {
+    "red": {"type": "Material", "colour": [1, 0, 0, 1]},
+    "green": {"type": "Material", "colour": [0, 1, 0, 1]},
+    "preview": {"type": "RenderTexture", "width": 64, "height": 64}
+  },
+  "render": {"ambient": [1, 1, 1], "fog": false, "skyColour": [0, 0, 0]},
+  "objects": [
+    {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "Crate", "transform": {"position": [0, 0, 3]},
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "red"}]},
+    {"name": "Line", "components": [{"type": "LineRenderer", "positions": [[-2, -1, 3], [2, -1, 3]],
+     "width": 0.15, "colour": [0, 0, 1, 1]}]},
+    {"name": "PreviewEye", "transform": {"position": [0, 100, 0]},
+     "components": [{"type": "Camera", "targetTexture": "preview"}]},
+    {"name": "PreviewCrate", "transform": {"position": [0, 101, 3]},
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "green"}]}
+  ]
+})";
+
+class CornerBox : public engine::Overlay {
+public:
+    int overlayOrder() const override { return 0; }
+    void drawOverlay(engine::Draw2D& draw) override { draw.quad({0, 0}, {8, 8}, {1, 1, 1, 1}); }
+};
+
+class OffscreenRender : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        // Only fills in the driver when none is chosen, so the test can also be run under Xvfb.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::DisplayOptions options;
+        options.width = 320;
+        options.height = 180;
+        options.vsync = false;
+        std::string error;
+        display = Display::open(options, &error);
+        if (!display) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here: " << error;
+    }
+
+    glm::vec4 pixel(const engine::Texture& image, glm::ivec2 at) const {
+        const unsigned char* p =
+            image.rgba.data() + (static_cast<std::size_t>(at.y) * image.width + at.x) * 4;
+        return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+    }
+
+    std::unique_ptr<Display> display;
+};
+
+TEST_F(OffscreenRender, ScreenshotShowsTheCubeColourAtTheCentreAndTheLineAndOverlays) {
+    load(kStage);
+    CornerBox box;
+    engine::Overlays::add(*scene, &box);
+    scene->frame(kFrame, true);
+    engine::Overlays::remove(*scene, &box);
+
+    const std::string path = (std::filesystem::temp_directory_path() / "gripline_render_test.png").string();
+    std::string error;
+    ASSERT_TRUE(display->screenshot(path, &error)) << error;
+    display->swap();
+    auto shot = engine::Texture::loadPng(path, &error);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(shot) << error;
+    ASSERT_EQ(shot->width, 320);
+    ASSERT_EQ(shot->height, 180);
+
+    const glm::vec4 centre = pixel(*shot, {160, 90});
+    EXPECT_GT(centre.r, 0.8f);
+    EXPECT_LT(centre.g, 0.2f);
+    EXPECT_LT(centre.b, 0.2f);
+
+    // Where the line's middle lands on screen (viewport y runs up, image rows run down).
+    const glm::vec3 onLine =
+        component<engine::Camera>("Eye").worldToViewportPoint({0, -1, 3}, 320.0f / 180.0f);
+    const glm::ivec2 linePixel(int(onLine.x * 320), int((1.0f - onLine.y) * 180));
+    const glm::vec4 line = pixel(*shot, linePixel);
+    EXPECT_GT(line.b, 0.8f) << "at " << linePixel.x << "," << linePixel.y;
+    EXPECT_LT(line.r, 0.2f);
+
+    EXPECT_EQ(pixel(*shot, {2, 2}), glm::vec4(1, 1, 1, 1)) << "overlays draw on top, from the top left";
+    EXPECT_LT(pixel(*shot, {300, 20}).r, 0.1f) << "sky elsewhere";
+}
+
+TEST_F(OffscreenRender, RenderTextureCameraDrawsIntoItsTextureTopRowFirst) {
+    load(kStage);
+    scene->frame(kFrame, true);
+
+    auto preview = component<engine::Camera>("PreviewEye").targetTexture();
+    ASSERT_TRUE(preview);
+    ASSERT_NE(preview->framebuffer, 0u);
+    std::vector<unsigned char> rgba(64 * 64 * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, preview->framebuffer);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const auto green = [&](int row) { return rgba[(static_cast<std::size_t>(row) * 64 + 32) * 4 + 1]; };
+    // The crate is above the preview camera's centre, so it fills rows near the top of the image,
+    // which the UI samples first; the bottom rows show the sky.
+    EXPECT_GT(green(10), 200) << "the crate should be in the upper part of the preview";
+    EXPECT_LT(green(54), 50) << "the lower part of the preview should be sky";
+}
+
+} // namespace
