@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include "platform/core/TypeRegistry.h"
+#include "platform/scene/Codec.h"
+
 namespace engine {
 
 namespace {
@@ -59,6 +62,20 @@ std::vector<float> resample(const std::vector<float>& in, int fromRate) {
     }
     return out;
 }
+
+std::shared_ptr<Asset> readClip(const nlohmann::json& entry, LoadContext&) {
+    if (!entry.contains("file") || !entry.at("file").is_string())
+        throw LoadError("an AudioClip needs \"file\", a WAV file inside the assets folder");
+    std::string error;
+    auto clip = AudioClip::loadWav(assetPath(entry.at("file").get<std::string>()), &error);
+    if (!clip) throw LoadError(error);
+    return clip;
+}
+
+[[maybe_unused]] const bool clipAssetRegistered = [] {
+    AssetTypes::add("AudioClip", {readClip, [](Asset&, const nlohmann::json&, LoadContext&) {}});
+    return true;
+}();
 
 } // namespace
 

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Asset.h"
+
 namespace engine {
 
-// A sound asset: mono samples at the mixer's rate, converted once at load so that mixing is a plain sum.
-struct AudioClip {
+// A sound asset (type "AudioClip", field "file": a WAV inside the assets folder): mono samples at the
+// mixer's rate, converted once at load so that mixing is a plain sum.
+struct AudioClip : Asset {
     static constexpr int sampleRate = 44100;
 
     std::vector<float> samples;
