@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "platform/core/Lifetime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/scene/EventHook.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"

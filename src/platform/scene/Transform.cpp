@@ -15,7 +15,8 @@ float wrap360(float degrees) {
     if (d < 0.0f) d += 360.0f;
     // Values a hair below 360 after rounding read as 0, the way a designer expects.
     if (d >= 359.9999f) d = 0.0f;
-    return d;
+    return d + 0.0f; // never -0
+
 }
 } // namespace
 

@@ -67,6 +67,9 @@ public:
 
     void failWritesAtForTesting(WriteStep step) { failAt_ = step; }
 
+    // Every stored value by key, for state dumps.
+    const SettingsFormat::Values& values() const { return values_; }
+
 private:
     bool store(std::string_view key, SettingsFormat::Value value);
     bool refuse(std::string_view key, const std::string& why);

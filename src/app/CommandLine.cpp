@@ -1,0 +1,96 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+const char* usageText() {
+    return "usage: gripline [--scene NAME|PATH] [--headless] [--frames N | --seconds S] [--seed N]\n"
+           "                [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] [--dump-state PATH]\n"
+           "                [--screenshot PATH]\n"
+           "\n"
+           "  --scene NAME|PATH   scene to open: a name under assets/scenes (default MainScene) or a file\n"
+           "  --headless          no window or sound; fixed frames of 1/60 s (600 frames unless told)\n"
+           "  --frames N          run N frames, then stop\n"
+           "  --seconds S         run S seconds of game time, then stop\n"
+           "  --seed N            seed of the scene's random numbers (default 1)\n"
+           "  --prefs PATH        stored settings file (default: the user's data folder)\n"
+           "  --set-pref KEY=INT  store an integer before the scene loads (repeatable)\n"
+           "  --script PATH       JSON list of timed actions to play\n"
+           "  --dump-state PATH   write the scene's state as JSON at the end\n"
+           "  --screenshot PATH   write a PNG of the last frame (needs drawing: window or offscreen)\n";
+}
+
+namespace {
+bool parseLong(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno || *end) return false;
+    out = v;
+    return true;
+}
+} // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    RunOptions& o = r.options;
+    auto fail = [&](const std::string& why) {
+        r.error = why;
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return fail("--scene needs a scene name or a file path");
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !parseLong(v, n) || n < 0) return fail("--frames needs a whole number of frames, 0 or more");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            if (!value(v)) return fail("--seconds needs a number of seconds");
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (*end || !std::isfinite(s) || s < 0) return fail("--seconds needs a number of seconds, 0 or more");
+            o.seconds = s;
+        } else if (a == "--seed") {
+            long n = 0;
+            if (!value(v) || !parseLong(v, n) || n < 0) return fail("--seed needs a whole number, 0 or more");
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--prefs") {
+            if (!value(o.prefsPath)) return fail("--prefs needs a file path");
+        } else if (a == "--set-pref") {
+            if (!value(v)) return fail("--set-pref needs KEY=INT");
+            auto eq = v.find('=');
+            long n = 0;
+            if (eq == std::string::npos || eq == 0 || !parseLong(v.substr(eq + 1), n) || n < INT32_MIN || n > INT32_MAX)
+                return fail("--set-pref needs KEY=INT, got \"" + v + "\"");
+            o.setPrefs.emplace_back(v.substr(0, eq), static_cast<int>(n));
+        } else if (a == "--script") {
+            if (!value(o.scriptPath)) return fail("--script needs a file path");
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpStatePath)) return fail("--dump-state needs a file path");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return fail("--screenshot needs a file path");
+        } else {
+            return fail("unknown argument \"" + a + "\" (see --help)");
+        }
+    }
+    if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
+    return r;
+}
+
+} // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// What the gripline program was asked to do.
+struct RunOptions {
+    std::string scene = "MainScene";
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    unsigned long long seed = 1;
+    std::string prefsPath;
+    std::vector<std::pair<std::string, int>> setPrefs;
+    std::string scriptPath;
+    std::string dumpStatePath;
+    std::string screenshotPath;
+    bool help = false;
+};
+
+struct ParseResult {
+    RunOptions options;
+    // One line naming the argument that is wrong; empty when all is well.
+    std::string error;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+const char* usageText();
+
+} // namespace app

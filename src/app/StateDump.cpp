@@ -1,0 +1,44 @@
+#include "app/StateDump.h"
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "platform/settings/Settings.h"
+
+namespace app {
+
+nlohmann::json dumpState(engine::Scene& scene, const engine::Settings& settings) {
+    nlohmann::json prefs = nlohmann::json::object();
+    for (auto& [key, value] : settings.values()) std::visit([&](auto& v) { prefs[key] = v; }, value);
+
+    nlohmann::json objects = nlohmann::json::array();
+    for (engine::Object* root : scene.roots()) {
+        root->visit(true, [&](const engine::Object& o) {
+            const engine::Transform& t = o.transform();
+            glm::vec3 p = t.position();
+            glm::vec3 r = t.eulerAngles();
+            nlohmann::json comps = nlohmann::json::array();
+            for (auto& c : o.components()) {
+                const engine::TypeInfo& type = c->type();
+                nlohmann::json fields = nlohmann::json::object();
+                const void* self = type.cast(c.get());
+                for (auto& f : type.fields) fields[f.name] = f.write(self);
+                comps.push_back({{"type", type.name}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
+            }
+            objects.push_back({{"path", o.path()},
+                               {"active", o.activeInHierarchy()},
+                               {"activeSelf", o.activeSelf()},
+                               {"tag", o.tag()},
+                               {"position", {p.x, p.y, p.z}},
+                               {"rotation", {r.x, r.y, r.z}},
+                               {"components", std::move(comps)}});
+            return true;
+        });
+    }
+    return {{"scene", scene.name()},
+            {"frame", scene.frameCount()},
+            {"time", scene.time()},
+            {"settings", std::move(prefs)},
+            {"objects", std::move(objects)}};
+}
+
+} // namespace app

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/CommandLine.h"
+#include "app/Runner.h"
+#include "platform/scene/Component.h"
+
+namespace {
+
+struct Counter : engine::Component {
+    GRIP_COMPONENT(Counter)
+    int count = 0;
+    bool armed = false;
+    void Add() { ++count; }
+    void onUpdate() override {
+        if (armed) log().info("armed at " + std::to_string(count));
+        armed = false;
+    }
+};
+
+} // namespace
+
+GRIP_REGISTER(Counter) {
+    b.field("count", &Counter::count);
+    b.field("armed", &Counter::armed);
+    b.op("Add", &Counter::Add);
+}
+
+namespace {
+
+struct ArgCase {
+    std::vector<std::string> args;
+    std::string mentions; // empty: parses
+};
+
+class Arguments : public ::testing::TestWithParam<ArgCase> {};
+
+TEST_P(Arguments, BadOnesGiveOneLineNamingTheArgument) {
+    auto r = app::parseCommandLine(GetParam().args);
+    if (GetParam().mentions.empty()) {
+        EXPECT_EQ(r.error, "");
+    } else {
+        EXPECT_NE(r.error.find(GetParam().mentions), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Arguments,
+    ::testing::Values(ArgCase{{"--headless", "--frames", "10", "--seed", "3", "--set-pref", "chapter=2"}, ""},
+                      ArgCase{{"--frames", "ten"}, "--frames"}, ArgCase{{"--frames", "-1"}, "--frames"},
+                      ArgCase{{"--seconds"}, "--seconds"}, ArgCase{{"--set-pref", "chapter"}, "--set-pref"},
+                      ArgCase{{"--set-pref", "chapter=x"}, "--set-pref"}, ArgCase{{"--bogus"}, "--bogus"},
+                      ArgCase{{"--frames", "2", "--seconds", "1"}, "together"}, ArgCase{{"--scene"}, "--scene"}));
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("gripline-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string write(const std::string& name, const std::string& text) {
+        auto p = (dir_ / name).string();
+        std::ofstream(p) << text;
+        return p;
+    }
+    nlohmann::json readJson(const std::string& name) {
+        std::ifstream in(dir_ / name);
+        return nlohmann::json::parse(in);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(Runner, PlaysAScriptAndDumpsTheState) {
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 10;
+    o.scene = write("s.json", R"({"objects": [{"name": "C", "components": [{"type": "Counter"}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    o.setPrefs = {{"chapter", 3}};
+    o.scriptPath = write("script.json", R"([
+      {"frame": 2, "call": "/C", "type": "Counter", "method": "Add"},
+      {"frame": 2, "call": "/C", "type": "Counter", "method": "Add"},
+      {"at": 0.1, "set": "/C", "type": "Counter", "field": "armed", "value": true},
+      {"frame": 9, "log": "hello"}
+    ])");
+    o.dumpStatePath = (dir_ / "dump.json").string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::run(o), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("armed at 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("hello\n"), std::string::npos);
+    auto dump = readJson("dump.json");
+    EXPECT_EQ(dump["frame"], 10);
+    EXPECT_EQ(dump["settings"]["chapter"], 3);
+    EXPECT_EQ(dump["objects"][0]["path"], "/C");
+    EXPECT_EQ(dump["objects"][0]["components"][0]["fields"]["count"], 2);
+    // The preset was stored on the device.
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "prefs.json"));
+}
+
+TEST_F(Runner, SceneAndScriptErrorsExitWithOne) {
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 5;
+    o.prefsPath = (dir_ / "prefs.json").string();
+    o.scene = write("bad.json", R"({"objects": [{"name": "C", "components": [{"type": "Nope"}]}]})");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::run(o), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown class \"Nope\""), std::string::npos);
+
+    o.scene = write("s.json", R"({"objects": [{"name": "C", "components": [{"type": "Counter"}]}]})");
+    o.scriptPath = write("script.json", R"([{"frame": 2, "call": "/Missing", "type": "Counter", "method": "Add"}])");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::run(o), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no object at \"/Missing\""), std::string::npos);
+
+    o.scriptPath = write("script2.json", R"([{"frame": 2, "dance": true}])");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::run(o), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no action"), std::string::npos);
+}
+
+} // namespace
