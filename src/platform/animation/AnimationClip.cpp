@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/TypeRegistry.h"
+
 namespace engine {
 namespace {
 
@@ -74,6 +76,18 @@ std::vector<Key> readKeys(const nlohmann::json& list, const std::string& where, 
     if (keys.empty()) throw std::runtime_error(where + " has no keys");
     return keys;
 }
+
+const bool clipAssetRegistered = [] {
+    AssetType type;
+    type.create = [](const nlohmann::json& entry, LoadContext&) -> std::shared_ptr<Asset> {
+        std::string error;
+        auto clip = AnimationClip::fromJson(entry, &error);
+        if (!clip) throw LoadError(error);
+        return clip;
+    };
+    AssetTypes::add("AnimationClip", std::move(type));
+    return true;
+}();
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Asset.h"
+
 namespace engine {
 
 enum class ClipInterpolation { Linear, Smooth };
@@ -40,10 +42,9 @@ struct TrackPose {
 
 // A keyframed transform clip (asset type "AnimationClip"). Smooth interpolation eases out of each
 // key and into the next, so a two-key door swing starts and stops gently and a looping bob has no
-// corners; rotations always take the shorter way between keys.
-class AnimationClip {
-public:
-    std::string name;
+// corners; rotations always take the shorter way between keys. A clip player names its clips by
+// their asset ids.
+struct AnimationClip : Asset {
     float length = 0.0f;
     bool loop = false;
     ClipInterpolation interpolation = ClipInterpolation::Linear;

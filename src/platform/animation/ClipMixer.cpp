@@ -89,7 +89,8 @@ ClipState* ClipMixer::playingState() {
     return current_ && current_->playing_ ? current_ : nullptr;
 }
 
-void ClipMixer::advance(double dt) {
+void ClipMixer::advance(double dt,
+                        const std::function<void(const std::map<std::string, TrackPose>&)>& apply) {
     struct Due {
         double at;
         std::function<void()> callback;
@@ -104,7 +105,7 @@ void ClipMixer::advance(double dt) {
         s->time_ += dt * s->speed_;
         const AnimationClip& clip = s->clip();
         // Frame steps summed in floating point can stop a hair short of the end.
-        bool reachedEnd = !clip.loop && s->time_ >= clip.length - 1e-6;
+        bool reachedEnd = !clip.loop && !s->holdAtEnd_ && s->time_ >= clip.length - 1e-6;
         if (reachedEnd) s->time_ = clip.length;
         double after = s->normalizedTime();
         for (const auto& e : s->events_) {
@@ -126,6 +127,7 @@ void ClipMixer::advance(double dt) {
         if (reachedEnd || (s->targetWeight_ == 0.0f && s->weight_ == 0.0f)) ended.push_back(s.get());
     }
     blend();
+    if (apply) apply(pose_);
     for (ClipState* s : ended)
         halt(*s);
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });

@@ -39,9 +39,10 @@ public:
     // The clip most recently started or faded in that still plays, or null.
     ClipState* playingState();
 
-    // Advances time and fades, computes the blended pose, stops clips that ended or faded out, then
-    // fires the events that were passed, in the order the states were added and then by time.
-    void advance(double dt);
+    // Advances time and fades, computes the blended pose and hands it to apply, stops clips that
+    // ended or faded out, then fires the events that were passed, by time: an event's callback
+    // already sees the object in this frame's pose.
+    void advance(double dt, const std::function<void(const std::map<std::string, TrackPose>&)>& apply = {});
 
     // The pose after the last advance, by animated path.
     const std::map<std::string, TrackPose>& pose() const { return pose_; }

@@ -32,6 +32,11 @@ public:
 
     void addEvent(double normalizedTime, std::function<void()> callback);
 
+    // A held clip that does not loop stays playing on its last pose after its end, and its
+    // normalized time keeps counting past 1 (the states of an animation controller work so).
+    bool holdsAtEnd() const { return holdAtEnd_; }
+    void setHoldAtEnd(bool hold) { holdAtEnd_ = hold; }
+
 private:
     friend class ClipMixer;
     struct Event {
@@ -43,6 +48,7 @@ private:
     std::shared_ptr<AnimationClip> clip_;
     bool playing_ = false;
     bool fresh_ = false;
+    bool holdAtEnd_ = false;
     double time_ = 0.0;
     float speed_ = 1.0f;
     float weight_ = 0.0f;
