@@ -268,7 +268,8 @@ void PhysicsWorld::setKind(BodyId id, BodyKind kind, float mass) {
 
 void PhysicsWorld::setShape(BodyId id, const ShapeDesc& shape) {
     Body& b = body(id);
-    extract(b);
+    // Re-inserted without forgetting its touching pairs: a crouch inside a zone is no new entry.
+    bullet_->world.removeRigidBody(b.rigid.get());
     rebuildShape(b, shape);
     applyKind(b);
     insert(b);
@@ -277,7 +278,7 @@ void PhysicsWorld::setShape(BodyId id, const ShapeDesc& shape) {
 void PhysicsWorld::setTrigger(BodyId id, bool trigger) {
     Body& b = body(id);
     if (b.trigger == trigger) return;
-    extract(b);
+    bullet_->world.removeRigidBody(b.rigid.get());
     b.trigger = trigger;
     applyKind(b);
     insert(b);
@@ -287,7 +288,7 @@ void PhysicsWorld::setLayer(BodyId id, int layer) {
     Body& b = body(id);
     layer = std::clamp(layer, 0, kLayerCount - 1);
     if (b.layer == layer) return;
-    extract(b);
+    bullet_->world.removeRigidBody(b.rigid.get());
     b.layer = layer;
     b.rigid->setUserIndex2(layer);
     insert(b);

@@ -1,0 +1,137 @@
+#include "platform/physics/CharacterController.h"
+
+#include "platform/physics/ControllerHit.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+GRIP_REGISTER(CharacterController) {
+    b.inherit<Collider>();
+    b.property("height", &CharacterController::height, &CharacterController::setHeight);
+    b.property("radius", &CharacterController::radius, &CharacterController::setRadius);
+    b.field("skinWidth", &CharacterController::skinWidth_);
+    b.property("stepOffset", &CharacterController::stepOffset, &CharacterController::setStepOffset);
+    b.field("slopeLimit", &CharacterController::slopeLimit_);
+}
+
+CharacterController::CharacterController() = default;
+CharacterController::~CharacterController() = default;
+
+namespace {
+
+float across(const glm::vec3& scale) {
+    return std::max(std::abs(scale.x), std::abs(scale.z));
+}
+
+} // namespace
+
+CharacterShape CharacterController::motorShape() const {
+    glm::vec3 scale = transform().lossyScale();
+    CharacterShape s;
+    s.radius = radius_ * across(scale);
+    s.height = std::max(height_ * std::abs(scale.y), 2.0f * s.radius);
+    s.skinWidth = skinWidth_;
+    s.stepOffset = stepOffset_;
+    s.slopeLimit = slopeLimit_;
+    return s;
+}
+
+ShapeDesc CharacterController::shape(const glm::vec3& scale) const {
+    // The world's stand-in is the capsule with its skin, so that what the character rests against
+    // counts as touching it.
+    ShapeDesc d;
+    d.type = ShapeDesc::Type::Capsule;
+    d.radius = radius_ * across(scale) + skinWidth_;
+    d.height = std::max(height_ * std::abs(scale.y), 2.0f * radius_ * across(scale)) + 2.0f * skinWidth_;
+    return d;
+}
+
+void CharacterController::bodyPose(glm::vec3& position, glm::quat& rotation) const {
+    const Transform& t = transform();
+    position = t.position() + center_ * t.lossyScale();
+    rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+glm::vec3 CharacterController::localHalfExtents() const {
+    return {radius_, height_ * 0.5f, radius_};
+}
+
+void CharacterController::onEnable() {
+    Collider::onEnable();
+    if (PhysicsSystem* s = scene().system<PhysicsSystem>()) {
+        motor_ = std::make_unique<CharacterMotor>(s->world(), motorShape());
+        motor_->setSelf(bodyId());
+    }
+    lastPosition_ = transform().position();
+    grounded_ = false;
+}
+
+void CharacterController::onDisable() {
+    Collider::onDisable();
+    motor_.reset();
+    grounded_ = false;
+}
+
+void CharacterController::refreshShape() {
+    if (motor_) motor_->setShape(motorShape());
+    reshape();
+}
+
+void CharacterController::setHeight(float height) {
+    height_ = std::max(height, 0.0f);
+    refreshShape();
+}
+
+void CharacterController::setRadius(float radius) {
+    radius_ = std::max(radius, 0.0f);
+    refreshShape();
+}
+
+void CharacterController::setStepOffset(float offset) {
+    stepOffset_ = std::max(offset, 0.0f);
+    if (motor_) motor_->setShape(motorShape());
+}
+
+int CharacterController::move(glm::vec3 delta) {
+    PhysicsSystem* system = scene().system<PhysicsSystem>();
+    if (!motor_ || !system || bodyId() == kNoBody) return 0;
+    Transform& t = transform();
+    glm::vec3 start = t.position();
+    // Put somewhere by hand since the last move (a spawn point, a cut scene): the old ground no
+    // longer carries it.
+    if (glm::length(start - lastPosition_) > 1e-4f) motor_->resetGround();
+    glm::vec3 offset = center_ * t.lossyScale();
+    glm::vec3 centre = start + offset;
+    motor_->setLayer(object().layer());
+    flags_ = motor_->move(centre, delta, hits_);
+    grounded_ = motor_->grounded();
+    t.setPosition(centre - offset);
+    lastPosition_ = t.position();
+    // Moves made outside the frame (a set-up step) are taken to span one physics step.
+    float dt = deltaTime() > 0.0f ? deltaTime() : fixedDeltaTime();
+    velocity_ = dt > 0.0f ? (lastPosition_ - start) / dt : glm::vec3(0.0f);
+    system->syncCollider(*this);
+
+    std::vector<CharacterHit> hits = hits_;
+    for (const CharacterHit& h : hits) {
+        Collider* other = system->collider(h.body);
+        if (!other) continue;
+        ControllerHit hit;
+        hit.controller = this;
+        hit.collider = other;
+        hit.object = &other->object();
+        hit.rigidbody = PhysicsSystem::liveRigidbody(*other);
+        hit.point = h.point;
+        hit.normal = h.normal;
+        hit.moveDirection = h.moveDirection;
+        hit.moveLength = h.moveLength;
+        object().sendControllerHit(hit);
+        if (!isActiveAndEnabled()) break;
+    }
+    return flags_;
+}
+
+} // namespace engine

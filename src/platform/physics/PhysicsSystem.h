@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/scene/SceneSystem.h"
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Object;
+class Rigidbody;
+
+// The scene's physics world. Before every fixed step (and at the start of each frame) static and
+// kinematic bodies are brought to where their objects are; after the step loose bodies write their
+// poses back, and the pairs that began touching are told to both objects, in the order Bullet found
+// them. Entries are gathered first and delivered after the step, so a callback that moves or switches
+// off a body does not disturb the step.
+class PhysicsSystem : public SceneSystem {
+public:
+    explicit PhysicsSystem(Scene& scene);
+    ~PhysicsSystem() override;
+
+    static PhysicsSystem* of(const Scene& scene);
+
+    PhysicsWorld& world() { return world_; }
+    const PhysicsWorld& world() const { return world_; }
+
+    std::string_view settingsKey() const override { return "physics"; }
+    void readSettings(const nlohmann::json& block, LoadIssues& issues) override;
+    void frameBegin(double dt) override;
+    void fixedStep(double dt) override;
+
+    // The first collider hit on a layer in layerMask within maxDistance.
+    std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                      std::uint32_t layerMask = ~0u) const;
+    Collider* collider(BodyId id) const;
+    // The rigid body that counts for a collider: the nearest enabled one on its object or above.
+    static Rigidbody* liveRigidbody(const Collider& collider);
+
+    // Brings every body to its object's place, shape and layer.
+    void syncAll();
+
+    // Called by the components.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void refreshCollider(Collider& collider);
+    void reshapeCollider(Collider& collider);
+    void syncCollider(Collider& collider);
+    void refreshBodies(Object& root);
+
+private:
+    BodyKind kindFor(const Collider& c, float& mass, bool& gravity) const;
+    void writeBack();
+    void deliver();
+    void deliverTo(Collider& self, Collider& other, const ContactBegin& contact, bool selfIsA);
+
+    PhysicsWorld world_;
+    std::vector<Collider*> colliders_;
+    std::unordered_map<BodyId, Collider*> byId_;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#include "platform/physics/SphereCollider.h"
+
+#include <algorithm>
+
+namespace engine {
+
+GRIP_REGISTER(SphereCollider) {
+    b.inherit<Collider>();
+    b.field("radius", &SphereCollider::radius_);
+}
+
+void SphereCollider::setRadius(float radius) {
+    radius_ = radius;
+    reshape();
+}
+
+ShapeDesc SphereCollider::shape(const glm::vec3& scale) const {
+    glm::vec3 s = glm::abs(scale);
+    ShapeDesc d;
+    d.type = ShapeDesc::Type::Sphere;
+    d.radius = radius_ * std::max({s.x, s.y, s.z});
+    return d;
+}
+
+} // namespace engine
