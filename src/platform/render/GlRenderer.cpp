@@ -1,5 +1,6 @@
 #include "platform/render/GlRenderer.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,47 +15,45 @@ namespace engine {
 
 namespace {
 
+// Lambert from one directional light plus ambient, then linear distance fog: enough for greybox
+// walls and floors to separate by their facing and for far rooms to fade into the mood colour.
+// Worked out per vertex: with one directional light a flat face comes out the same, and the
+// fragment stage (the cost on a phone and on a software rasteriser) does nothing but write.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-void main() {
-    vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColour = aColour;
-    gl_Position = uMvp * vec4(aPosition, 1.0);
-}
-)";
-
-// Lambert from one directional light plus ambient, then linear distance fog: enough for greybox
-// walls and floors to separate by their facing and for far rooms to fade into the mood colour.
-const char* const kLitFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-uniform vec4 uColour;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aInstanceColour;
+uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
+out vec4 vColour;
+void main() {
+    vec4 world4 = aModel * vec4(aPosition, 1.0);
+    vec3 world = world4.xyz;
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec4 base = aInstanceColour * aColour;
+    vec3 lit = base.rgb * (uAmbient + uLightColour * diffuse);
+    float dist = length(world - uEye);
+    float keep = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+    vColour = vec4(mix(uFogColour, lit, keep), base.a);
+    gl_Position = uViewProj * world4;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColour;
 out vec4 fragColour;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec4 base = uColour * vColour;
-    vec3 lit = base.rgb * (uAmbient + uLightColour * diffuse);
-    float dist = length(vWorld - uEye);
-    float keep = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-    fragColour = vec4(mix(uFogColour, lit, keep), base.a);
+    fragColour = vColour;
 }
 )";
 
@@ -160,10 +159,7 @@ GlRenderer& GlRenderer::current() {
 
 GlRenderer::GlRenderer() : generation_(Display::generation()) {
     litProgram_ = link(kLitVertex, kLitFragment);
-    litMvp_ = glGetUniformLocation(litProgram_, "uMvp");
-    litModel_ = glGetUniformLocation(litProgram_, "uModel");
-    litNormal_ = glGetUniformLocation(litProgram_, "uNormalMatrix");
-    litColour_ = glGetUniformLocation(litProgram_, "uColour");
+    litViewProj_ = glGetUniformLocation(litProgram_, "uViewProj");
     litEye_ = glGetUniformLocation(litProgram_, "uEye");
     litLightDir_ = glGetUniformLocation(litProgram_, "uLightDir");
     litLightColour_ = glGetUniformLocation(litProgram_, "uLightColour");
@@ -188,6 +184,8 @@ GlRenderer::GlRenderer() : generation_(Display::generation()) {
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+
+    glGenBuffers(1, &instanceVbo_);
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -221,6 +219,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &streamVbo_);
     glDeleteBuffers(1, &uiVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -231,6 +230,7 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
         lighting.fog ? glm::vec2(lighting.fogStart, lighting.fogEnd) : glm::vec2(1e30f, 2e30f);
     const glm::vec3 lightDir = glm::normalize(lighting.lightDirection);
     glUseProgram(litProgram_);
+    glUniformMatrix4fv(litViewProj_, 1, GL_FALSE, &viewProjection_[0][0]);
     glUniform3fv(litEye_, 1, &eye.x);
     glUniform3fv(litLightDir_, 1, &lightDir.x);
     glUniform3fv(litLightColour_, 1, &lighting.lightColour.x);
@@ -251,18 +251,44 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::drawMesh(const Mesh& mesh, const glm::mat4& model, glm::vec4 colour) {
+void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count, bool blend) {
     const unsigned vao = mesh.ensureUploaded();
-    if (vao == 0 || mesh.uploadedIndexCount() == 0) return;
-    const glm::mat4 mvp = viewProjection_ * model;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
+    // Per instance: the model matrix, the normal matrix and the colour, 29 floats.
+    constexpr int kFloats = 29;
+    instanceData_.resize(count * kFloats);
+    float* out = instanceData_.data();
+    for (std::size_t i = 0; i < count; ++i, out += kFloats) {
+        const glm::mat4& m = instances[i].model;
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
+        std::copy_n(&m[0][0], 16, out);
+        std::copy_n(&normal[0][0], 9, out + 16);
+        std::copy_n(&instances[i].colour.x, 4, out + 25);
+    }
     glUseProgram(litProgram_);
-    glUniformMatrix4fv(litMvp_, 1, GL_FALSE, &mvp[0][0]);
-    glUniformMatrix4fv(litModel_, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(litNormal_, 1, GL_FALSE, &normalMatrix[0][0]);
-    glUniform4fv(litColour_, 1, &colour.x);
+    if (blend)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, mesh.uploadedIndexCount(), GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                 instanceData_.data(), GL_STREAM_DRAW);
+    const GLsizei stride = kFloats * sizeof(float);
+    const auto attribute = [&](GLuint location, int size, int offsetFloats) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(
+            location, size, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(offsetFloats) * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (int column = 0; column < 4; ++column)
+        attribute(3 + column, 4, column * 4);
+    for (int column = 0; column < 3; ++column)
+        attribute(7 + column, 3, 16 + column * 3);
+    attribute(10, 4, 25);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.uploadedIndexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
     glBindVertexArray(0);
 }
 
@@ -270,6 +296,7 @@ void GlRenderer::drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm:
     if (vertices.empty()) return;
     glUseProgram(flatProgram_);
     glUniform4fv(flatColour_, 1, &colour.x);
+    glEnable(GL_BLEND);
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec3)),

@@ -22,6 +22,11 @@ struct SceneLighting {
     bool fog = true;
 };
 
+struct MeshInstance {
+    glm::mat4 model;
+    glm::vec4 colour;
+};
+
 // The GL ES 3.0 programs and buffers of the current display. Everything here needs a Display; ask
 // available() first. Made lazily, remade when a new display (a new context) is opened.
 class GlRenderer {
@@ -34,7 +39,8 @@ public:
 
     void beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
                    const SceneLighting& lighting);
-    void drawMesh(const Mesh& mesh, const glm::mat4& model, glm::vec4 colour);
+    // Many copies of one mesh in one call; blend for see-through colours.
+    void drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count, bool blend);
     // Unlit triangles in world space (lines as ribbons), fogged like the rest of the view.
     void drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm::vec4 colour);
     // Screen-space triangles in pixels, y down; straight alpha.
@@ -46,10 +52,12 @@ private:
 
     unsigned generation_ = 0;
     unsigned litProgram_ = 0, flatProgram_ = 0, uiProgram_ = 0;
-    int litMvp_ = -1, litModel_ = -1, litNormal_ = -1, litColour_ = -1, litEye_ = -1, litLightDir_ = -1,
-        litLightColour_ = -1, litAmbient_ = -1, litFogColour_ = -1, litFogRange_ = -1;
+    int litViewProj_ = -1, litEye_ = -1, litLightDir_ = -1, litLightColour_ = -1, litAmbient_ = -1,
+        litFogColour_ = -1, litFogRange_ = -1;
     int flatViewProj_ = -1, flatColour_ = -1, flatEye_ = -1, flatFogColour_ = -1, flatFogRange_ = -1;
     int uiScreen_ = -1, uiTexture_ = -1;
+    unsigned instanceVbo_ = 0;
+    std::vector<float> instanceData_;
     unsigned streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, whiteTexture_ = 0;
     glm::mat4 viewProjection_{1.0f};
 };

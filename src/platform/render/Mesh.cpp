@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -152,6 +153,16 @@ unsigned Mesh::ensureUploaded() const {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     uploadedIndexCount_ = static_cast<int>(safe.size());
+    glm::vec3 low(0.0f), high(0.0f);
+    if (!positions.empty()) low = high = positions[0];
+    for (const glm::vec3& p : positions) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    boundsCentre_ = (low + high) * 0.5f;
+    boundsRadius_ = 0.0f;
+    for (const glm::vec3& p : positions)
+        boundsRadius_ = std::max(boundsRadius_, glm::length(p - boundsCentre_));
     dirty_ = false;
     return vao_;
 }

@@ -40,12 +40,17 @@ struct Mesh : Asset {
     // GL side, used by the renderer only; returns the vertex array or 0 without a GL context.
     unsigned ensureUploaded() const;
     int uploadedIndexCount() const { return uploadedIndexCount_; }
+    // A sphere around the vertices as last uploaded (local space), for skipping meshes out of view.
+    glm::vec3 boundsCentre() const { return boundsCentre_; }
+    float boundsRadius() const { return boundsRadius_; }
 
 private:
     mutable bool dirty_ = true;
     mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     mutable unsigned generation_ = 0;
     mutable int uploadedIndexCount_ = 0;
+    mutable glm::vec3 boundsCentre_{0.0f};
+    mutable float boundsRadius_ = 0.0f;
 };
 
 } // namespace engine

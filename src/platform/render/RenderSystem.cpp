@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <map>
 
 #include <GLES3/gl3.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -97,9 +98,10 @@ void RenderSystem::draw() {
     if (display == nullptr) return;
     const glm::ivec2 screen = display->size();
     bool firstOnScreen = true;
+    const std::vector<Drawable> meshes = gatherMeshes();
     for (Camera* camera : camerasInDrawOrder()) {
         const bool toScreen = camera->targetTexture() == nullptr;
-        drawCamera(*camera, screen, toScreen && firstOnScreen);
+        drawCamera(*camera, screen, toScreen && firstOnScreen, meshes);
         if (toScreen) firstOnScreen = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -115,7 +117,23 @@ void RenderSystem::draw() {
     }
 }
 
-void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen) {
+std::vector<RenderSystem::Drawable> RenderSystem::gatherMeshes() const {
+    std::vector<Drawable> meshes;
+    for (MeshRenderer* renderer : scene().findObjectsOfType<MeshRenderer>()) {
+        const Mesh* mesh = renderer->mesh();
+        if (!renderer->isActiveAndEnabled() || mesh == nullptr || mesh->ensureUploaded() == 0) continue;
+        const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        meshes.push_back({mesh, model, renderer->drawColour(),
+                          glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)),
+                          mesh->boundsRadius() * scale});
+    }
+    return meshes;
+}
+
+void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen,
+                              const std::vector<Drawable>& meshes) {
     RenderTexture* target = camera.targetTexture().get();
     glm::ivec2 size = screen;
     if (target != nullptr) {
@@ -157,9 +175,34 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
     const glm::vec3 eye = camera.transform().position();
     GlRenderer& gl = GlRenderer::current();
     gl.beginView(camera.viewMatrix(), projection, eye, lighting);
-    for (MeshRenderer* renderer : scene().findObjectsOfType<MeshRenderer>()) {
-        if (!renderer->isActiveAndEnabled() || renderer->mesh() == nullptr) continue;
-        gl.drawMesh(*renderer->mesh(), renderer->transform().localToWorldMatrix(), renderer->drawColour());
+    const glm::mat4 viewProjection = projection * camera.viewMatrix();
+    // Frustum planes (Gribb and Hartmann) for skipping meshes that are out of view.
+    const glm::mat4 t = glm::transpose(viewProjection);
+    const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                 t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    const auto visible = [&](const Drawable& d) {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius * glm::length(glm::vec3(p))) return false;
+        return true;
+    };
+    // Opaque meshes go in one instanced call per mesh; see-through ones after them, farthest first,
+    // so what is behind them is already there to blend with.
+    std::map<const Mesh*, std::vector<MeshInstance>> opaque;
+    std::vector<std::pair<float, const Drawable*>> seeThrough;
+    for (const Drawable& d : meshes) {
+        if (!visible(d)) continue;
+        if (d.colour.a >= 1.0f)
+            opaque[d.mesh].push_back({d.model, d.colour});
+        else
+            seeThrough.emplace_back(glm::length(d.centre - eye), &d);
+    }
+    for (const auto& [mesh, instances] : opaque)
+        gl.drawMeshes(*mesh, instances.data(), instances.size(), false);
+    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, d] : seeThrough) {
+        const MeshInstance instance{d->model, d->colour};
+        gl.drawMeshes(*d->mesh, &instance, 1, true);
     }
     for (LineRenderer* line : scene().findObjectsOfType<LineRenderer>()) {
         if (!line->isActiveAndEnabled()) continue;

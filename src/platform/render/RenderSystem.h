@@ -10,6 +10,7 @@
 namespace engine {
 
 class Camera;
+struct Mesh;
 class Overlay;
 
 // The scene's drawing. Each frame, with a display: every render-texture camera (by depth), then
@@ -45,8 +46,19 @@ public:
     // each group by depth, ties in scene order.
     std::vector<Camera*> camerasInDrawOrder() const;
 
+    // What the cameras of one frame draw, gathered once for all of them.
+    struct Drawable {
+        const Mesh* mesh;
+        glm::mat4 model;
+        Color colour;
+        glm::vec3 centre; // bounding sphere in world space
+        float radius;
+    };
+
 private:
-    void drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen);
+    std::vector<Drawable> gatherMeshes() const;
+    void drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen,
+                    const std::vector<Drawable>& meshes);
 
     Settings settings_;
     std::vector<Overlay*> overlays_;
