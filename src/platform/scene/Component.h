@@ -71,9 +71,12 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onFixedUpdate() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // A class that does not override one of these three is dropped from that step's list the
+    // first time the default runs, so the frame pays only for behaviours that have the step.
+    // Overrides therefore never call the base version.
+    virtual void onFixedUpdate() { skipSteps_ |= kSkipFixed; }
+    virtual void onUpdate() { skipSteps_ |= kSkipUpdate; }
+    virtual void onLateUpdate() { skipSteps_ |= kSkipLate; }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onControllerHit(const ControllerHit&) {}
@@ -86,7 +89,10 @@ private:
     // object's active state.
     void refreshLive();
 
+    static constexpr unsigned char kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
+
     Object* object_ = nullptr;
+    unsigned char skipSteps_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;

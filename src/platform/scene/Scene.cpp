@@ -37,6 +37,9 @@ Scene::~Scene() {
     // Objects go before the systems, so nothing outlives the world it was registered with.
     roots_.clear();
     components_.clear();
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
     objects_.clear();
     systems_.clear();
 }
@@ -102,7 +105,27 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-void Scene::registerComponent(Component& c) { components_.push_back(&c); }
+void Scene::registerComponent(Component& c) {
+    components_.push_back(&c);
+    fixedList_.push_back(&c);
+    updateList_.push_back(&c);
+    lateList_.push_back(&c);
+}
+
+void Scene::runStep(std::vector<Component*>& list, unsigned char skipBit, void (Component::*step)()) {
+    // Components made during the step wait for the next frame (they have not started yet).
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        (c->*step)();
+        // The list may have grown; index again rather than keep a reference.
+        if (list[i] == c && (c->skipSteps_ & skipBit)) {
+            list[i] = nullptr;
+            componentsDirty_ = true;
+        }
+    }
+}
 
 void Scene::queueStart(Component& c) {
     if (c.queuedForStart_) return;
@@ -159,30 +182,18 @@ void Scene::frame(double dt, bool draw) {
     while (fixedAccumulator_ + epsilon >= fixedDelta_) {
         fixedAccumulator_ -= fixedDelta_;
         inFixedStep_ = true;
-        std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->live_ && c->started_) c->onFixedUpdate();
-        }
+        runStep(fixedList_, Component::kSkipFixed, &Component::onFixedUpdate);
         for (auto& s : systems_) s->fixedStep(fixedDelta_);
         inFixedStep_ = false;
     }
 
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->onUpdate();
-    }
+    runStep(updateList_, Component::kSkipUpdate, &Component::onUpdate);
 
     delayed_.runDue();
     routines_.resumeTimed();
     tweens_.step();
 
-    n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->onLateUpdate();
-    }
+    runStep(lateList_, Component::kSkipLate, &Component::onLateUpdate);
     for (auto& s : systems_) s->afterLateUpdate();
 
     if (draw)
@@ -241,14 +252,18 @@ void Scene::flushDestroyed() {
     }
     if (componentsDirty_) {
         std::erase(components_, nullptr);
+        std::erase(fixedList_, nullptr);
+        std::erase(updateList_, nullptr);
+        std::erase(lateList_, nullptr);
         std::erase(pendingStart_, nullptr);
         componentsDirty_ = false;
     }
 }
 
 void Scene::unregisterComponent(Component& c) {
-    for (auto& p : components_)
-        if (p == &c) p = nullptr;
+    for (auto* list : {&components_, &fixedList_, &updateList_, &lateList_})
+        for (auto& p : *list)
+            if (p == &c) p = nullptr;
     for (auto& p : pendingStart_)
         if (p == &c) p = nullptr;
     componentsDirty_ = true;

@@ -116,6 +116,7 @@ private:
     void queueStart(Component& c);
     void onRootsChanged(Object& o, bool isRoot);
     void runStarts();
+    void runStep(std::vector<Component*>& list, unsigned char skipBit, void (Component::*step)());
     void flushDestroyed();
     void destroyNow(Object& o);
 
@@ -134,6 +135,8 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Component*> components_;
+    // Per-step lists: every component starts in all three and leaves those it has no step for.
+    std::vector<Component*> fixedList_, updateList_, lateList_;
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
     std::vector<Component*> pendingDestroyComponents_;

@@ -1,0 +1,107 @@
+// The frame's own costs: component dispatch against a plain loop of virtual calls, active tweens,
+// pending delayed calls, and loading a large scene.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/settings/Settings.h"
+
+namespace {
+
+struct Ticker : engine::Component {
+    GRIP_COMPONENT(Ticker)
+    int ticks = 0;
+    void Tick() { ++ticks; }
+    void onUpdate() override { ++ticks; }
+};
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void update() = 0;
+};
+struct Plain : PlainBase {
+    int ticks = 0;
+    void update() override { ++ticks; }
+};
+
+struct World {
+    engine::Log log;
+    engine::Settings settings{log};
+    engine::Context context{log, settings};
+    std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>(context, "Bench");
+    World() { scene->finishLoad(); }
+};
+
+// The frame runs every step for every component; per-frame dispatch is most of it.
+void BM_FrameOf10000Components(benchmark::State& state) {
+    World w;
+    for (int i = 0; i < 10000; ++i) w.scene->createObject("o").addComponent<Ticker>();
+    w.scene->frame(1.0 / 60, false);
+    for (auto _ : state) w.scene->frame(1.0 / 60, false);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_FrameOf10000Components);
+
+void BM_PlainVirtualLoopOf10000(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> objects;
+    for (int i = 0; i < 10000; ++i) objects.push_back(std::make_unique<Plain>());
+    // The same work as the frame's: one per-frame call for each behaviour.
+    for (auto _ : state)
+        for (auto& o : objects) o->update();
+    benchmark::ClobberMemory();
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_PlainVirtualLoopOf10000);
+
+void BM_TenThousandActiveTweens(benchmark::State& state) {
+    World w;
+    auto& o = w.scene->createObject("o");
+    float sink = 0;
+    for (int i = 0; i < 10000; ++i)
+        w.scene->tweens().value(o.lifetime(), 0, 1, 1e9, [&sink](float v) { sink += v; });
+    for (auto _ : state) w.scene->tweens().step();
+    benchmark::DoNotOptimize(sink);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_TenThousandActiveTweens);
+
+void BM_FrameWith1000PendingDelayedCalls(benchmark::State& state) {
+    World w;
+    auto& t = w.scene->createObject("o").addComponent<Ticker>();
+    for (int i = 0; i < 1000; ++i) t.invoke("Tick", 1e9 + i);
+    for (auto _ : state) w.scene->frame(1.0 / 60, false);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FrameWith1000PendingDelayedCalls);
+
+void BM_LoadSceneOf5000Objects(benchmark::State& state) {
+    nlohmann::json doc;
+    doc["objects"] = nlohmann::json::array();
+    for (int i = 0; i < 50; ++i) {
+        nlohmann::json room{{"name", "Room" + std::to_string(i)}, {"children", nlohmann::json::array()}};
+        for (int j = 0; j < 99; ++j)
+            room["children"].push_back({{"name", "Prop" + std::to_string(j)},
+                                        {"transform", {{"position", {j, 0, i}}}},
+                                        {"components", {{{"type", "Ticker"}}}}});
+        doc["objects"].push_back(room);
+    }
+    std::string text = doc.dump();
+    engine::Log log;
+    engine::Settings settings{log};
+    engine::Context context{log, settings};
+    for (auto _ : state) {
+        engine::LoadIssues issues;
+        auto scene = engine::SceneLoader::loadText(context, text, "Big", issues);
+        if (!scene) state.SkipWithError("the generated scene did not load");
+        benchmark::DoNotOptimize(scene.get());
+    }
+}
+BENCHMARK(BM_LoadSceneOf5000Objects)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+GRIP_REGISTER(Ticker) { b.op("Tick", &Ticker::Tick); }
