@@ -1,0 +1,239 @@
+#include "platform/navigation/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPolys = 512;
+constexpr unsigned short kWalkFlag = 1;
+// One tile holds the whole level; beyond this many cells a build would take seconds and much memory.
+constexpr double kMaxCells = 4096.0 * 4096.0;
+
+// Recast's intermediate products, freed however the build ends.
+struct BuildParts {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* compact = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* polys = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~BuildParts() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(polys);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+} // namespace
+
+NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()) {
+}
+
+NavMesh::~NavMesh() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+std::unique_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices,
+                                        const std::vector<std::uint32_t>& indices, const NavMeshSettings& s,
+                                        std::string& error) {
+    int nv = int(vertices.size());
+    int nt = int(indices.size() / 3);
+    if (nv == 0 || nt == 0) {
+        error = "no geometry to build a navigation mesh from";
+        return nullptr;
+    }
+    for (std::uint32_t i : indices)
+        if (i >= vertices.size()) {
+            error = "navigation geometry has a triangle index out of range";
+            return nullptr;
+        }
+    const float* verts = &vertices[0].x;
+    std::vector<int> tris(indices.begin(), indices.begin() + nt * 3);
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = int(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+    // A cell of room on every side: Recast cannot rasterise into a grid with no width (a level that
+    // is one wall), and the border keeps edge polygons whole.
+    for (int i = 0; i < 3; ++i) {
+        cfg.bmin[i] -= cfg.cs;
+        cfg.bmax[i] += cfg.cs;
+    }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (double(cfg.width) * cfg.height > kMaxCells) {
+        error =
+            "the level is too large for a navigation mesh with cells of " + std::to_string(cfg.cs) + " units";
+        return nullptr;
+    }
+
+    rcContext ctx(false);
+    BuildParts parts;
+    auto fail = [&](const char* what) {
+        error = std::string("navigation mesh build failed: ") + what;
+        return nullptr;
+    };
+    parts.solid = rcAllocHeightfield();
+    if (!parts.solid ||
+        !rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("height field");
+    std::vector<unsigned char> areas(nt, 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *parts.solid,
+                              cfg.walkableClimb))
+        return fail("rasterising");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
+
+    parts.compact = rcAllocCompactHeightfield();
+    if (!parts.compact ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact))
+        return fail("compact height field");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact)) return fail("erosion");
+    if (!rcBuildDistanceField(&ctx, *parts.compact)) return fail("distance field");
+    if (!rcBuildRegions(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("regions");
+    parts.contours = rcAllocContourSet();
+    if (!parts.contours ||
+        !rcBuildContours(&ctx, *parts.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.contours))
+        return fail("contours");
+    parts.polys = rcAllocPolyMesh();
+    if (!parts.polys || !rcBuildPolyMesh(&ctx, *parts.contours, cfg.maxVertsPerPoly, *parts.polys))
+        return fail("polygons");
+    parts.detail = rcAllocPolyMeshDetail();
+    if (!parts.detail || !rcBuildPolyMeshDetail(&ctx, *parts.polys, *parts.compact, cfg.detailSampleDist,
+                                                cfg.detailSampleMaxError, *parts.detail))
+        return fail("detail mesh");
+    if (parts.polys->npolys == 0) {
+        error = "nothing in the level is walkable for the navigation agent";
+        return nullptr;
+    }
+    for (int i = 0; i < parts.polys->npolys; ++i)
+        parts.polys->flags[i] = parts.polys->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = parts.polys->verts;
+    params.vertCount = parts.polys->nverts;
+    params.polys = parts.polys->polys;
+    params.polyAreas = parts.polys->areas;
+    params.polyFlags = parts.polys->flags;
+    params.polyCount = parts.polys->npolys;
+    params.nvp = parts.polys->nvp;
+    params.detailMeshes = parts.detail->meshes;
+    params.detailVerts = parts.detail->verts;
+    params.detailVertsCount = parts.detail->nverts;
+    params.detailTris = parts.detail->tris;
+    params.detailTriCount = parts.detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, parts.polys->bmin);
+    rcVcopy(params.bmax, parts.polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("Detour data");
+
+    std::unique_ptr<NavMesh> nav(new NavMesh());
+    nav->settings_ = s;
+    nav->mesh_ = dtAllocNavMesh();
+    if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("Detour mesh");
+    }
+    nav->query_ = dtAllocNavMeshQuery();
+    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, 2048))) return fail("Detour query");
+    nav->filter_->setIncludeFlags(kWalkFlag);
+    return nav;
+}
+
+int NavMesh::polygonCount() const {
+    const dtNavMesh* mesh = mesh_;
+    int count = 0;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (tile && tile->header) count += tile->header->polyCount;
+    }
+    return count;
+}
+
+std::optional<glm::vec3> NavMesh::nearestPoint(const glm::vec3& p, float reach) const {
+    float extents[3] = {reach, settings_.agentHeight * 2.0f, reach};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, extents, filter_.get(), &ref, nearest)) || ref == 0)
+        return std::nullopt;
+    return glm::vec3(nearest[0], nearest[1], nearest[2]);
+}
+
+std::uint64_t NavMesh::nearestPolygon(const glm::vec3& p, float reach, glm::vec3& onMesh) const {
+    float extents[3] = {reach, settings_.agentHeight * 2.0f, reach};
+    dtPolyRef ref = 0;
+    float nearest[3] = {p.x, p.y, p.z};
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, extents, filter_.get(), &ref, nearest))) return 0;
+    onMesh = glm::vec3(nearest[0], nearest[1], nearest[2]);
+    return ref;
+}
+
+NavPath NavMesh::findPath(const glm::vec3& from, const glm::vec3& to) const {
+    NavPath path;
+    float near[3] = {2.0f, settings_.agentHeight * 2.0f, 2.0f};
+    float far[3] = {50.0f, 50.0f, 50.0f};
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    query_->findNearestPoly(&from.x, near, filter_.get(), &startRef, start);
+    if (!startRef) query_->findNearestPoly(&from.x, far, filter_.get(), &startRef, start);
+    if (!startRef) return path;
+    query_->findNearestPoly(&to.x, near, filter_.get(), &endRef, end);
+    if (!endRef) query_->findNearestPoly(&to.x, far, filter_.get(), &endRef, end);
+    if (!endRef) return path;
+
+    dtPolyRef polys[kMaxPolys];
+    int count = 0;
+    dtStatus status = query_->findPath(startRef, endRef, start, end, filter_.get(), polys, &count, kMaxPolys);
+    if (dtStatusFailed(status) || count == 0) return path;
+    float target[3] = {end[0], end[1], end[2]};
+    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
+    if (partial) query_->closestPointOnPoly(polys[count - 1], &to.x, target, nullptr);
+
+    float straight[kMaxPolys * 3];
+    int points = 0;
+    query_->findStraightPath(start, target, polys, count, straight, nullptr, nullptr, &points, kMaxPolys);
+    for (int i = 0; i < points; ++i)
+        path.points.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    // The destination counts as reached when the mesh passes under it (within the climb height),
+    // not merely when some polygon lies near it.
+    glm::vec3 last = path.points.empty() ? glm::vec3(target[0], target[1], target[2]) : path.points.back();
+    float horizontal = glm::length(glm::vec2(last.x - to.x, last.z - to.z));
+    path.complete = !partial && horizontal <= settings_.cellSize * 1.5f + settings_.agentRadius &&
+                    std::abs(last.y - to.y) <= settings_.agentHeight;
+    return path;
+}
+
+} // namespace engine
