@@ -41,7 +41,12 @@ Scene::~Scene() {
     updateList_.clear();
     lateList_.clear();
     objects_.clear();
-    systems_.clear();
+    // Last made, first gone; a system leaving may still look up the ones made before it.
+    while (!systems_.empty()) {
+        auto last = std::move(systems_.back());
+        systems_.pop_back();
+        last.reset();
+    }
 }
 
 void Scene::setFixedDeltaTime(float seconds) {

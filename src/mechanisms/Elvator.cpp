@@ -1,0 +1,71 @@
+#include "mechanisms/Elvator.h"
+
+#include "platform/scene/Scene.h"
+
+GRIP_REGISTER(Elvator) {
+    b.field("Mesh", &Elvator::Mesh);
+    b.field("gotofloorPos1", &Elvator::gotofloorPos1);
+    b.field("gotofloorPos2", &Elvator::gotofloorPos2);
+    b.field("gotofloorNeg1", &Elvator::gotofloorNeg1);
+    b.field("gotofloorNeg2", &Elvator::gotofloorNeg2);
+    b.field("onFloor2", &Elvator::onFloor2);
+    b.field("onFloor1", &Elvator::onFloor1);
+    b.field("onFloorNeg1", &Elvator::onFloorNeg1);
+    b.field("onFloorNeg2", &Elvator::onFloorNeg2);
+    b.property("MakeChild", &Elvator::MakeChild, &Elvator::setMakeChild);
+    b.op("DoAnimationFloor1", &Elvator::DoAnimationFloor1);
+    b.op("DoAnimationFloor2", &Elvator::DoAnimationFloor2);
+    b.op("DoAnimationFloorNeg1", &Elvator::DoAnimationFloorNeg1);
+    b.op("DoAnimationFloorNeg2", &Elvator::DoAnimationFloorNeg2);
+    b.op("RestorePlayerParent", &Elvator::RestorePlayerParent);
+}
+
+void Elvator::onStart() {
+    playerObject.reset(scene().findWithTag("Player"));
+    playerParent.reset(playerObject ? playerObject->transform().parent() : nullptr);
+    for (engine::EventHook* hook : {&onFloorNeg1, &onFloor1, &onFloorNeg2, &onFloor2})
+        hook->addListener([this] { RestorePlayerParent(); });
+}
+
+// Requests are served in the floors' order: -1, 1, -2, 2. Several in one frame start several
+// rides at once; each writes the car's height and each fires its own floor's hook.
+void Elvator::onUpdate() {
+    if (gotofloorNeg1) {
+        ride(-6.5f, onFloorNeg1);
+        gotofloorNeg1 = false;
+    }
+    if (gotofloorPos1) {
+        ride(0.0f, onFloor1);
+        gotofloorPos1 = false;
+    }
+    if (gotofloorNeg2) {
+        ride(-13.0f, onFloorNeg2);
+        gotofloorNeg2 = false;
+    }
+    if (gotofloorPos2) {
+        ride(10.5f, onFloor2);
+        gotofloorPos2 = false;
+    }
+}
+
+void Elvator::ride(float targetHeight, engine::EventHook& arrival) {
+    if (makeChild_ && playerObject) playerObject->transform().setParent(&transform(), true);
+    // The ride starts from the elevator object's height, not the car's.
+    float start = transform().position().y;
+    scene()
+        .tweens()
+        .value(lifetime(), start, targetHeight, kRideSeconds,
+               [this](float y) {
+                   if (engine::Object* car = Mesh.get()) {
+                       glm::vec3 p = car->transform().position();
+                       car->transform().setPosition({p.x, y, p.z});
+                   }
+               })
+        .onComplete([&arrival] {
+            if (arrival.isSet()) arrival.fire();
+        });
+}
+
+void Elvator::RestorePlayerParent() {
+    if (engine::Object* player = playerObject.get()) player->transform().setParent(playerParent.get(), true);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+// The elevator: rides its car between the four floors of the play level. A ride is asked for
+// with a request flag (or the DoAnimation operation that sets it) and starts at the next frame:
+// a 2-second tween of the car's height from the elevator object's own height. Every arrival
+// fires the floor's hook and puts the player back under the parent it had when the level began.
+class Elvator : public engine::Component {
+    GRIP_COMPONENT(Elvator)
+
+    engine::Ref<engine::Object> Mesh;
+    bool gotofloorPos1 = false;
+    bool gotofloorPos2 = false;
+    bool gotofloorNeg1 = false;
+    bool gotofloorNeg2 = false;
+    engine::EventHook onFloor2;
+    engine::EventHook onFloor1;
+    engine::EventHook onFloorNeg1;
+    engine::EventHook onFloorNeg2;
+
+    bool MakeChild() const { return makeChild_; }
+    void setMakeChild(bool on) { makeChild_ = on; }
+
+    void DoAnimationFloor1() { gotofloorPos1 = true; }
+    void DoAnimationFloor2() { gotofloorPos2 = true; }
+    void DoAnimationFloorNeg1() { gotofloorNeg1 = true; }
+    void DoAnimationFloorNeg2() { gotofloorNeg2 = true; }
+
+    static constexpr float kRideSeconds = 2.0f;
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    void RestorePlayerParent();
+    void ride(float targetHeight, engine::EventHook& arrival);
+
+    bool makeChild_ = false;
+    engine::Ref<engine::Object> playerObject;
+    engine::Ref<engine::Transform> playerParent;
+};
