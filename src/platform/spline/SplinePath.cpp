@@ -71,8 +71,8 @@ float SplinePath::size(double percent) const {
     return points_[i].size + (points_[i + 1].size - points_[i].size) * static_cast<float>(t);
 }
 
-glm::vec4 SplinePath::colour(double percent) const {
-    if (points_.empty()) return glm::vec4(1.0f);
+Color SplinePath::colour(double percent) const {
+    if (points_.empty()) return Color(1.0f);
     if (points_.size() == 1) return points_[0].colour;
     auto [i, t] = locate(percent);
     return points_[i].colour + (points_[i + 1].colour - points_[i].colour) * static_cast<float>(t);

@@ -22,7 +22,7 @@ public:
     // The derivative with respect to percent; its length is the speed in units per whole percent.
     glm::vec3 tangent(double percent) const;
     float size(double percent) const;
-    glm::vec4 colour(double percent) const;
+    Color colour(double percent) const;
 
     double length() const { return arc_.empty() ? 0.0 : arc_.back(); }
     // Curve length from one percent to another (negative when to < from).
