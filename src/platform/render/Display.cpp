@@ -81,7 +81,28 @@ Display::~Display() {
 }
 
 bool Display::pollEvent(SDL_Event& e) {
-    return SDL_PollEvent(&e) != 0;
+    while (SDL_PollEvent(&e) != 0) {
+        // A copy, so a filter may add or remove filters while it runs.
+        const auto filters = filters_;
+        bool taken = false;
+        for (const auto& [id, filter] : filters)
+            if (filter(e)) {
+                taken = true;
+                break;
+            }
+        if (!taken) return true;
+    }
+    return false;
+}
+
+int Display::addEventFilter(EventFilter filter) {
+    const int id = nextFilterId_++;
+    filters_.emplace_back(id, std::move(filter));
+    return id;
+}
+
+void Display::removeEventFilter(int id) {
+    std::erase_if(filters_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Display::swap() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,13 @@ public:
     // one context are worthless under the next; meshes and textures re-upload when it changes.
     static unsigned generation();
 
+    // The next event that no filter took. Filters see every event first, in the order added; one
+    // that returns true keeps it from the game (the debug inspector takes F1 and, while open, the
+    // clicks and keys it uses).
     bool pollEvent(SDL_Event& e);
+    using EventFilter = std::function<bool(const SDL_Event&)>;
+    int addEventFilter(EventFilter filter);
+    void removeEventFilter(int id);
     // Presents the frame and, with a frame cap, waits out the rest of the frame's time.
     void swap();
     glm::ivec2 size() const;
@@ -57,6 +64,8 @@ private:
     unsigned long long lastSwapTicks_ = 0;
     glm::ivec2 lastFrameSize_{0, 0};
     std::vector<unsigned char> lastFrame_;
+    std::vector<std::pair<int, EventFilter>> filters_;
+    int nextFilterId_ = 1;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/Inspector.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Overlays.h"
 #include "platform/render/Texture.h"
@@ -118,6 +119,41 @@ TEST_F(OffscreenRender, RenderTextureCameraDrawsIntoItsTextureTopRowFirst) {
     // which the UI samples first; the bottom rows show the sky.
     EXPECT_GT(green(10), 200) << "the crate should be in the upper part of the preview";
     EXPECT_LT(green(54), 50) << "the lower part of the preview should be sky";
+}
+
+// Presses F1 and polls as the game's loop does; true if the game got to see the key.
+bool pressF1(Display& display) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F1;
+    e.key.keysym.scancode = SDL_SCANCODE_F1;
+    SDL_PushEvent(&e);
+    bool seen = false;
+    while (display.pollEvent(e))
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1) seen = true;
+    return seen;
+}
+
+TEST_F(OffscreenRender, F1TogglesTheInspectorWhichDrawsOverTheScene) {
+    load(kStage);
+    ASSERT_FALSE(engine::Inspector::visible());
+    EXPECT_FALSE(pressF1(*display)) << "F1 belongs to the inspector, not to the game";
+    EXPECT_TRUE(engine::Inspector::visible());
+
+    scene->frame(kFrame, true);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "gripline_inspector_test.png").string();
+    std::string error;
+    ASSERT_TRUE(display->screenshot(path, &error)) << error;
+    auto shot = engine::Texture::loadPng(path, &error);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(shot) << error;
+    // The inspector's window opens at the top left, where the scene shows only black sky.
+    const glm::vec4 panel = pixel(*shot, {60, 60});
+    EXPECT_GT(panel.r + panel.g + panel.b, 0.1f);
+
+    EXPECT_FALSE(pressF1(*display));
+    EXPECT_FALSE(engine::Inspector::visible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
+#include "platform/render/Inspector.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/LineRibbon.h"
 #include "platform/render/MeshRenderer.h"
@@ -239,6 +240,25 @@ TEST_F(RenderComponents, TextMeasuresGrowWithTextAndLines) {
     EXPECT_FLOAT_EQ(lines.x, one.x);
     EXPECT_FLOAT_EQ(lines.y, 20.0f + font->lineHeight(20));
     EXPECT_NEAR(font->measure("Chapter", 40).x, one.x * 2, 0.01f);
+}
+
+TEST_F(RenderComponents, InspectorListsRegisteredFieldsAndFlipsBoolFields) {
+    load(R"({"objects": [{"name": "Line", "components": [{"type": "LineRenderer", "width": 0.25,
+      "useWorldSpace": false}]}]})");
+    LineRenderer& line = component<LineRenderer>("Line");
+    const auto rows = engine::Inspector::fieldRows(line);
+    const auto row = [&](const std::string& name) {
+        for (const auto& r : rows)
+            if (r.name == name) return r;
+        ADD_FAILURE() << "no row " << name;
+        return engine::Inspector::FieldRow{};
+    };
+    EXPECT_EQ(row("width").value, "0.25");
+    EXPECT_EQ(row("width").flag, nullptr);
+    bool* flag = row("useWorldSpace").flag;
+    ASSERT_NE(flag, nullptr);
+    *flag = true;
+    EXPECT_TRUE(line.useWorldSpace());
 }
 
 } // namespace
