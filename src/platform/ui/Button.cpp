@@ -1,0 +1,25 @@
+#include "platform/ui/Button.h"
+
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+GRIP_REGISTER(Button) {
+    b.property("interactable", &Button::interactable, &Button::setInteractable);
+    b.field("onClick", &Button::onClick);
+}
+
+// Code may add listeners to a button the scene gave no bindings.
+void Button::onCreate() {
+    onClick.create();
+}
+
+bool Button::isInteractable() const {
+    return interactable_ && UiSystem::groupsAllowInteraction(object());
+}
+
+void Button::onPointerClick(const PointerEvent&) {
+    if (isInteractable()) onClick.fire();
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/EventHook.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace engine {
+
+// A button: a click (down and up on it, by the same pointer) fires onClick, scene bindings first,
+// then code listeners (onClick.addListener). Not while interactable is off, or a panel group above
+// it is not interactable.
+class Button : public Component, public PointerHandler {
+    GRIP_COMPONENT(Button)
+public:
+    EventHook onClick;
+
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool on) { interactable_ = on; }
+    // Its own flag and every panel group above it.
+    bool isInteractable() const;
+
+    void onPointerClick(const PointerEvent& e) override;
+
+protected:
+    void onCreate() override;
+
+private:
+    bool interactable_ = true;
+};
+
+} // namespace engine

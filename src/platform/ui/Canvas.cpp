@@ -1,0 +1,22 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+GRIP_REGISTER(Canvas) {
+    b.field("referenceResolution", &Canvas::referenceResolution_);
+    b.field("match", &Canvas::match_);
+    b.field("sortingOrder", &Canvas::sortingOrder_);
+}
+
+float Canvas::scaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
+    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    // Blending in log space keeps a 2x wider and 2x taller screen at the same scale for match 0.5.
+    const float t = std::clamp(match, 0.0f, 1.0f);
+    const float logW = std::log2(screen.x / reference.x), logH = std::log2(screen.y / reference.y);
+    return std::exp2(logW + (logH - logW) * t);
+}
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include <algorithm>
+
+namespace engine {
+
+GRIP_REGISTER(CanvasGroup) {
+    b.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha);
+    b.property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable);
+    b.property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts);
+}
+
+void CanvasGroup::setAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+// A panel group: its alpha multiplies everything drawn under it; interactable off keeps its buttons
+// from firing; blocksRaycasts off lets pointers pass through to whatever lies beneath. A group at
+// alpha 0 that is not interactable lets pointers through too: a faded-out panel must not eat taps.
+class CanvasGroup : public Component {
+    GRIP_COMPONENT(CanvasGroup)
+public:
+    float alpha() const { return alpha_; }
+    void setAlpha(float alpha);
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool on) { interactable_ = on; }
+    bool blocksRaycasts() const { return blocksRaycasts_; }
+    void setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+
+private:
+    float alpha_ = 1.0f;
+    bool interactable_ = true;
+    bool blocksRaycasts_ = true;
+};
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+class Draw2D;
+class RectTransform;
+
+// Something the canvas draws in its element's rectangle: an image, a raw image or a text label.
+// Graphics are also what pointers hit, when raycastTarget is on.
+class Graphic : public Component {
+    GRIP_COMPONENT(Graphic)
+public:
+    Color colour() const { return colour_; }
+    void setColour(Color c) { colour_ = c; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void setRaycastTarget(bool on) { raycastTarget_ = on; }
+
+    // Draws in the given screen rectangle (pixels, y down); alpha is the panel groups' product.
+    virtual void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha,
+                          float scale) const = 0;
+
+protected:
+    explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}
+
+private:
+    Color colour_{1.0f};
+    bool raycastTarget_ = true;
+};
+
+} // namespace engine

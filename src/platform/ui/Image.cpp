@@ -1,0 +1,48 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Draw2D.h"
+
+namespace engine {
+
+template <>
+struct Codec<FillMethod> {
+    static constexpr const char* name = "fill method";
+    static void read(FillMethod& out, const nlohmann::json& j, LoadContext&) {
+        const std::string s = j.is_string() ? j.get<std::string>() : std::string();
+        if (s == "none")
+            out = FillMethod::None;
+        else if (s == "horizontal")
+            out = FillMethod::Horizontal;
+        else if (s == "radial")
+            out = FillMethod::Radial;
+        else
+            throw LoadError("expected \"none\", \"horizontal\" or \"radial\", got " + j.dump());
+    }
+    static nlohmann::json write(const FillMethod& v) {
+        return v == FillMethod::Horizontal ? "horizontal" : v == FillMethod::Radial ? "radial" : "none";
+    }
+};
+
+GRIP_REGISTER(Image) {
+    b.inherit<Graphic>();
+    b.field("sprite", &Image::sprite_);
+    b.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
+    b.field("fillMethod", &Image::fillMethod_);
+}
+
+void Image::setFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float) const {
+    Color c = colour();
+    c.a *= alpha;
+    if (c.a <= 0.0f) return;
+    const auto vertices = FillGeometry::build(topLeft, size, fillMethod_, fillAmount_, c);
+    if (!vertices.empty()) draw.triangles(vertices.data(), vertices.size(), sprite_.get());
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/render/Texture.h"
+#include "platform/ui/FillGeometry.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+// A sprite (or a plain colour without one), optionally filled part way: a highlight sweeping in,
+// a progress ring. The fill amount always stays within 0..1.
+class Image : public Graphic {
+    GRIP_COMPONENT(Image)
+public:
+    Image() : Graphic(true) {}
+
+    const std::shared_ptr<Texture>& sprite() const { return sprite_; }
+    void setSprite(std::shared_ptr<Texture> sprite) { sprite_ = std::move(sprite); }
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float amount);
+    FillMethod fillMethod() const { return fillMethod_; }
+    void setFillMethod(FillMethod method) { fillMethod_ = method; }
+
+    void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const override;
+
+private:
+    std::shared_ptr<Texture> sprite_;
+    float fillAmount_ = 1.0f;
+    FillMethod fillMethod_ = FillMethod::None;
+};
+
+} // namespace engine

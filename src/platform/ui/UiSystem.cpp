@@ -1,0 +1,184 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/render/Draw2D.h"
+#include "platform/render/Overlays.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+[[maybe_unused]] const bool uiSystemRegistered = [] {
+    SceneSystem::registerFactory("ui", 50, [](Scene& scene) { return std::make_unique<UiSystem>(scene); });
+    return true;
+}();
+
+bool isRootCanvas(const Canvas& c) {
+    const Object* parent = c.object().parentObject();
+    return !parent || !parent->getComponentInParent<Canvas>();
+}
+} // namespace
+
+UiSystem::UiSystem(Scene& scene) : SceneSystem(scene) {
+    Overlays::add(scene, this);
+}
+
+UiSystem::~UiSystem() {
+    Overlays::remove(scene(), this);
+}
+
+void UiSystem::onSceneLoaded() {
+    layout();
+}
+
+void UiSystem::frameBegin(double) {
+    layout();
+    const Input* input = scene().context().get<Input>();
+    if (!input || input->frame() == routedFrame_) return;
+    routedFrame_ = input->frame();
+    // A copy: a click may run game code that posts more input, which belongs to the next frame.
+    const std::vector<PointerEvent> events = input->pointerEvents();
+    for (const PointerEvent& e : events)
+        routePointer(e);
+}
+
+glm::ivec2 UiSystem::screenSize() const {
+    const Input* input = scene().context().get<Input>();
+    return input ? input->screenSize() : Input::headlessScreenSize;
+}
+
+void UiSystem::layout() {
+    elements_.clear();
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : scene().findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && isRootCanvas(*c)) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+
+    const glm::vec2 screen(screenSize());
+    for (Canvas* canvas : canvases) {
+        const float scale = canvas->scaleFactor(screen);
+        Transform& t = canvas->transform();
+        t.setPosition({screen * 0.5f, 0.0f});
+        t.setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        t.setLocalScale({scale, scale, 1.0f});
+        const glm::vec2 size = screen / scale;
+        if (auto* rect = canvas->getComponent<RectTransform>()) rect->layoutAsCanvas(size);
+        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{});
+    }
+}
+
+void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups) {
+    glm::vec2 size = parentSize, pivot = parentPivot;
+    RectTransform* rect = object.getComponent<RectTransform>();
+    if (rect && !object.getComponent<Canvas>()) rect->layout(parentSize, parentPivot);
+    if (rect) {
+        size = rect->size();
+        pivot = rect->pivot();
+    }
+    if (const CanvasGroup* g = object.getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+        groups.alpha *= g->alpha();
+        groups.interactable = groups.interactable && g->interactable();
+        groups.blocks = groups.blocks && g->blocksRaycasts();
+    }
+    if (rect)
+        for (Graphic* graphic : object.getComponents<Graphic>())
+            if (graphic->isActiveAndEnabled()) elements_.push_back({graphic, rect, groups});
+    for (Object* child : object.childObjects())
+        if (child->activeInHierarchy()) layoutBelow(*child, size, pivot, groups);
+}
+
+bool UiSystem::takesPointers(const Element& e) {
+    if (!e.graphic->raycastTarget() || !e.groups.blocks) return false;
+    return !(e.groups.alpha <= 0.0f && !e.groups.interactable);
+}
+
+Graphic* UiSystem::raycast(glm::vec2 screenPoint) {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        // The list is from the last layout; anything switched off since then no longer counts.
+        if (!it->graphic->isActiveAndEnabled() || !takesPointers(*it)) continue;
+        if (it->rect->screenRect().contains(screenPoint)) return it->graphic;
+    }
+    return nullptr;
+}
+
+Component* UiSystem::handlerFor(Object& object) {
+    for (Object* o = &object; o; o = o->parentObject())
+        for (const auto& c : o->components())
+            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+    return nullptr;
+}
+
+bool UiSystem::groupsAllowInteraction(const Object& object) {
+    for (const Object* o = &object; o; o = o->parentObject()) {
+        const CanvasGroup* g = o->getComponent<CanvasGroup>();
+        if (g && g->isActiveAndEnabled() && !g->interactable()) return false;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return true;
+}
+
+Object* UiSystem::routePointer(const PointerEvent& e) {
+    switch (e.type) {
+    case PointerEventType::Down: {
+        Graphic* hit = raycast(e.position);
+        Component* handler = hit ? handlerFor(hit->object()) : nullptr;
+        if (!handler || !groupsAllowInteraction(handler->object())) return nullptr;
+        presses_[e.pointerId] = Press{Ref<Component>(handler)};
+        dynamic_cast<PointerHandler*>(handler)->onPointerDown(e);
+        return nullptr;
+    }
+    case PointerEventType::Move: {
+        auto it = presses_.find(e.pointerId);
+        if (it == presses_.end()) return nullptr;
+        if (Component* handler = it->second.handler.get())
+            dynamic_cast<PointerHandler*>(handler)->onPointerMove(e);
+        return nullptr;
+    }
+    case PointerEventType::Up: {
+        auto it = presses_.find(e.pointerId);
+        if (it == presses_.end()) return nullptr;
+        Ref<Component> pressed = it->second.handler;
+        presses_.erase(it);
+        Component* handler = pressed.get();
+        if (!handler) return nullptr;
+        dynamic_cast<PointerHandler*>(handler)->onPointerUp(e);
+        if (!pressed.get()) return nullptr;
+        Graphic* hit = raycast(e.position);
+        if (!hit || handlerFor(hit->object()) != handler || !groupsAllowInteraction(handler->object()))
+            return nullptr;
+        Object& clicked = handler->object();
+        dynamic_cast<PointerHandler*>(handler)->onPointerClick(e);
+        return &clicked;
+    }
+    }
+    return nullptr;
+}
+
+Object* UiSystem::press(Object& object) {
+    layout();
+    const RectTransform* rect = object.getComponent<RectTransform>();
+    if (!rect || !object.activeInHierarchy()) return nullptr;
+    const glm::vec2 centre = rect->screenRect().centre();
+    routePointer({pressPointerId, PointerEventType::Down, centre});
+    return routePointer({pressPointerId, PointerEventType::Up, centre});
+}
+
+void UiSystem::drawOverlay(Draw2D& draw) {
+    layout();
+    const float screenHeight = static_cast<float>(draw.screenSize().y);
+    for (const Element& e : elements_) {
+        const RectTransform::ScreenRect r = e.rect->screenRect();
+        const glm::vec2 topLeft(r.min.x, screenHeight - r.max.y);
+        e.graphic->drawInto(draw, topLeft, r.max - r.min, e.groups.alpha,
+                            e.graphic->transform().lossyScale().y);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/Input.h"
+#include "platform/render/Overlay.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace engine {
+
+class Canvas;
+class Component;
+class Graphic;
+class Object;
+class PointerHandler;
+class RectTransform;
+
+// The scene's screen UI. At the start of each frame it lays the canvases out for the screen and
+// routes the frame's pointer events (touches and mouse alike) to the topmost element hit that takes
+// input; clicks fire the buttons' onClick. It draws as an overlay when a display exists; headless it
+// draws nothing and behaves the same, so tests and scripts can press buttons by object.
+class UiSystem : public SceneSystem, public Overlay {
+public:
+    // The pointer that press() uses; no finger or mouse has it.
+    static constexpr int pressPointerId = -2;
+
+    explicit UiSystem(Scene& scene);
+    ~UiSystem() override;
+
+    void onSceneLoaded() override;
+    void frameBegin(double dt) override;
+
+    int overlayOrder() const override { return 0; }
+    void drawOverlay(Draw2D& draw) override;
+
+    // Brings every canvas and element up to date with the screen and the transforms as they stand.
+    void layout();
+    glm::ivec2 screenSize() const;
+
+    // Sends one pointer event through the routing; returns the object whose handler took a click.
+    Object* routePointer(const PointerEvent& e);
+    // Down and up at the centre of the object's rectangle, as a tap there would. Returns the object
+    // whose handler took the click (not necessarily this one, if something lies on top), or null.
+    Object* press(Object& object);
+    // The topmost graphic at a screen point (pixels, y up) that takes pointers, or null.
+    Graphic* raycast(glm::vec2 screenPoint);
+
+    // Whether every enabled panel group above the object (and on it) is interactable.
+    static bool groupsAllowInteraction(const Object& object);
+
+private:
+    struct GroupState {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocks = true;
+    };
+    struct Element {
+        Graphic* graphic;
+        RectTransform* rect;
+        GroupState groups;
+    };
+    struct Press {
+        Ref<Component> handler;
+    };
+
+    void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups);
+    static bool takesPointers(const Element& e);
+    static Component* handlerFor(Object& object);
+
+    std::vector<Element> elements_;
+    std::map<int, Press> presses_;
+    std::uint64_t routedFrame_ = 0;
+};
+
+} // namespace engine
