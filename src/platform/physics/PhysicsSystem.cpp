@@ -104,9 +104,10 @@ void PhysicsSystem::readSettings(const nlohmann::json& block, LoadIssues& issues
 }
 
 Rigidbody* PhysicsSystem::liveRigidbody(const Collider& collider) {
+    // Walked on every ray hit and every entry: no lists are built on the way.
     for (const Object* o = &collider.object(); o; o = o->parentObject())
-        for (Rigidbody* rb : o->getComponents<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
+        for (const auto& c : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 

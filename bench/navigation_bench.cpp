@@ -1,0 +1,136 @@
+#include "platform/core/Log.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Context.h"
+#include "platform/scene/Scene.h"
+#include "platform/settings/Settings.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace engine;
+
+namespace {
+
+// A 100 x 100 level: the floor and 60 walls and blocks, as triangles.
+struct Geometry {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+
+    void box(glm::vec3 c, glm::vec3 h) {
+        auto base = std::uint32_t(vertices.size());
+        for (int i = 0; i < 8; ++i)
+            vertices.push_back(c + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
+        static const std::uint32_t faces[36] = {0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2,
+                                                1, 3, 7, 1, 7, 5, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6};
+        for (std::uint32_t f : faces)
+            indices.push_back(base + f);
+    }
+};
+
+std::vector<std::pair<glm::vec3, glm::vec3>> levelBoxes() {
+    std::vector<std::pair<glm::vec3, glm::vec3>> boxes{{{0, -0.5f, 0}, {50, 0.5f, 50}}};
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> place(-45.0f, 45.0f);
+    std::uniform_real_distribution<float> extent(0.5f, 4.0f);
+    for (int i = 0; i < 60; ++i)
+        boxes.push_back({{place(rng), 1.0f, place(rng)}, {extent(rng), 1.0f, extent(rng) * 0.3f}});
+    return boxes;
+}
+
+Geometry levelGeometry() {
+    Geometry g;
+    for (auto& [c, h] : levelBoxes())
+        g.box(c, h);
+    return g;
+}
+
+void BM_NavMeshBuild_100x100(benchmark::State& state) {
+    Geometry g = levelGeometry();
+    NavMeshSettings settings;
+    for (auto _ : state) {
+        std::string error;
+        auto mesh = NavMesh::build(g.vertices, g.indices, settings, error);
+        if (!mesh) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(mesh);
+    }
+    state.SetLabel("goal: under 150 ms");
+}
+BENCHMARK(BM_NavMeshBuild_100x100)->Unit(benchmark::kMillisecond);
+
+void BM_PathQuery_Engine(benchmark::State& state) {
+    Geometry g = levelGeometry();
+    std::string error;
+    auto mesh = NavMesh::build(g.vertices, g.indices, NavMeshSettings{}, error);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        NavPath path =
+            flip ? mesh->findPath({-40, 0, -40}, {40, 0, 40}) : mesh->findPath({40, 0, -40}, {-40, 0, 40});
+        benchmark::DoNotOptimize(path);
+    }
+}
+BENCHMARK(BM_PathQuery_Engine);
+
+void BM_PathQuery_BareDetour(benchmark::State& state) {
+    Geometry g = levelGeometry();
+    std::string error;
+    auto mesh = NavMesh::build(g.vertices, g.indices, NavMeshSettings{}, error);
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    query->init(&mesh->detour(), 2048);
+    dtQueryFilter filter;
+    const float extents[3] = {2, 4, 2};
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        float a[3] = {flip ? -40.0f : 40.0f, 0, -40}, b[3] = {flip ? 40.0f : -40.0f, 0, 40};
+        dtPolyRef start = 0, end = 0;
+        float s[3], e[3];
+        query->findNearestPoly(a, extents, &filter, &start, s);
+        query->findNearestPoly(b, extents, &filter, &end, e);
+        dtPolyRef polys[512];
+        int count = 0;
+        query->findPath(start, end, s, e, &filter, polys, &count, 512);
+        float straight[512 * 3];
+        int points = 0;
+        query->findStraightPath(s, e, polys, count, straight, nullptr, nullptr, &points, 512);
+        benchmark::DoNotOptimize(points);
+    }
+    dtFreeNavMeshQuery(query);
+}
+BENCHMARK(BM_PathQuery_BareDetour);
+
+void BM_AgentUpdate_TenAgents(benchmark::State& state) {
+    Log log;
+    Settings settings{log};
+    Context context(log, settings);
+    Scene scene(context, "Bench");
+    scene.finishLoad();
+    for (auto& [c, h] : levelBoxes()) {
+        Object& o = scene.createObject("Box");
+        o.transform().setPosition(c);
+        o.addComponent<BoxCollider>().setSize(h * 2.0f);
+    }
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 10; ++i) {
+        Object& o = scene.createObject("Creature");
+        o.transform().setPosition({i * 8.0f - 40.0f, 0, -45.0f});
+        agents.push_back(&o.addComponent<NavMeshAgent>());
+    }
+    NavigationSystem& nav = *scene.system<NavigationSystem>();
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 300 == 0)
+            for (std::size_t i = 0; i < agents.size(); ++i)
+                agents[i]->setDestination({40.0f - float(i) * 8.0f, 0, (frame / 300) % 2 ? -45.0f : 45.0f});
+        nav.update(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_AgentUpdate_TenAgents);
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Context.h"
+#include "platform/scene/Scene.h"
+#include "platform/settings/Settings.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <random>
+
+using namespace engine;
+
+namespace {
+
+struct Box {
+    glm::vec3 position;
+    glm::vec3 size;
+};
+
+// 1,000 boxes over a 100 x 100 area: floor tiles, walls and crates, the same for every benchmark.
+std::vector<Box> levelBoxes() {
+    std::vector<Box> boxes;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> place(-50.0f, 50.0f);
+    std::uniform_real_distribution<float> extent(0.3f, 3.0f);
+    for (int i = 0; i < 100; ++i)
+        boxes.push_back({{(i % 10) * 10.0f - 45.0f, -0.5f, (i / 10) * 10.0f - 45.0f}, {10, 1, 10}});
+    while (boxes.size() < 1000)
+        boxes.push_back(
+            {{place(rng), extent(rng) * 0.5f, place(rng)}, {extent(rng), extent(rng), extent(rng)}});
+    return boxes;
+}
+
+struct Rays {
+    std::vector<glm::vec3> origins;
+    std::vector<glm::vec3> directions;
+    Rays() {
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> place(-45.0f, 45.0f);
+        std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+        for (int i = 0; i < 256; ++i) {
+            origins.emplace_back(place(rng), 1.5f, place(rng));
+            float a = angle(rng);
+            directions.emplace_back(std::sin(a), -0.1f, std::cos(a));
+        }
+    }
+};
+
+class EngineLevel {
+public:
+    EngineLevel() : context(log, settings), scene(context, "Bench") {
+        scene.finishLoad();
+        for (const Box& b : levelBoxes()) {
+            Object& o = scene.createObject("Box");
+            o.transform().setPosition(b.position);
+            o.addComponent<BoxCollider>().setSize(b.size);
+        }
+        physics().syncAll();
+    }
+    PhysicsSystem& physics() { return *scene.system<PhysicsSystem>(); }
+
+    Log log;
+    Settings settings{log};
+    Context context;
+    Scene scene;
+};
+
+// The same boxes straight in Bullet, as a game without our layer would have them.
+class BareLevel {
+public:
+    BareLevel() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        for (const Box& b : levelBoxes()) {
+            auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+            info.m_startWorldTransform.setOrigin(btVector3(b.position.x, b.position.y, b.position.z));
+            auto body = std::make_unique<btRigidBody>(info);
+            world.addRigidBody(body.get());
+            shapes.push_back(std::move(shape));
+            bodies.push_back(std::move(body));
+        }
+    }
+    ~BareLevel() {
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
+    }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+};
+
+void BM_Raycast5Units_Engine(benchmark::State& state) {
+    EngineLevel level;
+    Rays rays;
+    std::size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        auto hit = level.physics().raycast(rays.origins[i], rays.directions[i], 5.0f, ~0u);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+        i = (i + 1) % rays.origins.size();
+    }
+    state.counters["hitRate"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_Raycast5Units_Engine);
+
+void BM_Raycast5Units_BareBullet(benchmark::State& state) {
+    BareLevel level;
+    Rays rays;
+    std::size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        glm::vec3 o = rays.origins[i];
+        glm::vec3 to = o + glm::normalize(rays.directions[i]) * 5.0f;
+        btCollisionWorld::ClosestRayResultCallback cb(btVector3(o.x, o.y, o.z), btVector3(to.x, to.y, to.z));
+        level.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+        hits += cb.hasHit();
+        benchmark::DoNotOptimize(cb.m_closestHitFraction);
+        i = (i + 1) % rays.origins.size();
+    }
+    state.counters["hitRate"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_Raycast5Units_BareBullet);
+
+// The play level's step: the 1,000 static boxes, 20 kinematic movers, 30 loose crates and the player.
+void BM_PhysicsStep_PlayLevel(benchmark::State& state) {
+    EngineLevel level;
+    std::vector<Object*> movers;
+    for (int i = 0; i < 20; ++i) {
+        Object& o = level.scene.createObject("Mover");
+        o.transform().setPosition({i * 4.0f - 40.0f, 1.0f, 20.0f});
+        o.addComponent<BoxCollider>().setSize({1, 1, 1});
+        o.addComponent<Rigidbody>().setKinematic(true);
+        movers.push_back(&o);
+    }
+    for (int i = 0; i < 30; ++i) {
+        Object& o = level.scene.createObject("Crate");
+        o.transform().setPosition({i * 2.0f - 30.0f, 3.0f, -20.0f});
+        o.addComponent<BoxCollider>();
+        o.addComponent<Rigidbody>();
+    }
+    Object& player = level.scene.createObject("Player");
+    player.setTag("Player");
+    player.transform().setPosition({0, 1.1f, 0});
+    auto& cc = player.addComponent<CharacterController>();
+    int frame = 0;
+    for (auto _ : state) {
+        float t = float(frame++) * 0.02f;
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            movers[i]->transform().setPosition({i * 4.0f - 40.0f, 1.0f, 20.0f + std::sin(t + float(i))});
+        cc.move(glm::vec3(std::sin(t), -0.1f, std::cos(t)) * 0.1f);
+        level.physics().fixedStep(0.02);
+    }
+}
+BENCHMARK(BM_PhysicsStep_PlayLevel);
+
+void BM_PhysicsStep_BareBullet(benchmark::State& state) {
+    BareLevel level;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> crates;
+    for (int i = 0; i < 30; ++i) {
+        auto shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+        btVector3 inertia;
+        shape->calculateLocalInertia(1.0f, inertia);
+        auto motion = std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(i * 2.0f - 30.0f, 3.0f, -20.0f)));
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, motion.get(), shape.get(), inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        level.world.addRigidBody(body.get());
+        shapes.push_back(std::move(shape));
+        motions.push_back(std::move(motion));
+        crates.push_back(std::move(body));
+    }
+    for (auto _ : state)
+        level.world.stepSimulation(0.02f, 0, 0.02f);
+    for (auto& c : crates)
+        level.world.removeRigidBody(c.get());
+}
+BENCHMARK(BM_PhysicsStep_BareBullet);
+
+void BM_CharacterMove(benchmark::State& state) {
+    EngineLevel level;
+    Object& player = level.scene.createObject("Player");
+    player.transform().setPosition({0, 1.1f, 0});
+    auto& cc = player.addComponent<CharacterController>();
+    int frame = 0;
+    for (auto _ : state) {
+        float t = float(frame++) * 0.02f;
+        int flags = cc.move(glm::vec3(std::sin(t * 0.3f), -0.2f, std::cos(t * 0.3f)) * 0.2f);
+        benchmark::DoNotOptimize(flags);
+    }
+}
+BENCHMARK(BM_CharacterMove);
+
+} // namespace
