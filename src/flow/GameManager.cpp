@@ -1,0 +1,188 @@
+#include "flow/GameManager.h"
+
+#include <algorithm>
+
+#include "flow/SaveChapter.h"
+#include "mechanisms/EventObjectDisabler.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/CanvasGroup.h"
+#include "player/PlayerMotor.h"
+
+engine::Ref<GameManager> GameManager::instance;
+
+GRIP_REGISTER(GameManager) {
+    b.field("Player", &GameManager::Player);
+    b.field("Glass", &GameManager::Glass);
+    b.field("elvator", &GameManager::elvator);
+    b.field("index", &GameManager::index);
+    b.field("SpwanPoints", &GameManager::SpwanPoints);
+    b.field("chapters", &GameManager::chapters);
+    b.field("guideManager", &GameManager::guideManager);
+    b.field("GameComplete", &GameManager::GameComplete);
+    b.field("GameFailed", &GameManager::GameFailed);
+    b.field("Drone", &GameManager::Drone);
+    b.field("AllTasksComplete", &GameManager::AllTasksComplete);
+    b.field("breakGlassKey", &GameManager::breakGlassKey);
+    b.op("ShowLevelComplete", &GameManager::ShowLevelComplete);
+    b.op("ShowLevelFailed", &GameManager::ShowLevelFailed);
+    b.op("ContinueLevel", &GameManager::ContinueLevel);
+    b.op("RestartLevel", &GameManager::RestartLevel);
+    b.op("MainMenuWithChapterAddtion", &GameManager::MainMenuWithChapterAddtion);
+    b.op("MainMenu", &GameManager::MainMenu);
+    b.op("Play_Drone_Audio", &GameManager::Play_Drone_Audio);
+    b.op("Stop_Drone_Audio", &GameManager::Stop_Drone_Audio);
+    b.op("BreakGlass", &GameManager::BreakGlass);
+}
+
+namespace {
+template <class T> T* at(const std::vector<engine::Ref<T>>& list, int i) {
+    if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(i)].get();
+}
+} // namespace
+
+void GameManager::setPlayerWalking(bool on) {
+    if (engine::Object* p = Player.get())
+        if (auto* motor = p->getComponent<PlayerMotor>()) motor->setEnabled(on);
+}
+
+// Everything here runs at creation, before any component's first frame, so the groups and the
+// elevator's markers read an index that is already set.
+void GameManager::onCreate() {
+    instance.reset(this);
+    setPlayerWalking(false);
+    int stored = settings().getInt("chapter", 0);
+    // A stored chapter outside the play scene's chapters (7 comes from advancing past 6 in the
+    // menu) is played as the nearest one; the stored value stays as it is.
+    index = std::clamp(stored, 0, kLastChapter);
+    if (index != stored) log().info("Stored chapter " + std::to_string(stored) + " is not a chapter; playing chapter " + std::to_string(index));
+    if (guideManager) {
+        if (index < 4) guideManager->SetGuidues(index);
+        else guideManager->CloseAllGuidues();
+    }
+    setUpCompletionGroups();
+}
+
+void GameManager::setUpCompletionGroups() {
+    const int n = static_cast<int>(chapters.size());
+    if (n == 0) return;
+    if (index == 0) {
+        // The scene's own arrangement is played: every group there is is told to clear.
+        for (auto& c : chapters)
+            if (c)
+                if (auto* group = c->getComponent<SaveChapter>()) group->AutoDeleteComplete = true;
+        return;
+    }
+    for (int k = 0; k <= std::min(3, n - 1); ++k) {
+        engine::Object* c = at(chapters, k);
+        SaveChapter* group = c ? c->getComponent<SaveChapter>() : nullptr;
+        if (!group) continue;
+        if (k < index) group->AutoComplete = true;
+        else group->AutoDeleteComplete = true;
+    }
+    // Activation runs the chapter object's enable steps at once.
+    if (n > 4)
+        if (engine::Object* chapter = at(chapters, index)) chapter->setActive(true);
+}
+
+void GameManager::onStart() { startRoutine(BeginChapter()); }
+
+void GameManager::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+engine::Routine GameManager::BeginChapter() {
+    engine::Object* player = Player.get();
+    engine::Transform* spawn = at(SpwanPoints, index);
+    if (player && spawn)
+        if (engine::Transform* holder = player->transform().parent()) {
+            holder->setPosition(spawn->position());
+            holder->setRotation(spawn->rotation());
+        }
+    if (index == 6) co_await engine::WaitSeconds{2.0};
+    else co_await engine::EndOfFrame{};
+    setPlayerWalking(true);
+    if (!elvator) co_return;
+    if (index == 2) elvator->DoAnimationFloorNeg1();
+    if (index == 3) elvator->DoAnimationFloor2();
+    if (index == 6) {
+        if (engine::Object* chapter = at(chapters, 6))
+            if (auto* disabler = chapter->getComponent<EventObjectDisabler>()) disabler->DisableObjects();
+        elvator->DoAnimationFloorNeg2();
+    }
+}
+
+void GameManager::showPanel(engine::Object* panel) {
+    auto* group = panel ? panel->getComponent<engine::CanvasGroup>() : nullptr;
+    if (!group) return;
+    group->setBlocksRaycasts(true);
+    group->setInteractable(true);
+    engine::Ref<engine::CanvasGroup> target(group);
+    scene().tweens().value(group->lifetime(), group->alpha(), 1.0f, 0.5, [target](float a) {
+        if (target) target->setAlpha(a);
+    });
+}
+
+void GameManager::ShowLevelComplete() { showPanel(GameComplete.get()); }
+void GameManager::ShowLevelFailed() { showPanel(GameFailed.get()); }
+
+// "TotalPassChapter" is written also when it equals the new chapter, and never lowered.
+void GameManager::storeProgress(int chapter) {
+    settings().setInt("chapter", chapter);
+    if (chapter >= settings().getInt("TotalPassChapter", 0)) settings().setInt("TotalPassChapter", chapter);
+}
+
+void GameManager::ContinueLevel() {
+    int c = settings().getInt("chapter", 0) + 1;
+    if (index < 4) {
+        storeProgress(c);
+        return;
+    }
+    storeProgress(std::min(c, kLastChapter));
+    RestartLevel();
+}
+
+void GameManager::MainMenuWithChapterAddtion() {
+    int c = settings().getInt("chapter", 0) + 1;
+    if (c >= 8) c = 6;
+    storeProgress(c);
+    MainMenu();
+}
+
+void GameManager::RestartLevel() {
+    if (auto* scenes = engine::SceneManager::of(scene())) scenes->requestLoad(kPlayScene);
+}
+
+void GameManager::MainMenu() {
+    if (auto* scenes = engine::SceneManager::of(scene())) scenes->requestLoad(kMenuScene);
+}
+
+void GameManager::Play_Drone_Audio() {
+    if (Drone) Drone->play();
+}
+
+void GameManager::Stop_Drone_Audio() {
+    if (Drone) Drone->stop();
+}
+
+void GameManager::BreakGlass() {
+    engine::Object* glass = Glass.get();
+    if (!glass) return;
+    for (engine::Rigidbody* piece : glass->getComponentsInChildren<engine::Rigidbody>(false)) {
+        engine::Object& o = piece->object();
+        if (auto* mesh = o.getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);
+        piece->setKinematic(false);
+        piece->addForce(o.transform().right() * random().range(3.0f, 7.0f), engine::ForceMode::Impulse);
+    }
+    if (engine::Object* pane = glass->child("@Glass (single mesh)")) pane->setActive(false);
+    // Only the first breaking on this device turns the player toward the glass.
+    if (settings().getInt(breakGlassKey, 0) == 0) {
+        if (engine::Object* lookAt = glass->child("LookAt"))
+            if (Player) Player->transform().lookAt(lookAt->transform().position());
+        settings().setInt(breakGlassKey, 1);
+    }
+}

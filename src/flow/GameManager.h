@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "guidance/GuidanceManager.h"
+#include "mechanisms/Elvator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Component.h"
+
+// Starts the chapter named by the stored "chapter" in the play scene and ends it: tips, the
+// chapters' completion groups and the chapter's own object at creation; the player placed at
+// the chapter's spawn point, control handed over and the elevator sent before play; the
+// completion and failure panels, stored progress, scene loads, the drone and the glass pane
+// during play. Other components reach the live one through GameManager::instance.
+class GameManager : public engine::Component {
+    GRIP_COMPONENT(GameManager)
+
+    static engine::Ref<GameManager> instance;
+
+    engine::Ref<engine::Object> Player;
+    engine::Ref<engine::Object> Glass;
+    engine::Ref<Elvator> elvator;
+    int index = 0;
+    std::vector<engine::Ref<engine::Transform>> SpwanPoints;
+    std::vector<engine::Ref<engine::Object>> chapters;
+    engine::Ref<GuidanceManager> guideManager;
+    engine::Ref<engine::Object> GameComplete;
+    engine::Ref<engine::Object> GameFailed;
+    engine::Ref<engine::AudioSource> Drone;
+    bool AllTasksComplete = false;
+
+    static constexpr int kLastChapter = 6;
+    static constexpr const char* kPlayScene = "MC_maps";
+    static constexpr const char* kMenuScene = "MainScene";
+
+    void ShowLevelComplete();
+    void ShowLevelFailed();
+    void ContinueLevel();
+    void RestartLevel();
+    void MainMenuWithChapterAddtion();
+    void MainMenu();
+    void Play_Drone_Audio();
+    void Stop_Drone_Audio();
+    void BreakGlass();
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+
+private:
+    engine::Routine BeginChapter();
+    void setUpCompletionGroups();
+    void showPanel(engine::Object* panel);
+    void storeProgress(int chapter);
+    void setPlayerWalking(bool on);
+
+    std::string breakGlassKey = "breakGlass";
+};

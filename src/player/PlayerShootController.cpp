@@ -1,0 +1,56 @@
+#include "player/PlayerShootController.h"
+
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+
+GRIP_REGISTER(PlayerShootController) {
+    b.field("Left", &PlayerShootController::Left);
+    b.field("Right", &PlayerShootController::Right);
+    b.op("Shoot_Blue_Hand", &PlayerShootController::Shoot_Blue_Hand);
+    b.op("Shoot_Red_Hand", &PlayerShootController::Shoot_Red_Hand);
+}
+
+void PlayerShootController::onCreate() {
+    for (Shooter* hand : {&Left, &Right}) {
+        hand->attach(*this);
+        hand->SetPreviousPosition();
+        if (hand->Line && hand->Line->positionCount() > 0) hand->points.push_back(hand->Line->position(0));
+    }
+}
+
+void PlayerShootController::Shoot_Blue_Hand() {
+    if (Left.parent) Left.parent->setActive(true);
+    Left.Shoot();
+}
+
+void PlayerShootController::Shoot_Red_Hand() {
+    if (Right.parent) Right.parent->setActive(true);
+    Right.Shoot();
+}
+
+void PlayerShootController::onUpdate() {
+    if (Left.DebugLine) {
+        Shoot_Blue_Hand();
+        Left.DebugLine = false;
+    }
+    if (Right.DebugLine) {
+        Shoot_Red_Hand();
+        Right.DebugLine = false;
+    }
+    if (const engine::Input* input = scene().context().get<engine::Input>()) {
+        if (input->keyDown("H")) Left.DebugLine = true;
+        if (input->keyDown("G")) Right.DebugLine = true;
+    }
+    // Only the left hand's line takes extra points; the right hand's request is never served.
+    if (Left.DebugAddLine) {
+        if (engine::LineRenderer* line = Left.Line.get()) line->setPositionCount(line->positionCount() + 1);
+        Left.DebugAddLine = false;
+    }
+}
+
+void PlayerShootController::onLateUpdate() {
+    Left.SetLineStart();
+    Right.SetLineStart();
+    if (!Left.StopToEnd) Left.SetLineEnd();
+    if (!Right.StopToEnd) Right.SetLineEnd();
+}

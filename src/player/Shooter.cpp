@@ -1,0 +1,89 @@
+#include "player/Shooter.h"
+
+#include "platform/scene/Scene.h"
+
+GRIP_REGISTER_RECORD(Shooter) {
+    b.field("DebugLine", &Shooter::DebugLine);
+    b.field("DebugAddLine", &Shooter::DebugAddLine);
+    b.field("StopToEnd", &Shooter::StopToEnd);
+    b.field("isReturning", &Shooter::isReturning);
+    b.field("length", &Shooter::length);
+    b.field("moveSpeed", &Shooter::moveSpeed);
+    b.field("Line", &Shooter::Line);
+    b.field("parent", &Shooter::parent);
+    b.field("startPoint", &Shooter::startPoint);
+    b.field("movePoint", &Shooter::movePoint);
+    b.field("selecteInstance", &Shooter::selecteInstance);
+    b.field("points", &Shooter::points);
+    b.field("restLocalPosition", &Shooter::restLocalPosition);
+}
+
+void Shooter::setHandZ(float z) {
+    if (engine::Transform* hand = movePoint.get()) {
+        glm::vec3 p = hand->localPosition();
+        hand->setLocalPosition({p.x, p.y, z});
+    }
+}
+
+// No guard: a second Shoot while the hand is out runs a second extension beside the first.
+void Shooter::Shoot() {
+    if (!owner_) return;
+    owner_->scene()
+        .tweens()
+        .value(owner_->lifetime(), kRestReach, length, moveSpeed, [this](float v) { setHandZ(v); })
+        .onComplete([this] {
+            if (!StopToEnd) ResetShoot();
+        });
+}
+
+void Shooter::ResetShoot() {
+    engine::LineRenderer* line = Line.get();
+    points.clear();
+    if (line && line->positionCount() > 0) points.push_back(line->position(0));
+    if (line) line->setPositionCount(2);
+    if (isReturning || !owner_) return;
+    isReturning = true;
+    // The return always starts from full reach, even when the hand was held nearer.
+    owner_->scene()
+        .tweens()
+        .value(owner_->lifetime(), length, kRestReach, moveSpeed,
+               [this](float v) {
+                   if (engine::LineRenderer* l = Line.get(); l && l->positionCount() > 0)
+                       l->setPosition(l->positionCount() - 1, {0.0f, 0.0f, v});
+                   setHandZ(v);
+               })
+        .onComplete([this] {
+            selecteInstance.reset();
+            StopToEnd = false;
+            if (engine::Transform* hand = movePoint.get()) hand->setLocalPosition(restLocalPosition);
+            isReturning = false;
+        });
+}
+
+void Shooter::DrawLines() {
+    engine::LineRenderer* line = Line.get();
+    if (!line) return;
+    line->setPositionCount(static_cast<int>(points.size()));
+    for (int i = static_cast<int>(points.size()) - 1; i >= 0; --i) line->setPosition(i, points[static_cast<std::size_t>(i)]);
+}
+
+void Shooter::SetLineStart() {
+    engine::LineRenderer* line = Line.get();
+    if (line && line->positionCount() > 0 && startPoint) line->setPosition(0, startPoint->position());
+}
+
+void Shooter::SetLineEnd() {
+    engine::LineRenderer* line = Line.get();
+    if (line && line->positionCount() > 0 && movePoint) line->setPosition(line->positionCount() - 1, movePoint->position());
+}
+
+void Shooter::SetPreviousPosition() {
+    if (movePoint) restLocalPosition = movePoint->localPosition();
+}
+
+void Shooter::StayInPosition(glm::vec3 worldPosition) {
+    StopToEnd = true;
+    if (engine::LineRenderer* line = Line.get(); line && line->positionCount() > 0)
+        line->setPosition(line->positionCount() - 1, worldPosition);
+    if (movePoint) movePoint->setPosition(worldPosition);
+}

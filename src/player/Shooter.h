@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/render/LineRenderer.h"
+#include "platform/scene/Component.h"
+
+// One launched hand: its line from a fixed start point to the moving hand, its reach and travel
+// time, and whether it is held at a handle. The two hands live in PlayerShootController.
+struct Shooter {
+    GRIP_RECORD(Shooter)
+
+    bool DebugLine = false;
+    bool DebugAddLine = false;
+    bool StopToEnd = false;
+    float length = 5.0f;
+    float moveSpeed = 1.0f;
+    engine::Ref<engine::LineRenderer> Line;
+    engine::Ref<engine::Object> parent;
+    engine::Ref<engine::Transform> startPoint;
+    engine::Ref<engine::Transform> movePoint;
+    engine::Ref<engine::Transform> selecteInstance;
+    std::vector<glm::vec3> points;
+
+    static constexpr float kRestReach = 1.3f;
+
+    // The component whose scene runs this hand's tweens; set by the controller at creation.
+    void attach(engine::Component& owner) { owner_ = &owner; }
+
+    void Shoot();
+    void ResetShoot();
+    void DrawLines();
+    void SetLineStart();
+    void SetLineEnd();
+    void SetPreviousPosition();
+    void StayInPosition(glm::vec3 worldPosition);
+
+    bool returning() const { return isReturning; }
+    glm::vec3 restPosition() const { return restLocalPosition; }
+
+private:
+    void setHandZ(float z);
+
+    bool isReturning = false;
+    glm::vec3 restLocalPosition{0.0f};
+    engine::Component* owner_ = nullptr;
+};
