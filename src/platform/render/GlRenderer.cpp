@@ -17,8 +17,8 @@ namespace {
 
 // Lambert from one directional light plus ambient, then linear distance fog: enough for greybox
 // walls and floors to separate by their facing and for far rooms to fade into the mood colour.
-// Worked out per vertex: with one directional light a flat face comes out the same, and the
-// fragment stage (the cost on a phone and on a software rasteriser) does nothing but write.
+// The light is worked out per vertex (with one directional light a flat face comes out the same);
+// the fog per fragment, because a greybox wall or floor is one big quad whose corners are far away.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,33 +27,33 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aInstanceColour;
 uniform mat4 uViewProj;
-uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
+out vec3 vWorld;
 out vec4 vColour;
 void main() {
-    vec4 world4 = aModel * vec4(aPosition, 1.0);
-    vec3 world = world4.xyz;
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec4 base = aInstanceColour * aColour;
-    vec3 lit = base.rgb * (uAmbient + uLightColour * diffuse);
-    float dist = length(world - uEye);
-    float keep = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-    vColour = vec4(mix(uFogColour, lit, keep), base.a);
-    gl_Position = uViewProj * world4;
+    vColour = vec4(base.rgb * (uAmbient + uLightColour * diffuse), base.a);
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
+in vec3 vWorld;
 in vec4 vColour;
+uniform vec3 uEye;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
 out vec4 fragColour;
 void main() {
-    fragColour = vColour;
+    float keep = clamp((uFogRange.y - length(vWorld - uEye)) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+    fragColour = vec4(mix(uFogColour, vColour.rgb, keep), vColour.a);
 }
 )";
 
@@ -68,7 +68,7 @@ void main() {
 )";
 
 const char* const kFlatFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vWorld;
 uniform vec4 uColour;
 uniform vec3 uEye;
