@@ -7,6 +7,8 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include "platform/scene/Asset.h"
+
 namespace engine {
 
 char32_t decodeUtf8(std::string_view s, std::size_t& i) {
@@ -85,8 +87,7 @@ std::unique_ptr<Font> Font::load(const std::string& ttfPath, std::string* error)
 }
 
 const Font* Font::game() {
-    static const std::unique_ptr<Font> font =
-        load(std::string(GRIP_ASSET_DIR) + "/fonts/DejaVuSans.ttf", nullptr);
+    static const std::unique_ptr<Font> font = load(assetRoot() + "/fonts/DejaVuSans.ttf", nullptr);
     return font.get();
 }
 
