@@ -1,0 +1,79 @@
+#include "guidance/GuidanceManager.h"
+#include "platform/ui/Text.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+std::string panel(const std::string& name, bool noHides) {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "InGameGuide", "NoHides": )" + (noHides ? "true" : "false") +
+           R"(}], "children": [
+        {"name": "BGPanel", "transform": {"position": [-800, 0, 0], "scale": [0, 0, 0]},
+         "children": [{"name": "TextDetails", "components": [{"type": "Text"}]}]},
+        {"name": "hidePanel", "transform": {"position": [-800, 0, 0]}},
+        {"name": "startPanel", "transform": {"position": [-600, 40, 0]}}]})";
+}
+
+class Tips : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        load(R"({"objects": [)" + panel("Main", false) + "," + panel("Top", true) + R"(,
+          {"name": "Guides", "components": [{"type": "GuidanceManager", "inGameGuide": "/Main", "inGameTopGuide": "/Top",
+             "Chapter_Guides": ["/Guides/G0", "/Guides/G1", "/Guides/G2", "/Guides/G3"]}],
+           "children": [{"name": "G0"}, {"name": "G1"}, {"name": "G2"}, {"name": "G3"}]}]})");
+        step();
+    }
+    GuidanceManager& guides() { return component<GuidanceManager>("/Guides"); }
+    std::string active() {
+        std::string s;
+        for (int k = 0; k < 4; ++k) s += object("/Guides/G" + std::to_string(k)).activeSelf() ? '1' : '0';
+        return s;
+    }
+    engine::Transform& bg(const std::string& p) { return object(p + "/BGPanel").transform(); }
+    std::string label(const std::string& p) { return component<engine::Text>(p + "/BGPanel/TextDetails").text(); }
+};
+
+TEST_F(Tips, OnlyTheChaptersGuidanceIsShownAndLaterChaptersShowTheLastStoryOne) {
+    guides().SetGuidues(0);
+    EXPECT_EQ(active(), "1000");
+    guides().SetGuidues(5);
+    EXPECT_EQ(active(), "0001");
+    guides().SetGuidues(-1);
+    EXPECT_EQ(active(), "0000");
+    guides().SetGuidues(2);
+    guides().CloseAllGuidues();
+    EXPECT_EQ(active(), "0000");
+}
+
+TEST_F(Tips, ATipSlidesInWithItsPrefixAndSlidesOutAfterItsDelay) {
+    guides().InGameGuide("Pull the lever");
+    EXPECT_EQ(label("/Main"), "Tips: Pull the lever");
+    step();
+    stepSeconds(0.5);
+    EXPECT_NEAR(bg("/Main").localPosition().x, 0.0f, 1e-3);
+    EXPECT_NEAR(bg("/Main").localPosition().y, 40.0f, 1e-3);
+    EXPECT_NEAR(bg("/Main").localScale().x, 1.0f, 1e-4);
+    stepSeconds(1.5); // two seconds after the call the hide starts
+    stepSeconds(0.55);
+    EXPECT_NEAR(bg("/Main").localPosition().x, -800.0f, 1e-3);
+    EXPECT_NEAR(bg("/Main").localScale().x, 0.0f, 1e-4);
+    EXPECT_TRUE(object("/Main/BGPanel").activeSelf());
+}
+
+TEST_F(Tips, APanelThatStaysShowsTheTextAloneAndIsNotHidden) {
+    guides().InGameTopGuide("Chapter two");
+    EXPECT_EQ(label("/Top"), "Chapter two");
+    stepSeconds(5);
+    EXPECT_NEAR(bg("/Top").localPosition().x, 0.0f, 1e-3);
+}
+
+TEST_F(Tips, AnEarlierTipsHideAlsoHidesALaterTip) {
+    guides().InGameGuide("first");
+    stepSeconds(1.5);
+    guides().InGameGuide("second");
+    stepSeconds(0.6); // the first tip's hide, due 2 s after it, started 0.5 s after the second tip
+    stepSeconds(0.5);
+    EXPECT_NEAR(bg("/Main").localScale().x, 0.0f, 1e-4);
+    EXPECT_EQ(label("/Main"), "Tips: second");
+}
+
+} // namespace

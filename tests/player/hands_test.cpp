@@ -1,0 +1,115 @@
+#include "platform/input/Input.h"
+#include "player/PlayerShootController.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+const char* kHands = R"({
+  "objects": [
+    {"name": "Player", "components": [{"type": "PlayerShootController",
+       "Left": {"Line": "/Player/LeftLine", "parent": "/Player/LeftArm", "startPoint": "/Player/LeftStart",
+                "movePoint": "/Player/LeftArm/LeftHand"},
+       "Right": {"Line": "/Player/RightLine", "parent": "/Player/RightArm", "startPoint": "/Player/RightStart",
+                 "movePoint": "/Player/RightArm/RightHand", "length": 4, "moveSpeed": 0.5}}],
+     "children": [
+       {"name": "LeftLine", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]], "colour": [0, 0.4, 1]}]},
+       {"name": "RightLine", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]], "colour": [1, 0, 0]}]},
+       {"name": "LeftStart", "transform": {"position": [-0.3, 0, 0]}},
+       {"name": "RightStart", "transform": {"position": [0.3, 0, 0]}},
+       {"name": "LeftArm", "active": false, "children": [{"name": "LeftHand", "transform": {"position": [-0.3, 0, 1.3]}}]},
+       {"name": "RightArm", "children": [{"name": "RightHand", "transform": {"position": [0.3, 0, 1.3]}}]}
+     ]}
+  ]
+})";
+
+class Hands : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        input = context.set(std::make_unique<engine::Input>());
+        load(kHands);
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input->beginFrame();
+            step();
+        }
+    }
+    PlayerShootController& hands() { return component<PlayerShootController>("/Player"); }
+    float leftZ() { return object("/Player/LeftArm/LeftHand").transform().localPosition().z; }
+    engine::LineRenderer& leftLine() { return component<engine::LineRenderer>("/Player/LeftLine"); }
+    engine::Input* input = nullptr;
+};
+
+TEST_F(Hands, AnUnheldLaunchGoesOutToFullReachAndSnapsBackToRest) {
+    hands().Shoot_Blue_Hand();
+    EXPECT_TRUE(object("/Player/LeftArm").activeSelf());
+    frames(30);
+    EXPECT_NEAR(leftZ(), 1.3f + 3.7f * 0.5f, 1e-3);
+    // The line's end follows the hand after every frame's updates.
+    EXPECT_NEAR(leftLine().position(1).z, object("/Player/LeftArm/LeftHand").transform().position().z, 1e-4);
+    frames(30);
+    EXPECT_FLOAT_EQ(leftZ(), 5.0f);
+    EXPECT_TRUE(hands().Left.returning());
+    frames(30);
+    EXPECT_NEAR(leftZ(), 5.0f - 3.7f * 0.5f, 1e-3);
+    frames(30);
+    EXPECT_FALSE(hands().Left.returning());
+    EXPECT_EQ(object("/Player/LeftArm/LeftHand").transform().localPosition(), glm::vec3(-0.3f, 0, 1.3f));
+    EXPECT_EQ(leftLine().positionCount(), 2);
+    EXPECT_EQ(hands().Left.points.size(), 1u);
+}
+
+TEST_F(Hands, ResetDuringAReturnOnlyResetsThePointsAndKeepsTheFirstSchedule) {
+    auto& left = hands().Left;
+    left.Shoot();
+    frames(60); // at full reach: the return begins
+    left.points.push_back({1, 2, 3});
+    leftLine().setPositionCount(4);
+    frames(15);
+    left.ResetShoot();
+    EXPECT_EQ(leftLine().positionCount(), 2);
+    EXPECT_EQ(left.points.size(), 1u);
+    frames(45); // the first return's schedule: 60 frames after it began
+    EXPECT_FALSE(left.returning());
+    EXPECT_FLOAT_EQ(leftZ(), 1.3f);
+}
+
+TEST_F(Hands, AHeldHandStaysWhenItsExtensionCompletes) {
+    auto& left = hands().Left;
+    left.Shoot();
+    frames(20);
+    left.StayInPosition({0, 1, 3});
+    frames(60);
+    EXPECT_FALSE(left.returning());
+    EXPECT_TRUE(left.StopToEnd);
+    EXPECT_EQ(leftLine().position(1), glm::vec3(0, 1, 3));
+}
+
+TEST_F(Hands, DrawLinesHoldsExactlyTheStoredPoints) {
+    auto& left = hands().Left;
+    left.points = {{0, 0, 0}, {1, 0, 2}, {2, 0, 4}};
+    left.DrawLines();
+    EXPECT_EQ(leftLine().positionCount(), 3);
+    EXPECT_EQ(leftLine().position(1), glm::vec3(1, 0, 2));
+    EXPECT_EQ(leftLine().position(2), glm::vec3(2, 0, 4));
+}
+
+TEST_F(Hands, DebugKeysLaunchOneFrameLaterAndOnlyTheLeftLineTakesPoints) {
+    input->postKey("H", true);
+    frames(1);
+    EXPECT_TRUE(hands().Left.DebugLine);
+    EXPECT_FLOAT_EQ(leftZ(), 1.3f);
+    input->postKey("H", false);
+    frames(2);
+    EXPECT_FALSE(hands().Left.DebugLine);
+    EXPECT_GT(leftZ(), 1.3f);
+    hands().Right.DebugAddLine = true;
+    hands().Left.DebugAddLine = true;
+    frames(1);
+    EXPECT_EQ(leftLine().positionCount(), 3);
+    EXPECT_EQ(component<engine::LineRenderer>("/Player/RightLine").positionCount(), 2);
+    EXPECT_TRUE(hands().Right.DebugAddLine);
+}
+
+} // namespace
