@@ -105,7 +105,8 @@ unsigned RenderTexture::ensureUploaded() {
 bool RenderTexture::ensureFramebuffer() {
     if (Display::current() == nullptr || width <= 0 || height <= 0) return false;
     if (forgetStaleNames(*this)) framebuffer = depthBuffer = 0;
-    if (framebuffer != 0 && !dirty) return true;
+    if (framebuffer != 0 && !dirty && allocatedSize == glm::ivec2(width, height)) return true;
+    allocatedSize = {width, height};
     if (glId == 0) glGenTextures(1, &glId);
     glBindTexture(GL_TEXTURE_2D, glId);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/scene/Asset.h"
 
 namespace engine {
@@ -43,6 +45,7 @@ struct RenderTexture : Texture {
 
     unsigned framebuffer = 0;
     unsigned depthBuffer = 0;
+    glm::ivec2 allocatedSize{0, 0}; // the size the GL storage was made at
 
     // Creates (or re-creates after a size change) the framebuffer; returns false without GL.
     bool ensureFramebuffer();
