@@ -4,11 +4,40 @@
 #include <cassert>
 #include <cstdio>
 
+#include "platform/audio/AudioDevice.h"
+#include "platform/scene/Context.h"
+
 namespace engine {
 
 LocalAdService::LocalAdService(LocalAdSettings settings)
     : settings_(std::move(settings)), testMode_(settings_.testMode), random_(settings_.seed),
       mainThread_(std::this_thread::get_id()) {
+}
+
+std::unique_ptr<LocalAdService> LocalAdService::create(Context& context) {
+    std::vector<std::string> problems;
+    auto settings = LocalAdSettings::fromSettings(context.settings(), problems);
+    for (const auto& p : problems)
+        context.log().warning(p);
+    auto service = std::make_unique<LocalAdService>(std::move(settings));
+    // The game may have muted itself; a show must leave that as it found it.
+    auto mutedBefore = std::make_shared<bool>(false);
+    service->setShowingHandler([&context, mutedBefore](bool showing) {
+        AudioDevice* audio = context.get<AudioDevice>();
+        if (!audio) return;
+        if (showing) {
+            *mutedBefore = audio->muted();
+            audio->setMuted(true);
+        } else {
+            audio->setMuted(*mutedBefore);
+        }
+    });
+    return service;
+}
+
+void LocalAdService::reconfigure(LocalAdSettings settings) {
+    if (settings.seed != settings_.seed) random_.seed(settings.seed);
+    settings_ = std::move(settings);
 }
 
 void LocalAdService::setPacing(double pacingSeconds, double launchGraceSeconds) {

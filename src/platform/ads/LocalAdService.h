@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Context;
+
 // The interstitial service of the desktop build and the tests: no network, seeded outcomes. Loads
 // finish after the configured delay and fill at the configured rate; a successful show covers the
 // game until a click or the countdown closes it. Nothing in the game may depend on this class: it
@@ -42,7 +44,13 @@ public:
     // Seconds left on the panel's countdown, 0 when nothing shows.
     double showRemaining() const { return showing_ ? showing_->remaining : 0.0; }
     const LocalAdSettings& settings() const { return settings_; }
+    // New settings apply to requests made from now on; a new seed restarts the draws.
+    void reconfigure(LocalAdSettings settings);
     void setPacing(double pacingSeconds, double launchGraceSeconds);
+
+    // The service the desktop runner puts in the Context: settings from the stored settings
+    // (problems go to the log), the audio device muted while a show covers the game.
+    static std::unique_ptr<LocalAdService> create(Context& context);
 
     // Makes the next load or show fail with this error, for trying the game's failure paths.
     void failNextLoad(AdLoadError error, std::string message);

@@ -1,6 +1,11 @@
 #include "platform/ads/LocalAdSettings.h"
 
+#include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/settings/Settings.h"
 
 namespace engine {
 namespace {
@@ -18,8 +23,9 @@ void readSeconds(const nlohmann::json& block, const char* key, double& out,
 
 } // namespace
 
-LocalAdSettings LocalAdSettings::fromJson(const nlohmann::json& block, std::vector<std::string>& problems) {
-    LocalAdSettings s;
+LocalAdSettings LocalAdSettings::fromJson(const nlohmann::json& block, std::vector<std::string>& problems,
+                                          LocalAdSettings base) {
+    LocalAdSettings s = std::move(base);
     if (!block.is_object()) {
         problems.push_back("ads settings must be an object");
         return s;
@@ -66,12 +72,55 @@ LocalAdSettings LocalAdSettings::fromJson(const nlohmann::json& block, std::vect
             problems.push_back("ads setting \"fillRate\" must be a number from 0 to 1");
     }
     if (auto it = block.find("seed"); it != block.end()) {
-        if (it->is_number_unsigned())
+        if (it->is_number_integer() && it->get<long long>() >= 0)
             s.seed = it->get<std::uint64_t>();
         else
             problems.push_back("ads setting \"seed\" must be a whole number >= 0");
     }
     return s;
+}
+
+LocalAdSettings LocalAdSettings::fromJson(const nlohmann::json& block, std::vector<std::string>& problems) {
+    return fromJson(block, problems, LocalAdSettings{});
+}
+
+LocalAdSettings LocalAdSettings::fromSettings(const Settings& settings, std::vector<std::string>& problems) {
+    // Stored values come back as the JSON they would be in a scene block, so both sources share one
+    // set of checks. Numbers may be stored as whole numbers or floats.
+    nlohmann::json block = nlohmann::json::object();
+    auto number = [&](const char* name) {
+        std::string key = std::string("ads.") + name;
+        if (!settings.hasKey(key)) return;
+        float f = settings.getFloat(key, NAN);
+        if (!std::isnan(f)) {
+            block[name] = f;
+            return;
+        }
+        int i = settings.getInt(key, INT_MIN);
+        if (i != INT_MIN)
+            block[name] = i;
+        else
+            block[name] = settings.getString(key);
+    };
+    for (const char* name : {"initializeDelay", "loadDelay", "fillRate", "showSeconds", "pacingSeconds",
+                             "launchGraceSeconds", "seed"})
+        number(name);
+    if (settings.hasKey("ads.gameId")) block["gameId"] = settings.getString("ads.gameId");
+    if (settings.hasKey("ads.units")) {
+        auto units = nlohmann::json::array();
+        std::stringstream list(settings.getString("ads.units"));
+        for (std::string unit; std::getline(list, unit, ',');)
+            if (!unit.empty()) units.push_back(unit);
+        block["units"] = units;
+    }
+    if (settings.hasKey("ads.testMode")) {
+        int on = settings.getInt("ads.testMode", -1);
+        if (on == 0 || on == 1)
+            block["testMode"] = on == 1;
+        else
+            problems.push_back("stored setting \"ads.testMode\" must be 0 or 1");
+    }
+    return fromJson(block, problems);
 }
 
 } // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Settings;
+
 // How the local interstitial service behaves. The game id and the unit names belong to the game's
 // configuration: when set, the service accepts only them; when empty, any non-empty id or name.
 struct LocalAdSettings {
@@ -24,9 +26,14 @@ struct LocalAdSettings {
     double launchGraceSeconds = 10.0;
     std::uint64_t seed = 1;
 
-    // Reads the keys present in a JSON object; each bad value is reported in problems and keeps
-    // its default.
+    // Reads the keys present in a JSON object (a scene's "ads" block) over base; each bad value is
+    // reported in problems and keeps base's.
+    static LocalAdSettings fromJson(const nlohmann::json& block, std::vector<std::string>& problems,
+                                    LocalAdSettings base);
     static LocalAdSettings fromJson(const nlohmann::json& block, std::vector<std::string>& problems);
+    // The same keys from the stored settings, each prefixed with "ads." ("ads.fillRate"); "ads.units"
+    // is a comma-separated list, "ads.testMode" 0 or 1.
+    static LocalAdSettings fromSettings(const Settings& settings, std::vector<std::string>& problems);
 };
 
 } // namespace engine

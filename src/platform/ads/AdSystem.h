@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/ads/AdPanel.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace engine {
+
+// The advertising service's part in each scene: it reads the scene's "ads" block (settings of the
+// local service, applied when the scene has loaded and kept for the rest of the run) and puts the
+// local service's panel among the scene's overlays. A real network's service draws its own screen
+// and needs neither.
+class AdSystem : public SceneSystem {
+public:
+    explicit AdSystem(Scene& scene) : SceneSystem(scene) {}
+    ~AdSystem() override;
+
+    std::string_view settingsKey() const override { return "ads"; }
+    void readSettings(const nlohmann::json& block, LoadIssues& issues) override;
+    void onSceneLoaded() override;
+
+private:
+    std::optional<nlohmann::json> block_;
+    std::unique_ptr<AdPanel> panel_;
+};
+
+} // namespace engine
