@@ -16,9 +16,9 @@ class Rigidbody;
 
 // The scene's physics world. Before every fixed step (and at the start of each frame) static and
 // kinematic bodies are brought to where their objects are; after the step loose bodies write their
-// poses back, and the pairs that began touching are told to both objects, in the order Bullet found
-// them. Entries are gathered first and delivered after the step, so a callback that moves or switches
-// off a body does not disturb the step.
+// poses back, and the pairs that began touching are told to both objects, ordered by the bodies'
+// ages (the older body of a pair hears first), so runs repeat exactly. Entries are gathered first
+// and delivered after the step, so a callback that moves or switches off a body does not disturb it.
 class PhysicsSystem : public SceneSystem {
 public:
     explicit PhysicsSystem(Scene& scene);
