@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -20,16 +20,36 @@ public:
     Log& log() const { return log_; }
     Settings& settings() const { return settings_; }
 
+    ~Context() {
+        // Last in, first out, one at a time: a service leaving (the scene manager with its scene)
+        // may still use the services installed before it.
+        while (!services_.empty()) {
+            Entry last = std::move(services_.back());
+            services_.pop_back();
+        }
+    }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
     template <class T> T* set(std::unique_ptr<T> service) {
         T* raw = service.get();
-        services_.insert_or_assign(std::type_index(typeid(T)), Holder(service.release(), [](void* p) { delete static_cast<T*>(p); }));
+        reset<T>();
+        services_.push_back({std::type_index(typeid(T)), Holder(service.release(), [](void* p) { delete static_cast<T*>(p); })});
         return raw;
     }
     template <class T> T* get() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        for (auto& e : services_)
+            if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.service.get());
+        return nullptr;
     }
-    template <class T> void reset() { services_.erase(std::type_index(typeid(T))); }
+    template <class T> void reset() {
+        for (auto it = services_.begin(); it != services_.end(); ++it)
+            if (it->type == std::type_index(typeid(T))) {
+                Entry gone = std::move(*it);
+                services_.erase(it);
+                return;
+            }
+    }
 
     // Seed of each new scene's random numbers.
     std::uint64_t seed() const { return seed_; }
@@ -41,9 +61,13 @@ public:
 
 private:
     using Holder = std::unique_ptr<void, void (*)(void*)>;
+    struct Entry {
+        std::type_index type;
+        Holder service;
+    };
     Log& log_;
     Settings& settings_;
-    std::unordered_map<std::type_index, Holder> services_;
+    std::vector<Entry> services_;
     bool hasDisplay_ = false;
     std::uint64_t seed_ = 1;
 };
