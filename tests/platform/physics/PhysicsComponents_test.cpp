@@ -32,6 +32,24 @@ protected:
 GRIP_REGISTER(ContactProbe) {
 }
 
+// Walks its character body each physics step the way the player's walk does, inside the frame.
+class StepWalker : public Component {
+    GRIP_COMPONENT(StepWalker)
+
+public:
+    glm::vec3 velocity{0.0f};
+    int lastFlags = 0;
+
+protected:
+    void onFixedUpdate() override {
+        lastFlags =
+            getComponent<CharacterController>()->move((velocity + glm::vec3(0, -2, 0)) * fixedDeltaTime());
+    }
+};
+
+GRIP_REGISTER(StepWalker) {
+}
+
 class PhysicsScene : public testsupport::SceneFixture {
 protected:
     PhysicsScene() {
@@ -91,6 +109,22 @@ TEST_F(PhysicsScene, TriggerZoneHearsThePlayerOncePerEntryAndAgainAfterLeaving) 
     walk(cc, {0, 0, 5}, 60);
     EXPECT_EQ(probe.triggers.size(), 2u);
     EXPECT_TRUE(probe.collisions.empty());
+}
+
+TEST_F(PhysicsScene, WalksTenUnitsPerSecondInsideTheFrameAndEntersAZoneOnTheWay) {
+    Object& zone = box("TaskZone", {0, 1, 6}, {4, 2, 1}, true);
+    auto& probe = zone.addComponent<ContactProbe>();
+    auto& cc = player({0, 0, 0});
+    auto& walker = cc.object().addComponent<StepWalker>();
+    stepSeconds(0.1);
+    ASSERT_TRUE(cc.isGrounded());
+    float z = cc.transform().position().z;
+    walker.velocity = {0, 0, 10};
+    stepSeconds(1.0);
+    EXPECT_NEAR(cc.transform().position().z - z, 10.0f, 0.25f);
+    EXPECT_EQ(walker.lastFlags, CharacterController::Below);
+    EXPECT_NEAR(cc.velocity().z, 10.0f, 0.01f);
+    EXPECT_EQ(probe.triggers, std::vector<std::string>{"Player"});
 }
 
 TEST_F(PhysicsScene, KinematicHandEntersAStaticTriggerAndBothSidesHearIt) {
@@ -191,6 +225,10 @@ TEST_F(PhysicsScene, RayFollowsAnObjectThatMovedAndHonoursItsLayer) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &key);
     EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 5.0f, 1u << Layers::Default));
+    key.setLayer(Layers::Default);
+    step();
+    EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 5.0f, mask));
+    EXPECT_TRUE(physics().raycast({0, 1, 0}, {0, 0, 1}, 5.0f, 1u << Layers::Default));
 }
 
 TEST_F(PhysicsScene, CharacterPushesACrateThroughItsHitCallback) {
