@@ -92,6 +92,8 @@ int run(const RunOptions& options) {
         return 1;
     }
 
+    // A run that ends in a screenshot is a reproducible picture: fixed frames, as headless.
+    const bool realTime = window && options.screenshotPath.empty();
     ScriptContext scriptContext{context, *scenes};
     long budget = frameBudget(options, window);
     Uint64 last = SDL_GetPerformanceCounter();
@@ -108,7 +110,8 @@ int run(const RunOptions& options) {
             if (quit) break;
             Uint64 now = SDL_GetPerformanceCounter();
             // A stall (a breakpoint, a dragged window) plays as one tenth of a second, not a leap.
-            dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+            if (realTime)
+                dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
             last = now;
             input->setScreenSize(display->size());
         }

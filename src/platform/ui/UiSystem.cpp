@@ -25,15 +25,15 @@ bool isRootCanvas(const Canvas& c) {
 }
 } // namespace
 
-UiSystem::UiSystem(Scene& scene) : SceneSystem(scene) {
-    Overlays::add(scene, this);
-}
+UiSystem::UiSystem(Scene& scene) : SceneSystem(scene) {}
 
 UiSystem::~UiSystem() {
     Overlays::remove(scene(), this);
 }
 
 void UiSystem::onSceneLoaded() {
+    // The renderer is made after the UI; by now every system of the scene exists.
+    Overlays::add(scene(), this);
     layout();
 }
 
