@@ -43,6 +43,12 @@ bool Animation::play(const std::string& clipName) {
     return mixer_.play(clipName) != nullptr;
 }
 
+bool Animation::play(const std::shared_ptr<AnimationClip>& clip) {
+    if (!clip) return false;
+    if (!mixer_.state(clip->id)) addClip(clip);
+    return play(clip->id);
+}
+
 void Animation::playDefault() {
     if (clip_) play(clip_->id);
 }

@@ -20,6 +20,8 @@ class Animation : public Component {
 
     // Plays at once (no fade); the name is a clip's asset id. False when the player has no such clip.
     bool play(const std::string& clipName);
+    // A clip asset that is not in the list yet is added first, so a component may carry its own.
+    bool play(const std::shared_ptr<AnimationClip>& clip);
     void playOp(std::string clipName) { play(clipName); }
     void playDefault();
     ClipState* crossFade(const std::string& clipName, float fadeSeconds = 0.3f, float speed = 1.0f,
@@ -32,6 +34,9 @@ class Animation : public Component {
     bool isPlaying() const { return mixer_.isPlaying(); }
     bool isPlaying(const std::string& clipName) const { return mixer_.isPlaying(clipName); }
     bool isPlaying(const ClipTransition& transition) const;
+    bool isPlaying(const std::shared_ptr<AnimationClip>& clip) const {
+        return clip && mixer_.isPlaying(clip->id);
+    }
     ClipState* state(const std::string& clipName) { return mixer_.state(clipName); }
     // The clip most recently started or faded in that still plays.
     ClipState* playingState() { return mixer_.playingState(); }

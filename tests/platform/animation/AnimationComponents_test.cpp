@@ -99,6 +99,17 @@ TEST_F(AnimationComponentTest, TransitionFieldsReadFromTheScene) {
     EXPECT_FALSE(creature.isPlaying(open)) << "twice the speed: one second of clip in half a second";
 }
 
+TEST_F(AnimationComponentTest, AClipAssetNotInTheListIsAddedWhenPlayed) {
+    load(kDoorScene);
+    auto bob = std::dynamic_pointer_cast<AnimationClip>(scene->assets().at("Bob"));
+    auto& door = component<Animation>("/Door");
+    EXPECT_FALSE(door.isPlaying(bob));
+    ASSERT_TRUE(door.play(bob));
+    EXPECT_TRUE(door.isPlaying(bob));
+    EXPECT_EQ(door.clips().size(), 2u);
+    EXPECT_FALSE(door.play(std::shared_ptr<AnimationClip>()));
+}
+
 TEST_F(AnimationComponentTest, BadClipsAndUnknownHooksNameWhereTheyAre) {
     std::string errors = loadErrors(R"({"assets": {"Broken": {"type": "AnimationClip", "tracks": [
         {"path": "Leaf", "rotation": [{"time": 0, "value": [0, 0]}]}]}}, "objects": []})");
