@@ -4,6 +4,8 @@
 #include "flow/SaveChapter.h"
 #include "mechanisms/Elvator.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/PlayerMotor.h"
 #include "support/SceneFixture.h"
 
@@ -185,5 +187,76 @@ TEST_F(GameFlow, PanelsFadeInOverHalfASecondAndTakeInput) {
     EXPECT_FLOAT_EQ(group.alpha(), 1.0f);
     EXPECT_TRUE(object("/Complete").activeSelf());
 }
+
+} // namespace
+
+namespace {
+
+const char* kGlassLevel = R"json({
+  "objects": [
+    {"name": "Holder", "children": [{"name": "Player", "tag": "Player"}]},
+    {"name": "Glass", "transform": {"position": [0, 0, 10]}, "children": [
+      {"name": "@Glass (single mesh)"},
+      {"name": "LookAt", "transform": {"position": [5, 0, 0]}},
+      {"name": "Piece0", "components": [{"type": "MeshRenderer", "mesh": "cube", "enabled": false}, {"type": "BoxCollider"},
+                                         {"type": "Rigidbody", "isKinematic": true}]},
+      {"name": "Piece1", "transform": {"position": [1, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cube", "enabled": false},
+                                         {"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true}]}]},
+    {"name": "Game", "components": [{"type": "GameManager", "Player": "/Holder/Player", "Glass": "/Glass",
+      "SpwanPoints": ["/Holder"]}]},
+    {"name": "Lift", "components": [{"type": "SaveChapter", "SOCs": ["/Lift/A", "/Lift/B", "/Lift/C"]},
+                                    {"type": "ElvatorSave", "SaveEvlator": "/Lift"}],
+     "children": [{"name": "A", "components": [{"type": "SaveOnComplete", "Identifier": "lift_a"}]},
+                  {"name": "B", "components": [{"type": "SaveOnComplete", "Identifier": "lift_b"}]},
+                  {"name": "C", "components": [{"type": "SaveOnComplete", "Identifier": "lift_c"}]}]}
+  ]
+})json";
+
+using testsupport::SceneFixture;
+
+TEST_F(SceneFixture, BreakingTheGlassLoosensEveryPieceButTurnsThePlayerOnlyOncePerDevice) {
+    load(kGlassLevel);
+    step();
+    auto& game = component<GameManager>("/Game");
+    game.BreakGlass();
+    EXPECT_FALSE(object("/Glass/@Glass (single mesh)").activeSelf());
+    for (const char* p : {"/Glass/Piece0", "/Glass/Piece1"}) {
+        EXPECT_TRUE(object(p).getComponent<engine::MeshRenderer>()->enabled());
+        EXPECT_FALSE(object(p).getComponent<engine::Rigidbody>()->isKinematic());
+    }
+    // Facing the LookAt child at (5, 0, 10) from the origin: a yaw of about 26.6 degrees.
+    EXPECT_NEAR(object("/Holder/Player").transform().eulerAngles().y, 26.565f, 0.01f);
+    EXPECT_EQ(settings.getInt("breakGlass"), 1);
+    step(30);
+    EXPECT_GT(glm::length(object("/Glass/Piece0").transform().position()), 0.01f + 10.0f) << "the pieces fly";
+
+    object("/Holder/Player").transform().setEulerAngles({0, 0, 0});
+    load(kGlassLevel); // the game restarted on the same device
+    step();
+    component<GameManager>("/Game").BreakGlass();
+    EXPECT_NEAR(object("/Holder/Player").transform().eulerAngles().y, 0.0f, 1e-4);
+    EXPECT_FALSE(object("/Glass/Piece1").getComponent<engine::Rigidbody>()->isKinematic());
+}
+
+struct LiftCase {
+    int chapter;
+    std::string completed;
+};
+
+class ElevatorMarkers : public SceneFixture, public ::testing::WithParamInterface<LiftCase> {};
+
+TEST_P(ElevatorMarkers, ChaptersThatBeginWithARideCompleteTheFloorsPassed) {
+    settings.setInt("chapter", GetParam().chapter);
+    load(kGlassLevel);
+    EXPECT_FALSE(settings.hasKey("lift_a")); // before the first frame: nothing yet
+    step();
+    std::string done;
+    for (const char* k : {"lift_a", "lift_b", "lift_c"}) done += settings.getInt(k, 0) ? '1' : '0';
+    EXPECT_EQ(done, GetParam().completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ElevatorMarkers,
+                         ::testing::Values(LiftCase{0, "000"}, LiftCase{1, "000"}, LiftCase{2, "100"}, LiftCase{3, "111"},
+                                           LiftCase{4, "000"}, LiftCase{6, "000"}));
 
 } // namespace
