@@ -115,11 +115,12 @@ bool NavigationSystem::rebuild() {
         a->crowdIndex_ = -1;
     crowd_.reset();
     mesh_.reset();
+    // A scene without agents needs no mesh; the first agent to arrive has it built then. This keeps
+    // loading a level with no creature in it quick.
+    if (agents_.empty()) return false;
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;
     gatherGeometry(vertices, indices);
-    // A scene without agents does not need a mesh, and an empty level is no error then.
-    if (vertices.empty() && agents_.empty()) return false;
     std::string error;
     mesh_ = NavMesh::build(vertices, indices, settings_, error);
     if (!mesh_) {
