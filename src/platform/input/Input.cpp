@@ -57,11 +57,29 @@ void Input::postKey(std::string_view name, bool down) {
 void Input::beginFrame() {
     ++frame_;
     startFrame();
+    runScheduled();
     std::vector<RawEvent> events;
     events.swap(pending_);
     for (const RawEvent& e : events)
         apply(e);
     settleTouchPhases();
+}
+
+void Input::schedule(int framesAfterNext, std::function<void(Input&)> fn) {
+    scheduled_.emplace_back(frame_ + 1 + static_cast<std::uint64_t>(std::max(0, framesAfterNext)),
+                            std::move(fn));
+}
+
+void Input::runScheduled() {
+    // Stable: steps scheduled for the same frame run in the order they were scheduled.
+    std::vector<std::function<void(Input&)>> due;
+    std::erase_if(scheduled_, [&](auto& entry) {
+        if (entry.first > frame_) return false;
+        due.push_back(std::move(entry.second));
+        return true;
+    });
+    for (auto& fn : due)
+        fn(*this);
 }
 
 void Input::startFrame() {

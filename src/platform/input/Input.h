@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,6 +53,10 @@ public:
     void postKey(std::string_view name, bool down);
 
     void beginFrame();
+
+    // For scripted input spread over frames (a drag): runs fn at the start of the frame that is
+    // framesAfterNext after the next beginFrame, and what fn posts belongs to that frame.
+    void schedule(int framesAfterNext, std::function<void(Input&)> fn);
 
     // A script's joystick deflection; it stands in for the on-screen joystick until cleared.
     void setJoystickOverride(std::optional<glm::vec2> direction) { joystickOverride_ = direction; }
@@ -113,6 +118,7 @@ private:
     };
 
     void startFrame();
+    void runScheduled();
     void apply(const RawEvent& e);
     void touchDown(int id, glm::vec2 position);
     void touchMove(int id, glm::vec2 position);
@@ -124,6 +130,7 @@ private:
     void settleTouchPhases();
 
     std::vector<RawEvent> pending_;
+    std::vector<std::pair<std::uint64_t, std::function<void(Input&)>>> scheduled_;
     std::vector<Touch> touches_;
     std::vector<int> endNextFrame_;
     std::vector<PointerEvent> pointerEvents_;

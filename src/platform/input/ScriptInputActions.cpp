@@ -1,0 +1,182 @@
+// The runner's --script actions for input. Each posts to the app-wide Input before the frame it is
+// due in, so the game sees it exactly as it would see a finger, the mouse or the keyboard.
+//   {"press": "/Canvas/Button"}                       down and up at the element's centre
+//   {"touch": {"id": 1, "phase": "down", "pos": [x, y]}} phase down, move, up or cancel
+//   {"drag": {"from": [x, y], "to": [x, y], "frames": n, "id": 0}}
+//   {"joystick": [x, y]}  or  {"joystick": null}       stand in for the on-screen joystick
+//   {"mouse": {"pos": [x, y], "move": [dx, dy], "button": 0, "down": true}}  (any of them)
+//   {"key": "H"}  or  {"key": {"name": "H", "down": true}}  a tap, or a hold and a release
+// Positions are screen pixels, origin bottom-left, y up.
+
+#include <string>
+
+#include "app/ScriptActions.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+// Fingers that scripts use for presses and drags unless told otherwise; real ones count from 0.
+constexpr int pressFinger = 90;
+constexpr int dragFinger = 91;
+
+bool readPoint(const nlohmann::json& j, glm::vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+}
+
+std::string press(const nlohmann::json& a, app::ScriptContext& ctx) {
+    if (!a["press"].is_string()) return "\"press\" needs an object path";
+    const std::string path = a["press"].get<std::string>();
+    Scene* scene = ctx.scenes.current();
+    Input* input = ctx.context.get<Input>();
+    if (!scene || !input) return "press " + path + ": no scene or no input";
+    Object* o = scene->find(path);
+    if (!o) return "press: no object at \"" + path + "\"";
+    if (!o->activeInHierarchy()) return "press " + path + ": the object is inactive";
+    const RectTransform* rect = o->getComponent<RectTransform>();
+    UiSystem* ui = scene->system<UiSystem>();
+    if (!rect || !ui) return "press " + path + ": not a UI element (no RectTransform)";
+    ui->layout();
+    const glm::vec2 centre = rect->screenRect().centre();
+    input->postTouchDown(pressFinger, centre);
+    input->postTouchUp(pressFinger, centre);
+    return {};
+}
+
+std::string touch(const nlohmann::json& a, app::ScriptContext& ctx) {
+    const nlohmann::json& t = a["touch"];
+    Input* input = ctx.context.get<Input>();
+    if (!input) return "touch: no input";
+    if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer() || !t.contains("phase") ||
+        !t["phase"].is_string())
+        return "\"touch\" needs {\"id\": n, \"phase\": \"down\"|\"move\"|\"up\"|\"cancel\", \"pos\": [x, y]}";
+    const int id = t["id"].get<int>();
+    const std::string phase = t["phase"].get<std::string>();
+    glm::vec2 pos(0.0f);
+    if (phase != "cancel" && (!t.contains("pos") || !readPoint(t["pos"], pos)))
+        return "touch: \"pos\" must be [x, y] in pixels";
+    if (phase == "down")
+        input->postTouchDown(id, pos);
+    else if (phase == "move")
+        input->postTouchMove(id, pos);
+    else if (phase == "up")
+        input->postTouchUp(id, pos);
+    else if (phase == "cancel")
+        input->postTouchCancel(id);
+    else
+        return "touch: unknown phase \"" + phase + "\" (down, move, up or cancel)";
+    return {};
+}
+
+std::string drag(const nlohmann::json& a, app::ScriptContext& ctx) {
+    const nlohmann::json& d = a["drag"];
+    Input* input = ctx.context.get<Input>();
+    if (!input) return "drag: no input";
+    glm::vec2 from(0.0f), to(0.0f);
+    if (!d.is_object() || !d.contains("from") || !d.contains("to") || !readPoint(d["from"], from) ||
+        !readPoint(d["to"], to))
+        return "\"drag\" needs {\"from\": [x, y], \"to\": [x, y], \"frames\": n}";
+    int frames = 1;
+    if (d.contains("frames")) {
+        if (!d["frames"].is_number_integer() || d["frames"].get<int>() < 1 || d["frames"].get<int>() > 100000)
+            return "drag: \"frames\" is a whole number of frames, 1 or more";
+        frames = d["frames"].get<int>();
+    }
+    int id = dragFinger;
+    if (d.contains("id")) {
+        if (!d["id"].is_number_integer()) return "drag: \"id\" is a finger number";
+        id = d["id"].get<int>();
+    }
+    // Down in the coming frame, then an even step of the way in each of the next frames, and up
+    // where it ends in the last of them.
+    input->postTouchDown(id, from);
+    for (int i = 1; i <= frames; ++i) {
+        const glm::vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+        const bool last = i == frames;
+        input->schedule(i, [id, at, last](Input& in) {
+            in.postTouchMove(id, at);
+            if (last) in.postTouchUp(id, at);
+        });
+    }
+    return {};
+}
+
+std::string joystick(const nlohmann::json& a, app::ScriptContext& ctx) {
+    Input* input = ctx.context.get<Input>();
+    if (!input) return "joystick: no input";
+    if (a["joystick"].is_null()) {
+        input->setJoystickOverride(std::nullopt);
+        return {};
+    }
+    glm::vec2 d(0.0f);
+    if (!readPoint(a["joystick"], d)) return "\"joystick\" needs [x, y] (each -1..1) or null";
+    input->setJoystickOverride(d);
+    return {};
+}
+
+std::string mouse(const nlohmann::json& a, app::ScriptContext& ctx) {
+    const nlohmann::json& m = a["mouse"];
+    Input* input = ctx.context.get<Input>();
+    if (!input) return "mouse: no input";
+    if (!m.is_object() || m.empty())
+        return "\"mouse\" needs any of \"pos\", \"move\", \"button\" with \"down\"";
+    for (auto& [k, v] : m.items())
+        if (k != "pos" && k != "move" && k != "button" && k != "down")
+            return "mouse: unknown key \"" + k + "\"";
+    glm::vec2 p(0.0f);
+    if (m.contains("pos")) {
+        if (!readPoint(m["pos"], p)) return "mouse: \"pos\" must be [x, y] in pixels";
+        input->postMouseMove(p);
+    }
+    if (m.contains("move")) {
+        if (!readPoint(m["move"], p)) return "mouse: \"move\" must be [dx, dy] in pixels";
+        input->postMouseMoveBy(p);
+    }
+    if (m.contains("button") != m.contains("down")) return "mouse: \"button\" and \"down\" go together";
+    if (m.contains("button")) {
+        if (!m["button"].is_number_integer() || m["button"].get<int>() < 0 || m["button"].get<int>() > 31 ||
+            !m["down"].is_boolean())
+            return "mouse: \"button\" is 0 (left), 1 (right) or 2 (middle), \"down\" true or false";
+        input->postMouseButton(m["button"].get<int>(), m["down"].get<bool>());
+    }
+    return {};
+}
+
+std::string key(const nlohmann::json& a, app::ScriptContext& ctx) {
+    const nlohmann::json& k = a["key"];
+    Input* input = ctx.context.get<Input>();
+    if (!input) return "key: no input";
+    if (k.is_string() && !k.get<std::string>().empty()) {
+        const std::string name = k.get<std::string>();
+        input->postKey(name, true);
+        input->schedule(1, [name](Input& in) { in.postKey(name, false); });
+        return {};
+    }
+    if (k.is_object() && k.contains("name") && k["name"].is_string() && k.contains("down") &&
+        k["down"].is_boolean()) {
+        input->postKey(k["name"].get<std::string>(), k["down"].get<bool>());
+        return {};
+    }
+    return "\"key\" needs a key name such as \"H\", or {\"name\": \"H\", \"down\": true}";
+}
+
+[[maybe_unused]] const bool inputActionsRegistered = [] {
+    app::ScriptActions::add("press", press);
+    app::ScriptActions::add("touch", touch);
+    app::ScriptActions::add("drag", drag);
+    app::ScriptActions::add("joystick", joystick);
+    app::ScriptActions::add("mouse", mouse);
+    app::ScriptActions::add("key", key);
+    return true;
+}();
+
+} // namespace
+
+} // namespace engine
