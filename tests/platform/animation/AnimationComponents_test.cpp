@@ -180,6 +180,17 @@ TEST_F(AnimatorTest, TriggerFromASceneBindingTakesTheTransitionOnce) {
     EXPECT_EQ(lines[2], "W enter Wave 0.00 on Statue");
 }
 
+TEST_F(AnimatorTest, StatesWriteBackWithTheirHooksForStateDumps) {
+    load(kAnimatorScene);
+    auto& animator = component<Animator>("/Statue");
+    const FieldInfo* states = animator.type().field("states");
+    ASSERT_NE(states, nullptr);
+    nlohmann::json written = states->write(&animator);
+    EXPECT_EQ(written[1]["name"], "Rest");
+    EXPECT_EQ(written[1]["clip"], "Rest");
+    EXPECT_EQ(written[1]["hooks"][0], (nlohmann::json{{"type", "RecordingHook"}, {"label", "R"}}));
+}
+
 TEST_F(AnimatorTest, DisablingAndEnablingStartsOverInTheDefaultState) {
     load(kAnimatorScene);
     auto& animator = component<Animator>("/Statue");
