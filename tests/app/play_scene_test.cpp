@@ -12,7 +12,12 @@ namespace {
 class ShippedScenes : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("gripline-play-" + std::to_string(GetParam()));
+        // Each test its own folder: ctest runs them side by side.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        dir_ = std::filesystem::temp_directory_path() / ("gripline-" + name);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

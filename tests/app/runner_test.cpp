@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
@@ -59,7 +60,8 @@ class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("gripline-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("gripline-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
