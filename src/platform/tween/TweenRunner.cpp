@@ -52,62 +52,32 @@ Tween TweenRunner::value(const Lifetime& owner, float from, float to, double dur
 }
 
 
-Tween TweenRunner::move(Transform& t, glm::vec3 to, double duration) {
-    State& s = add(Kind::Move, t.object().lifetime(), duration);
+// Transform tweens read their starting value at their first step (see capture).
+Tween TweenRunner::transformTween(Kind kind, Transform& t, glm::vec3 to, int axis, double duration) {
+    State& s = add(kind, t.object().lifetime(), duration);
     s.transform = &t;
     s.to = to;
+    s.axis = std::clamp(axis, 0, 2);
     s.fromPending = true;
     return Tween(*this, s.id);
 }
 
+Tween TweenRunner::move(Transform& t, glm::vec3 to, double duration) { return transformTween(Kind::Move, t, to, 0, duration); }
 Tween TweenRunner::moveLocal(Transform& t, glm::vec3 to, double duration) {
-    State& s = add(Kind::MoveLocal, t.object().lifetime(), duration);
-    s.transform = &t;
-    s.to = to;
-    s.fromPending = true;
-    return Tween(*this, s.id);
+    return transformTween(Kind::MoveLocal, t, to, 0, duration);
 }
-
 Tween TweenRunner::moveAxis(Transform& t, int axis, float to, double duration) {
-    State& s = add(Kind::MoveAxis, t.object().lifetime(), duration);
-    s.transform = &t;
-    s.axis = std::clamp(axis, 0, 2);
-    s.to = glm::vec3(to);
-    s.fromPending = true;
-    return Tween(*this, s.id);
+    return transformTween(Kind::MoveAxis, t, glm::vec3(to), axis, duration);
 }
-
 Tween TweenRunner::moveLocalAxis(Transform& t, int axis, float to, double duration) {
-    State& s = add(Kind::MoveLocalAxis, t.object().lifetime(), duration);
-    s.transform = &t;
-    s.axis = std::clamp(axis, 0, 2);
-    s.to = glm::vec3(to);
-    s.fromPending = true;
-    return Tween(*this, s.id);
+    return transformTween(Kind::MoveLocalAxis, t, glm::vec3(to), axis, duration);
 }
-
-Tween TweenRunner::scale(Transform& t, glm::vec3 to, double duration) {
-    State& s = add(Kind::Scale, t.object().lifetime(), duration);
-    s.transform = &t;
-    s.to = to;
-    s.fromPending = true;
-    return Tween(*this, s.id);
-}
-
+Tween TweenRunner::scale(Transform& t, glm::vec3 to, double duration) { return transformTween(Kind::Scale, t, to, 0, duration); }
 Tween TweenRunner::rotate(Transform& t, glm::vec3 eulerTo, double duration) {
-    State& s = add(Kind::Rotate, t.object().lifetime(), duration);
-    s.transform = &t;
-    s.to = eulerTo;
-    s.fromPending = true;
-    return Tween(*this, s.id);
+    return transformTween(Kind::Rotate, t, eulerTo, 0, duration);
 }
-
 Tween TweenRunner::rotateYaw(Transform& t, float yawTo, double duration) {
-    State& s = add(Kind::RotateYaw, t.object().lifetime(), duration);
-    s.transform = &t;
-    s.to = glm::vec3(yawTo);
-    s.fromPending = true;
-    return Tween(*this, s.id);
+    return transformTween(Kind::RotateYaw, t, glm::vec3(yawTo), 0, duration);
 }
 
 TweenRunner::State* TweenRunner::find(int id) {

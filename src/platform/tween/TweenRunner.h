@@ -79,6 +79,7 @@ private:
         std::function<void(float)> onUpdate;
     };
     State& add(Kind kind, const Lifetime& owner, double duration);
+    Tween transformTween(Kind kind, Transform& t, glm::vec3 to, int axis, double duration);
     State* find(int id);
     const State* find(int id) const;
     void capture(State& s);
