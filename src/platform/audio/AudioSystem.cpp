@@ -1,5 +1,9 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <string>
+
+#include <SDL.h>
+
 #include "platform/audio/AudioDevice.h"
 #include "platform/scene/Scene.h"
 
@@ -14,7 +18,22 @@ namespace {
 } // namespace
 
 AudioSystem::AudioSystem(Scene& scene) : SceneSystem(scene) {
-    if (!scene.context().get<AudioDevice>()) scene.context().set(AudioDevice::createSilent());
+    Context& context = scene.context();
+    if (context.get<AudioDevice>()) return;
+    // The sound card is for a game with a window; headless runs and tests stay silent and exact.
+    if (context.hasDisplay()) {
+        std::string error = "SDL audio: ";
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            if (auto device = AudioDevice::openSdl(&error)) {
+                context.set(std::move(device));
+                return;
+            }
+        } else {
+            error += SDL_GetError();
+        }
+        context.log().warning("no sound (" + error + "); playing silently");
+    }
+    context.set(AudioDevice::createSilent());
 }
 
 void AudioSystem::frameBegin(double dt) {

@@ -1,7 +1,9 @@
 #include "platform/audio/AudioDevice.h"
 
+#include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +98,30 @@ TEST(AudioMixing, MutingKeepsVoicesGoing) {
     std::vector<float> out(2 * AudioDevice::channels);
     device->mix(out.data(), 2);
     EXPECT_FLOAT_EQ(out[0], 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+// SDL's dummy driver runs the mixing thread without a sound card; play state still follows advance().
+TEST(SdlAudioDevice, KeepsTheSameStateAsTheSilentOne) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    {
+        std::string error;
+        auto device = AudioDevice::openSdl(&error);
+        ASSERT_TRUE(device) << error;
+        EXPECT_FALSE(device->silent());
+        const auto voice = device->play(constantClip(0.5, 0.1f), false, 1.0f);
+        device->advance(0.4);
+        EXPECT_TRUE(device->isPlaying(voice));
+        device->setMuted(true);
+        EXPECT_TRUE(device->muted());
+        device->advance(0.2);
+        EXPECT_FALSE(device->isPlaying(voice));
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 } // namespace
