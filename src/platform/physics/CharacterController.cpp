@@ -106,13 +106,13 @@ int CharacterController::move(glm::vec3 delta) {
     glm::vec3 offset = center_ * t.lossyScale();
     glm::vec3 centre = start + offset;
     motor_->setLayer(object().layer());
-    flags_ = motor_->move(centre, delta, hits_);
-    grounded_ = motor_->grounded();
+    int flags = motor_->move(centre, delta, hits_);
+    bool grounded = motor_->grounded();
     t.setPosition(centre - offset);
     lastPosition_ = t.position();
     // Moves made outside the frame (a set-up step) are taken to span one physics step.
     float dt = deltaTime() > 0.0f ? deltaTime() : fixedDeltaTime();
-    velocity_ = dt > 0.0f ? (lastPosition_ - start) / dt : glm::vec3(0.0f);
+    glm::vec3 achieved = dt > 0.0f ? (lastPosition_ - start) / dt : glm::vec3(0.0f);
     system->syncCollider(*this);
 
     std::vector<CharacterHit> hits = hits_;
@@ -131,7 +131,14 @@ int CharacterController::move(glm::vec3 delta) {
         object().sendControllerHit(hit);
         if (!isActiveAndEnabled()) break;
     }
-    return flags_;
+    // The hits belong to a move still under way, so until here the controller reports the last
+    // finished one. A push on a loose body thus takes the speed the character arrived with; the
+    // speed left over once the body has stopped it is nothing while it presses against a crate.
+    flags_ = flags;
+    velocity_ = achieved;
+    // A hit handler may have switched the controller off, and off it stands on nothing.
+    grounded_ = motor_ && grounded;
+    return flags;
 }
 
 } // namespace engine

@@ -22,7 +22,8 @@ public:
     ~CharacterController() override;
 
     // Moves by delta (world units) and returns the collision flags of this move. Every collider hit
-    // on the way hears onControllerHit on the controller's object, once per move, before this returns.
+    // on the way hears onControllerHit on the controller's object, once per move, before this returns;
+    // while they hear it, isGrounded, collisionFlags and velocity still describe the previous move.
     int move(glm::vec3 delta);
     bool isGrounded() const { return grounded_; }
     int collisionFlags() const { return flags_; }

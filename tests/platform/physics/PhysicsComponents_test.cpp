@@ -17,6 +17,9 @@ public:
     std::vector<std::string> triggers;
     std::vector<Collision> collisions;
     std::vector<ControllerHit> hits;
+    // What the controller said of itself while each hit was heard.
+    std::vector<glm::vec3> velocitiesAtHit;
+    std::vector<int> flagsAtHit;
     float pushFactor = 0.0f;
 
 protected:
@@ -24,6 +27,8 @@ protected:
     void onCollisionEnter(const Collision& c) override { collisions.push_back(c); }
     void onControllerHit(const ControllerHit& hit) override {
         hits.push_back(hit);
+        velocitiesAtHit.push_back(hit.controller->velocity());
+        flagsAtHit.push_back(hit.controller->collisionFlags());
         if (pushFactor > 0 && hit.rigidbody && !hit.rigidbody->isKinematic())
             hit.rigidbody->addForceAtPosition(hit.moveDirection * pushFactor, hit.point, ForceMode::Impulse);
     }
@@ -250,6 +255,38 @@ TEST_F(PhysicsScene, CharacterPushesACrateThroughItsHitCallback) {
                                  [&](const ControllerHit& h) { return h.object == &object("Floor"); });
     ASSERT_NE(floorHit, playerProbe->hits.end());
     EXPECT_EQ(floorHit->rigidbody, nullptr);
+}
+
+TEST_F(PhysicsScene, RunningIntoALooseCrateHitsItsBodyAtTheSidesWithTheSpeedItArrivedWith) {
+    Object& crate = box("Crate", {0, 0.5f, 3}, {1, 1, 1});
+    auto& crateBody = body(crate, false);
+    auto& cc = player({0, 0, 0});
+    cc.setHeight(1.5f);
+    cc.transform().setPosition({0, 0.75f + 0.08f, 0});
+    walk(cc, {0, 0, 0}, 2);
+    ASSERT_TRUE(cc.isGrounded());
+    // Ten units a second from two units away: the move that reaches the crate is cut short.
+    int firstContact = -1;
+    for (int i = 0; i < 15 && firstContact < 0; ++i) {
+        std::size_t heard = playerProbe->hits.size();
+        int flags = cc.move(glm::vec3(0, -2, 10) * 0.02f);
+        for (std::size_t h = heard; h < playerProbe->hits.size(); ++h)
+            if (playerProbe->hits[h].object == &crate) firstContact = int(h);
+        if (firstContact >= 0) {
+            EXPECT_EQ(flags, CharacterController::Sides | CharacterController::Below);
+        }
+        physics().fixedStep(0.02);
+    }
+    ASSERT_GE(firstContact, 0) << "the crate was never hit";
+    const ControllerHit& hit = playerProbe->hits[firstContact];
+    EXPECT_EQ(hit.rigidbody, &crateBody);
+    EXPECT_LT(hit.normal.z, -0.9f);
+    EXPECT_GT(hit.moveDirection.z, 0.9f);
+    // A push reads the controller mid-move: it must see the walk that brought it here, not the
+    // shortened move the crate stopped.
+    EXPECT_NEAR(playerProbe->velocitiesAtHit[firstContact].z, 10.0f, 0.05f);
+    EXPECT_EQ(playerProbe->flagsAtHit[firstContact], CharacterController::Below);
+    EXPECT_LT(cc.velocity().z, 9.0f);
 }
 
 TEST_F(PhysicsScene, CrouchedCharacterFitsUnderABeamTheStandingOneCannotPass) {
