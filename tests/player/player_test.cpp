@@ -13,6 +13,7 @@ const char* kGround = R"({
     {"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
     {"name": "Ledge", "transform": {"position": [0, 2.5, 60]}, "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
     {"name": "Stick", "components": [{"type": "Joystick"}]},
+    {"name": "Crate", "transform": {"position": [0, 0.5, -30]}, "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 1}]},
     {"name": "Holder", "children": [
       {"name": "Player", "tag": "Player", "transform": {"position": [0, 1.0, 0]},
        "components": [
@@ -140,6 +141,18 @@ TEST_F(Player, OnlyTouchesOnTheRightHalfTurnTheView) {
     input->postTouchMove(1, {1100, 600}); // dragging up looks up
     frames(1);
     EXPECT_NEAR(object("/Holder/Player").transform().eulerAngles().x, 350.0f, 1e-3);
+}
+
+TEST_F(Player, RunningIntoALooseCratePushesIt) {
+    object("/Holder/Player").transform().setPosition({0, 1.0f, -27});
+    object("/Holder/Player").transform().setEulerAngles({0, 180, 0});
+    frames(10);
+    glm::vec3 before = object("/Crate").transform().position();
+    input->setJoystickOverride(glm::vec2(0, 1));
+    seconds(1.0);
+    input->setJoystickOverride(glm::vec2(0, 0));
+    frames(30);
+    EXPECT_LT(object("/Crate").transform().position().z, before.z - 0.2f);
 }
 
 } // namespace
