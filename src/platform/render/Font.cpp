@@ -46,34 +46,44 @@ std::unique_ptr<Font> Font::load(const std::string& ttfPath, std::string* error)
         int first, count;
     };
     const Range ranges[] = {{32, 95}, {160, 96}, {0x2010, 0x18}, {0x20AC, 1}, {0xFFFD, 1}};
-    std::vector<stbtt_packedchar> packed(std::size(ranges) * 0x60);
-    stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, alpha.data(), size, size, 0, 1, nullptr);
-    stbtt_PackSetOversampling(&pack, 1, 1);
-    std::size_t used = 0;
-    for (const Range& r : ranges) {
-        stbtt_PackFontRange(&pack, ttf.data(), 0, font->bakedSize_, r.first, r.count, packed.data() + used);
-        for (int k = 0; k < r.count; ++k) {
-            const stbtt_packedchar& p = packed[used + k];
-            Glyph g;
-            g.offsetTopLeft = {p.xoff, p.yoff};
-            g.offsetBottomRight = {p.xoff2, p.yoff2};
-            g.uvTopLeft = glm::vec2(p.x0, p.y0) / float(size);
-            g.uvBottomRight = glm::vec2(p.x1, p.y1) / float(size);
-            g.advance = p.xadvance;
-            font->glyphs_.emplace_back(static_cast<char32_t>(r.first + k), g);
-        }
-        used += r.count;
-    }
-    stbtt_PackEnd(&pack);
-    std::sort(font->glyphs_.begin(), font->glyphs_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    const float scale = stbtt_ScaleForPixelHeight(&info, font->bakedSize_);
-    font->ascent_ = ascent * scale;
     font->lineSpacing_ = float(ascent - descent + lineGap) / float(ascent - descent);
+
+    stbtt_pack_context pack;
+    stbtt_PackBegin(&pack, alpha.data(), size, size, 0, 1, nullptr);
+    const float sizes[2] = {24.0f, 64.0f};
+    bool packed = true;
+    for (int b = 0; b < 2; ++b) {
+        Baked& baked = font->baked_[b];
+        baked.size = sizes[b];
+        baked.ascent = ascent * stbtt_ScaleForPixelHeight(&info, baked.size);
+        // Small text gets horizontal oversampling so it stays sharp at fractional positions.
+        stbtt_PackSetOversampling(&pack, b == 0 ? 2 : 1, 1);
+        for (const Range& r : ranges) {
+            std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(r.count));
+            packed =
+                stbtt_PackFontRange(&pack, ttf.data(), 0, baked.size, r.first, r.count, chars.data()) != 0 &&
+                packed;
+            for (int k = 0; k < r.count; ++k) {
+                const stbtt_packedchar& p = chars[static_cast<std::size_t>(k)];
+                Glyph g;
+                g.offsetTopLeft = {p.xoff, p.yoff};
+                g.offsetBottomRight = {p.xoff2, p.yoff2};
+                g.uvTopLeft = glm::vec2(p.x0, p.y0) / float(size);
+                g.uvBottomRight = glm::vec2(p.x1, p.y1) / float(size);
+                g.advance = p.xadvance;
+                baked.glyphs.emplace_back(static_cast<char32_t>(r.first + k), g);
+            }
+        }
+        std::sort(baked.glyphs.begin(), baked.glyphs.end(),
+                  [](const auto& a, const auto& c) { return a.first < c.first; });
+    }
+    stbtt_PackEnd(&pack);
+    if (!packed) {
+        if (error != nullptr) *error = "the glyphs of " + ttfPath + " do not fit the font atlas";
+        return nullptr;
+    }
 
     font->atlas_.width = size;
     font->atlas_.height = size;
@@ -91,15 +101,17 @@ const Font* Font::game() {
     return font.get();
 }
 
-const Font::Glyph* Font::glyph(char32_t codepoint) const {
-    const auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), codepoint,
+const Font::Glyph* Font::glyph(const Baked& baked, char32_t codepoint) {
+    const auto& glyphs = baked.glyphs;
+    const auto it = std::lower_bound(glyphs.begin(), glyphs.end(), codepoint,
                                      [](const auto& entry, char32_t c) { return entry.first < c; });
-    if (it != glyphs_.end() && it->first == codepoint) return &it->second;
-    return codepoint == 0xFFFD ? nullptr : glyph(0xFFFD);
+    if (it != glyphs.end() && it->first == codepoint) return &it->second;
+    return codepoint == 0xFFFD ? nullptr : glyph(baked, 0xFFFD);
 }
 
 glm::vec2 Font::measure(std::string_view utf8, float pixelHeight) const {
-    const float scale = pixelHeight / bakedSize_;
+    const Baked& baked = bakedFor(pixelHeight);
+    const float scale = pixelHeight / baked.size;
     float width = 0, line = 0;
     int lines = 1;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -110,7 +122,7 @@ glm::vec2 Font::measure(std::string_view utf8, float pixelHeight) const {
             ++lines;
             continue;
         }
-        if (const Glyph* g = glyph(c)) line += g->advance * scale;
+        if (const Glyph* g = glyph(baked, c)) line += g->advance * scale;
     }
     width = std::max(width, line);
     return {width, pixelHeight + (lines - 1) * lineHeight(pixelHeight)};
@@ -118,15 +130,16 @@ glm::vec2 Font::measure(std::string_view utf8, float pixelHeight) const {
 
 void Font::layout(std::string_view utf8, glm::vec2 topLeft, float pixelHeight,
                   const std::function<void(const GlyphQuad&)>& emit) const {
-    const float scale = pixelHeight / bakedSize_;
-    glm::vec2 pen(topLeft.x, topLeft.y + ascent_ * scale);
+    const Baked& baked = bakedFor(pixelHeight);
+    const float scale = pixelHeight / baked.size;
+    glm::vec2 pen(topLeft.x, topLeft.y + baked.ascent * scale);
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t c = decodeUtf8(utf8, i);
         if (c == '\n') {
             pen = {topLeft.x, pen.y + lineHeight(pixelHeight)};
             continue;
         }
-        const Glyph* g = glyph(c);
+        const Glyph* g = glyph(baked, c);
         if (g == nullptr) continue;
         if (g->offsetBottomRight.x > g->offsetTopLeft.x) {
             emit({pen + g->offsetTopLeft * scale, pen + g->offsetBottomRight * scale, g->uvTopLeft,

@@ -42,11 +42,17 @@ private:
         glm::vec2 uvTopLeft, uvBottomRight;
         float advance = 0;
     };
-    const Glyph* glyph(char32_t codepoint) const;
+    // Glyphs baked at one size. Two sizes share the atlas: small UI text drawn from a large bake
+    // shimmers, and a title drawn from a small one is blurred.
+    struct Baked {
+        float size = 0;
+        float ascent = 0;                               // baked pixels
+        std::vector<std::pair<char32_t, Glyph>> glyphs; // sorted by codepoint
+    };
+    const Baked& bakedFor(float pixelHeight) const { return pixelHeight <= 32.0f ? baked_[0] : baked_[1]; }
+    static const Glyph* glyph(const Baked& baked, char32_t codepoint);
 
-    std::vector<std::pair<char32_t, Glyph>> glyphs_; // sorted by codepoint
-    float bakedSize_ = 48.0f;
-    float ascent_ = 0; // baked pixels
+    Baked baked_[2];
     float lineSpacing_ = 1.2f;
     Texture atlas_;
 };
