@@ -25,7 +25,8 @@ bool isRootCanvas(const Canvas& c) {
 }
 } // namespace
 
-UiSystem::UiSystem(Scene& scene) : SceneSystem(scene) {}
+UiSystem::UiSystem(Scene& scene) : SceneSystem(scene) {
+}
 
 UiSystem::~UiSystem() {
     Overlays::remove(scene(), this);

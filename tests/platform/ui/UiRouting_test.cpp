@@ -85,6 +85,8 @@ TEST_F(UiTest, TheTopmostElementThatTakesPointersGetsTheClick) {
          R"(, {"type": "CanvasGroup", "enabled": false, "blocksRaycasts": false})", "", image,
          "/Canvas/OverPanel/Over"},
         {"an inactive element is not hit", "", R"("active": false,)", image, "/Canvas/UnderPanel/Under"},
+        {"an element shrunk to nothing is not hit", "", R"("transform": {"scale": [0, 0, 0]},)", image,
+         "/Canvas/UnderPanel/Under"},
         {"an image that is not a raycast target is not hit", "", "",
          R"({"type": "Image", "raycastTarget": false})", "/Canvas/UnderPanel/Under"},
     };
