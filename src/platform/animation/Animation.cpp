@@ -1,5 +1,6 @@
 #include "platform/animation/Animation.h"
 
+#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -23,7 +24,20 @@ void applyPose(Transform& root, const std::map<std::string, TrackPose>& pose) {
     }
 }
 
+void dispatchClipEvent(Object& object, const ClipEvent& event) {
+    bool taken = false;
+    std::vector<Component*> components;
+    for (const auto& c : object.components())
+        components.push_back(c.get());
+    for (Component* c : components)
+        taken = invokeByName(*c, event.method, event.arg) || taken;
+    if (!taken)
+        object.scene().log().error("Animation event \"" + event.method + "\" on " + object.path() +
+                                   ": no component there has that operation");
+}
+
 void Animation::onCreate() {
+    mixer_.setClipEventHandler([this](const ClipEvent& e) { dispatchClipEvent(object(), e); });
     for (const auto& clip : clips_)
         if (clip) mixer_.add(clip->id, clip);
     if (clip_ && !mixer_.state(clip_->id)) addClip(clip_);

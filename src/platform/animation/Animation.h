@@ -66,4 +66,8 @@ private:
 // transform are skipped: a clip made for a fuller model still plays on a simpler one.
 void applyPose(Transform& root, const std::map<std::string, TrackPose>& pose);
 
+// Calls a clip's event on every component of the object that has the operation; an event that no
+// component takes is a fault of the scene and says so in the log.
+void dispatchClipEvent(Object& object, const ClipEvent& event);
+
 } // namespace engine

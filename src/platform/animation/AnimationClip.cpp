@@ -89,6 +89,41 @@ const bool clipAssetRegistered = [] {
     return true;
 }();
 
+std::vector<ClipEvent> readEvents(const nlohmann::json& list, float length) {
+    if (!list.is_array()) throw std::runtime_error("\"events\" must be a list");
+    std::vector<ClipEvent> events;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string at = "events[" + std::to_string(i) + "]";
+        const auto& e = list[i];
+        if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("method") ||
+            !e["method"].is_string() || e["method"].get<std::string>().empty())
+            throw std::runtime_error(at + " must be {\"time\": seconds, \"method\": name}");
+        ClipEvent event;
+        event.time = e["time"].get<float>();
+        event.method = e["method"].get<std::string>();
+        if (event.time < 0.0f || event.time > length)
+            throw std::runtime_error(at + ": the time must be within the clip (0 to " +
+                                     std::to_string(length) + ")");
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            if (it.key() == "time" || it.key() == "method") continue;
+            if (it.key() != "arg") throw std::runtime_error(at + ": unknown field \"" + it.key() + "\"");
+            const auto& a = *it;
+            if (a.is_boolean())
+                event.arg = Value(a.get<bool>());
+            else if (a.is_number_integer())
+                event.arg = Value(a.get<int>());
+            else if (a.is_number())
+                event.arg = Value(a.get<float>());
+            else if (a.is_string())
+                event.arg = Value(a.get<std::string>());
+            else
+                throw std::runtime_error(at + ": \"arg\" must be true, false, a number or a string");
+        }
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
 } // namespace
 
 float AnimationClip::localTime(double time) const {
@@ -113,7 +148,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
     try {
         if (!data.is_object()) throw std::runtime_error("an animation clip must be an object");
         for (auto it = data.begin(); it != data.end(); ++it) {
-            static const char* known[] = {"type", "length", "loop", "interpolation", "tracks"};
+            static const char* known[] = {"type", "length", "loop", "interpolation", "tracks", "events"};
             if (std::none_of(std::begin(known), std::end(known),
                              [&](const char* k) { return it.key() == k; }))
                 throw std::runtime_error("unknown field \"" + it.key() + "\"");
@@ -169,6 +204,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
         }
         if (clip->length <= 0.0f)
             throw std::runtime_error("the clip has no length (give \"length\" or keys after 0)");
+        if (data.contains("events")) clip->events = readEvents(data["events"], clip->length);
         return clip;
     } catch (const std::exception& e) {
         if (error) *error = e.what();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Asset.h"
+#include "platform/scene/Value.h"
 
 namespace engine {
 
@@ -33,6 +34,14 @@ struct ClipTrack {
     std::vector<Vec3Key> scale;
 };
 
+// A call the clip makes at a time of each pass: the operation (or assignable field) of that name on
+// every component of the animated object that has one, with an optional constant argument.
+struct ClipEvent {
+    float time = 0.0f;
+    std::string method;
+    Value arg;
+};
+
 // What a track says about its transform at one time; a channel without keys says nothing.
 struct TrackPose {
     std::optional<glm::vec3> position;
@@ -49,6 +58,7 @@ struct AnimationClip : Asset {
     bool loop = false;
     ClipInterpolation interpolation = ClipInterpolation::Linear;
     std::vector<ClipTrack> tracks;
+    std::vector<ClipEvent> events;
 
     // Local time in the clip: wrapped for looping clips, held at the end for others.
     float localTime(double time) const;
@@ -56,7 +66,9 @@ struct AnimationClip : Asset {
 
     // Reads {"length", "loop", "interpolation": "linear"|"smooth", "tracks": [{"path", "position",
     // "rotation" (Euler degrees), "scale"}]} where each key is {"time": t, "value": [x, y, z]}.
-    // Without "length" the clip lasts until its last key. Returns null and sets error on bad input.
+    // Without "length" the clip lasts until its last key. "events": [{"time": seconds, "method": name,
+    // "arg": bool, number or string}] calls operations of the animated object's components.
+    // Returns null and sets error on bad input.
     static std::shared_ptr<AnimationClip> fromJson(const nlohmann::json& data, std::string* error);
 };
 

@@ -15,6 +15,7 @@ GRIP_REGISTER(Animator) {
 }
 
 void Animator::onCreate() {
+    mixer_.setClipEventHandler([this](const ClipEvent& e) { dispatchClipEvent(object(), e); });
     for (const auto& s : states_)
         if (s.clip) mixer_.add(s.name, s.clip).setHoldAtEnd(true);
     for (const auto& t : transitions_) {

@@ -108,16 +108,20 @@ void ClipMixer::advance(double dt,
         bool reachedEnd = !clip.loop && !s->holdAtEnd_ && s->time_ >= clip.length - 1e-6;
         if (reachedEnd) s->time_ = clip.length;
         double after = s->normalizedTime();
-        for (const auto& e : s->events_) {
-            // Each pass of a looping clip crosses the event once; a clip that does not loop has one pass.
+        // Each pass of a looping clip crosses an event once; a clip that does not loop has one pass.
+        auto passed = [&](double eventAt, const std::function<void()>& callback) {
             long firstPass = clip.loop ? static_cast<long>(std::floor(before)) : 0;
             long lastPass = clip.loop ? static_cast<long>(std::floor(after)) : 0;
             for (long pass = firstPass; pass <= lastPass; ++pass) {
-                double at = pass + e.at;
-                if ((at > before || (fresh && at >= before)) && at <= after)
-                    due.push_back(Due{at, e.callback});
+                double at = pass + eventAt;
+                if ((at > before || (fresh && at >= before)) && at <= after) due.push_back(Due{at, callback});
             }
-        }
+        };
+        for (const auto& e : s->events_)
+            passed(e.at, e.callback);
+        if (clipEventHandler_ && clip.length > 0.0f)
+            for (const ClipEvent& e : clip.events)
+                passed(e.time / clip.length, [handler = clipEventHandler_, e] { handler(e); });
         if (s->weight_ != s->targetWeight_) {
             float step = s->fadeRate_ * static_cast<float>(dt);
             s->weight_ = s->weight_ < s->targetWeight_ ? std::min(s->targetWeight_, s->weight_ + step)

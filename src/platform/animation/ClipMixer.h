@@ -44,6 +44,11 @@ public:
     // already sees the object in this frame's pose.
     void advance(double dt, const std::function<void(const std::map<std::string, TrackPose>&)>& apply = {});
 
+    // Receives the clip's own events (those written in the clip asset) as they are passed.
+    void setClipEventHandler(std::function<void(const ClipEvent&)> handler) {
+        clipEventHandler_ = std::move(handler);
+    }
+
     // The pose after the last advance, by animated path.
     const std::map<std::string, TrackPose>& pose() const { return pose_; }
 
@@ -54,6 +59,7 @@ private:
     std::vector<std::unique_ptr<ClipState>> states_;
     ClipState* current_ = nullptr;
     std::map<std::string, TrackPose> pose_;
+    std::function<void(const ClipEvent&)> clipEventHandler_;
 };
 
 } // namespace engine

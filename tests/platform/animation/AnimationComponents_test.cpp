@@ -180,6 +180,31 @@ TEST_F(AnimatorTest, TriggerFromASceneBindingTakesTheTransitionOnce) {
     EXPECT_EQ(lines[2], "W enter Wave 0.00 on Statue");
 }
 
+TEST_F(AnimatorTest, ClipEventsCallOperationsOnTheAnimatedObject) {
+    auto scene = nlohmann::json::parse(kAnimatorScene);
+    scene["assets"]["Rest"]["events"] = {{{"time", 0.5}, {"method", "SetTrigger"}, {"arg", "wave"}}};
+    load(scene.dump());
+    auto& animator = component<Animator>("/Statue");
+    stepSeconds(0.5);
+    ASSERT_TRUE(animator.isInState("Rest"));
+    stepSeconds(0.45);
+    EXPECT_TRUE(animator.isInState("Rest"));
+    stepSeconds(0.1);
+    EXPECT_TRUE(animator.isInState("Wave")) << "the event set the trigger halfway through Rest";
+}
+
+TEST_F(AnimatorTest, AClipEventNoComponentTakesIsLogged) {
+    auto scene = nlohmann::json::parse(kAnimatorScene);
+    scene["assets"]["Wave"]["events"] = {{{"time", 0.25}, {"method", "Explode"}}};
+    load(scene.dump());
+    stepSeconds(0.3);
+    EXPECT_EQ(log.count("Animation event \"Explode\" on /Statue: no component there has that operation"), 1);
+    EXPECT_NE(loadErrors(R"({"assets": {"C": {"type": "AnimationClip", "length": 1, "tracks": [],
+        "events": [{"time": 2, "method": "Stop"}]}}, "objects": []})")
+                  .find("within the clip"),
+              std::string::npos);
+}
+
 TEST_F(AnimatorTest, StatesWriteBackWithTheirHooksForStateDumps) {
     load(kAnimatorScene);
     auto& animator = component<Animator>("/Statue");
