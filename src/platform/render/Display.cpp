@@ -5,6 +5,9 @@
 #include <GLES3/gl3.h>
 #include <stb_image_write.h>
 
+#include "platform/render/GlRenderer.h"
+#include "platform/render/ImGuiLayer.h"
+
 namespace engine {
 
 namespace {
@@ -74,7 +77,12 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
 }
 
 Display::~Display() {
-    if (liveDisplay() == this) liveDisplay() = nullptr;
+    if (liveDisplay() == this) {
+        // The inspector's SDL state and the GL programs go with the window and the context.
+        ImGuiLayer::shutdown();
+        GlRenderer::shutdown();
+        liveDisplay() = nullptr;
+    }
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

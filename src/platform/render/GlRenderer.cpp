@@ -157,6 +157,10 @@ GlRenderer& GlRenderer::current() {
     return *renderer;
 }
 
+void GlRenderer::shutdown() {
+    slot().reset();
+}
+
 GlRenderer::GlRenderer() : generation_(Display::generation()) {
     litProgram_ = link(kLitVertex, kLitFragment);
     litViewProj_ = glGetUniformLocation(litProgram_, "uViewProj");

@@ -33,6 +33,8 @@ class GlRenderer {
 public:
     static bool available();
     static GlRenderer& current();
+    // Called by the display as it closes, while its context is still current.
+    static void shutdown();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

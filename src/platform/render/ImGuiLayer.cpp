@@ -35,6 +35,10 @@ ImGuiLayer* ImGuiLayer::current() {
     return layer.get();
 }
 
+void ImGuiLayer::shutdown() {
+    slot().reset();
+}
+
 ImGuiLayer::ImGuiLayer() : generation_(Display::generation()) {
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext();

@@ -16,6 +16,8 @@ class GlDraw2D;
 class ImGuiLayer {
 public:
     static ImGuiLayer* current();
+    // Called by the display as it closes, while its context is still current.
+    static void shutdown();
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
