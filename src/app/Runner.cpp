@@ -64,7 +64,11 @@ int run(const RunOptions& options) {
     bool wantDisplay = !options.headless || !options.screenshotPath.empty();
     if (wantDisplay) {
         std::string why;
-        display = engine::Display::open({}, &why);
+        engine::DisplayOptions displayOptions;
+        // Phones keep a frame cap of 30 or 60 in the stored settings; the desktop relies on vsync.
+        int cap = settings.getInt("frameCap", 0);
+        displayOptions.frameCap = (cap == 30 || cap == 60) ? cap : 0;
+        display = engine::Display::open(displayOptions, &why);
         if (!display) {
             if (!options.headless) std::fprintf(stderr, "gripline: no display (%s); running headless\n", why.c_str());
             else std::fprintf(stderr, "gripline: cannot draw for the screenshot (%s)\n", why.c_str());
