@@ -20,8 +20,10 @@ public:
     struct ScreenRect {
         glm::vec2 min{0.0f}, max{0.0f};
         glm::vec2 centre() const { return (min + max) * 0.5f; }
+        // A rectangle shrunk to nothing (a closed panel at scale 0) contains no point at all.
         bool contains(glm::vec2 p) const {
-            return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+            return max.x > min.x && max.y > min.y && p.x >= min.x && p.x <= max.x && p.y >= min.y &&
+                   p.y <= max.y;
         }
     };
 
