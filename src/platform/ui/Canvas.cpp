@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiSystem.h"
+
 namespace engine {
 
 GRIP_REGISTER(Canvas) {
     b.field("referenceResolution", &Canvas::referenceResolution_);
     b.field("match", &Canvas::match_);
     b.field("sortingOrder", &Canvas::sortingOrder_);
+}
+
+// The UI keeps its list of canvases instead of searching the scene every frame.
+void Canvas::onEnable() {
+    if (auto* ui = scene().system<UiSystem>()) ui->canvasesChanged();
+}
+
+void Canvas::onDisable() {
+    if (auto* ui = scene().system<UiSystem>()) ui->canvasesChanged();
 }
 
 float Canvas::scaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {

@@ -20,6 +20,10 @@ public:
     static float scaleFactor(glm::vec2 screen, glm::vec2 reference, float match);
     float scaleFactor(glm::vec2 screen) const { return scaleFactor(screen, referenceResolution_, match_); }
 
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     glm::vec2 referenceResolution_{1920.0f, 1080.0f};
     float match_ = 1.0f;

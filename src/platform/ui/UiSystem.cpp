@@ -56,9 +56,14 @@ glm::ivec2 UiSystem::screenSize() const {
 
 void UiSystem::layout() {
     elements_.clear();
+    if (canvasesDirty_) {
+        canvasesDirty_ = false;
+        canvases_.clear();
+        for (Canvas* c : scene().findObjectsOfType<Canvas>()) canvases_.emplace_back(c);
+    }
     std::vector<Canvas*> canvases;
-    for (Canvas* c : scene().findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && isRootCanvas(*c)) canvases.push_back(c);
+    for (auto& ref : canvases_)
+        if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && isRootCanvas(*c)) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
 

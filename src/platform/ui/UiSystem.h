@@ -53,6 +53,9 @@ public:
     // Whether every enabled panel group above the object (and on it) is interactable.
     static bool groupsAllowInteraction(const Object& object);
 
+    // Canvases call this when they come and go; the next layout finds them again.
+    void canvasesChanged() { canvasesDirty_ = true; }
+
 private:
     struct GroupState {
         float alpha = 1.0f;
@@ -73,6 +76,8 @@ private:
     static Component* handlerFor(Object& object);
 
     std::vector<Element> elements_;
+    std::vector<Ref<Canvas>> canvases_;
+    bool canvasesDirty_ = true;
     std::map<int, Press> presses_;
     std::uint64_t routedFrame_ = 0;
 };
