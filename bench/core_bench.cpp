@@ -17,15 +17,8 @@ struct Ticker : engine::Component {
     int ticks = 0;
     void Tick() { ++ticks; }
     void onUpdate() override { ++ticks; }
-};
-
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void update() = 0;
-};
-struct Plain : PlainBase {
-    int ticks = 0;
-    void update() override { ++ticks; }
+    // The same work through a plain virtual call, for the baseline loop.
+    virtual void plainUpdate() { ++ticks; }
 };
 
 struct World {
@@ -46,12 +39,21 @@ void BM_FrameOf10000Components(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf10000Components);
 
+// What a frame costs with nothing in it: the scene's systems (physics step, UI, audio, ...).
+void BM_EmptyFrame(benchmark::State& state) {
+    World w;
+    w.scene->frame(1.0 / 60, false);
+    for (auto _ : state) w.scene->frame(1.0 / 60, false);
+}
+BENCHMARK(BM_EmptyFrame);
+
+// The baseline: the same 10,000 components in the same memory, one plain virtual call each.
 void BM_PlainVirtualLoopOf10000(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < 10000; ++i) objects.push_back(std::make_unique<Plain>());
-    // The same work as the frame's: one per-frame call for each behaviour.
+    World w;
+    std::vector<Ticker*> objects;
+    for (int i = 0; i < 10000; ++i) objects.push_back(&w.scene->createObject("o").addComponent<Ticker>());
     for (auto _ : state)
-        for (auto& o : objects) o->update();
+        for (Ticker* o : objects) o->plainUpdate();
     benchmark::ClobberMemory();
     state.SetItemsProcessed(state.iterations() * 10000);
 }

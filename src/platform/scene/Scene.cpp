@@ -117,13 +117,14 @@ void Scene::registerComponent(Component& c) {
     lateList_.push_back(&c);
 }
 
-void Scene::runStep(std::vector<Component*>& list, unsigned char skipBit, void (Component::*step)()) {
+// The step is a template argument, so each list pays for a plain virtual call.
+template <void (Component::*Step)()> void Scene::runStep(std::vector<Component*>& list, unsigned char skipBit) {
     // Components made during the step wait for the next frame (they have not started yet).
     std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->live_ || !c->started_) continue;
-        (c->*step)();
+        (c->*Step)();
         // The list may have grown; index again rather than keep a reference.
         if (list[i] == c && (c->skipSteps_ & skipBit)) {
             list[i] = nullptr;
@@ -187,18 +188,18 @@ void Scene::frame(double dt, bool draw) {
     while (fixedAccumulator_ + epsilon >= fixedDelta_) {
         fixedAccumulator_ -= fixedDelta_;
         inFixedStep_ = true;
-        runStep(fixedList_, Component::kSkipFixed, &Component::onFixedUpdate);
+        runStep<&Component::onFixedUpdate>(fixedList_, Component::kSkipFixed);
         for (auto& s : systems_) s->fixedStep(fixedDelta_);
         inFixedStep_ = false;
     }
 
-    runStep(updateList_, Component::kSkipUpdate, &Component::onUpdate);
+    runStep<&Component::onUpdate>(updateList_, Component::kSkipUpdate);
 
     delayed_.runDue();
     routines_.resumeTimed();
     tweens_.step();
 
-    runStep(lateList_, Component::kSkipLate, &Component::onLateUpdate);
+    runStep<&Component::onLateUpdate>(lateList_, Component::kSkipLate);
     for (auto& s : systems_) s->afterLateUpdate();
 
     if (draw)

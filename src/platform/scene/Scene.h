@@ -116,7 +116,7 @@ private:
     void queueStart(Component& c);
     void onRootsChanged(Object& o, bool isRoot);
     void runStarts();
-    void runStep(std::vector<Component*>& list, unsigned char skipBit, void (Component::*step)());
+    template <void (Component::*Step)()> void runStep(std::vector<Component*>& list, unsigned char skipBit);
     void flushDestroyed();
     void destroyNow(Object& o);
 
