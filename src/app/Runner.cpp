@@ -9,6 +9,7 @@
 
 #include "app/ScriptActions.h"
 #include "app/StateDump.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Display.h"
@@ -59,6 +60,8 @@ int run(const RunOptions& options) {
     context.setSeed(options.seed);
     auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
     auto* input = context.set(std::make_unique<engine::Input>());
+    // The desktop and the tests use the local ad service; a phone build puts its network's here.
+    auto* ads = context.set<engine::AdService>(std::unique_ptr<engine::AdService>(engine::LocalAdService::create(context)));
 
     std::unique_ptr<engine::Display> display;
     bool wantDisplay = !options.headless || !options.screenshotPath.empty();
@@ -78,6 +81,8 @@ int run(const RunOptions& options) {
     context.setHasDisplay(display != nullptr);
     if (display) {
         input->setScreenSize(display->size());
+        // The play scene is made for fingers: on the desktop the mouse is the first finger.
+        if (window) input->setMouseAsTouch(true);
         if (!options.screenshotPath.empty()) display->setKeepLastFrame(true);
     }
     engine::SdlInput sdlInput(*input);
@@ -109,6 +114,11 @@ int run(const RunOptions& options) {
             bool quit = false;
             while (display->pollEvent(e)) {
                 if (e.type == SDL_QUIT) quit = true;
+                // While an advertisement covers the game, a press closes it and reaches nothing else.
+                if (ads->isShowing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
+                    if (auto* local = dynamic_cast<engine::LocalAdService*>(ads)) local->click();
+                    continue;
+                }
                 sdlInput.handleEvent(e);
             }
             if (quit) break;
@@ -126,7 +136,9 @@ int run(const RunOptions& options) {
             break;
         }
         input->beginFrame();
-        scenes->frame(dt, display != nullptr);
+        ads->tick(dt);
+        // The game stands still behind an advertisement: its clock does not move.
+        scenes->frame(ads->isShowing() ? 0.0 : dt, display != nullptr);
         if (display) display->swap();
     }
 

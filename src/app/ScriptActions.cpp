@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/ads/LocalAdService.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 
@@ -82,6 +83,13 @@ const bool builtins = [] {
     ScriptActions::add("log", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
         if (!a["log"].is_string()) return "\"log\" needs a text";
         ctx.context.log().info(a["log"].get<std::string>());
+        return {};
+    });
+    ScriptActions::add("ad", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+        if (a["ad"] != "click") return "\"ad\" takes \"click\" (a press on the advertisement panel)";
+        auto* local = dynamic_cast<engine::LocalAdService*>(ctx.context.get<engine::AdService>());
+        if (!local) return "no local ad service to click";
+        local->click();
         return {};
     });
     ScriptActions::add("load", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
