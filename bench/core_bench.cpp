@@ -32,9 +32,11 @@ struct World {
 // The frame runs every step for every component; per-frame dispatch is most of it.
 void BM_FrameOf10000Components(benchmark::State& state) {
     World w;
-    for (int i = 0; i < 10000; ++i) w.scene->createObject("o").addComponent<Ticker>();
+    for (int i = 0; i < 10000; ++i)
+        w.scene->createObject("o").addComponent<Ticker>();
     w.scene->frame(1.0 / 60, false);
-    for (auto _ : state) w.scene->frame(1.0 / 60, false);
+    for (auto _ : state)
+        w.scene->frame(1.0 / 60, false);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FrameOf10000Components);
@@ -43,7 +45,8 @@ BENCHMARK(BM_FrameOf10000Components);
 void BM_EmptyFrame(benchmark::State& state) {
     World w;
     w.scene->frame(1.0 / 60, false);
-    for (auto _ : state) w.scene->frame(1.0 / 60, false);
+    for (auto _ : state)
+        w.scene->frame(1.0 / 60, false);
 }
 BENCHMARK(BM_EmptyFrame);
 
@@ -51,9 +54,11 @@ BENCHMARK(BM_EmptyFrame);
 void BM_PlainVirtualLoopOf10000(benchmark::State& state) {
     World w;
     std::vector<Ticker*> objects;
-    for (int i = 0; i < 10000; ++i) objects.push_back(&w.scene->createObject("o").addComponent<Ticker>());
+    for (int i = 0; i < 10000; ++i)
+        objects.push_back(&w.scene->createObject("o").addComponent<Ticker>());
     for (auto _ : state)
-        for (Ticker* o : objects) o->plainUpdate();
+        for (Ticker* o : objects)
+            o->plainUpdate();
     benchmark::ClobberMemory();
     state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -65,7 +70,8 @@ void BM_TenThousandActiveTweens(benchmark::State& state) {
     float sink = 0;
     for (int i = 0; i < 10000; ++i)
         w.scene->tweens().value(o.lifetime(), 0, 1, 1e9, [&sink](float v) { sink += v; });
-    for (auto _ : state) w.scene->tweens().step();
+    for (auto _ : state)
+        w.scene->tweens().step();
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -74,8 +80,10 @@ BENCHMARK(BM_TenThousandActiveTweens);
 void BM_FrameWith1000PendingDelayedCalls(benchmark::State& state) {
     World w;
     auto& t = w.scene->createObject("o").addComponent<Ticker>();
-    for (int i = 0; i < 1000; ++i) t.invoke("Tick", 1e9 + i);
-    for (auto _ : state) w.scene->frame(1.0 / 60, false);
+    for (int i = 0; i < 1000; ++i)
+        t.invoke("Tick", 1e9 + i);
+    for (auto _ : state)
+        w.scene->frame(1.0 / 60, false);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FrameWith1000PendingDelayedCalls);
@@ -106,4 +114,6 @@ BENCHMARK(BM_LoadSceneOf5000Objects)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-GRIP_REGISTER(Ticker) { b.op("Tick", &Ticker::Tick); }
+GRIP_REGISTER(Ticker) {
+    b.op("Tick", &Ticker::Tick);
+}

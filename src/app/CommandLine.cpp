@@ -58,13 +58,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.scene)) return fail("--scene needs a scene name or a file path");
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !parseLong(v, n) || n < 0) return fail("--frames needs a whole number of frames, 0 or more");
+            if (!value(v) || !parseLong(v, n) || n < 0)
+                return fail("--frames needs a whole number of frames, 0 or more");
             o.frames = n;
         } else if (a == "--seconds") {
             if (!value(v)) return fail("--seconds needs a number of seconds");
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);
-            if (*end || !std::isfinite(s) || s < 0) return fail("--seconds needs a number of seconds, 0 or more");
+            if (*end || !std::isfinite(s) || s < 0)
+                return fail("--seconds needs a number of seconds, 0 or more");
             o.seconds = s;
         } else if (a == "--seed") {
             long n = 0;
@@ -76,7 +78,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--set-pref needs KEY=INT");
             auto eq = v.find('=');
             long n = 0;
-            if (eq == std::string::npos || eq == 0 || !parseLong(v.substr(eq + 1), n) || n < INT32_MIN || n > INT32_MAX)
+            if (eq == std::string::npos || eq == 0 || !parseLong(v.substr(eq + 1), n) || n < INT32_MIN ||
+                n > INT32_MAX)
                 return fail("--set-pref needs KEY=INT, got \"" + v + "\"");
             o.setPrefs.emplace_back(v.substr(0, eq), static_cast<int>(n));
         } else if (a == "--script") {

@@ -1,4 +1,6 @@
 // The game library's anchor: keeps the library non-empty while subsystems are added.
 namespace game {
-int libraryVersion() { return 1; }
+int libraryVersion() {
+    return 1;
+}
 } // namespace game

@@ -54,14 +54,16 @@ int run(const RunOptions& options) {
     log.echoToConsole(true);
     engine::Settings settings(log);
     settings.open(options.prefsPath.empty() ? defaultPrefsPath() : options.prefsPath);
-    for (auto& [key, value] : options.setPrefs) settings.setInt(key, value);
+    for (auto& [key, value] : options.setPrefs)
+        settings.setInt(key, value);
 
     engine::Context context(log, settings);
     context.setSeed(options.seed);
     auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
     auto* input = context.set(std::make_unique<engine::Input>());
     // The desktop and the tests use the local ad service; a phone build puts its network's here.
-    auto* ads = context.set<engine::AdService>(std::unique_ptr<engine::AdService>(engine::LocalAdService::create(context)));
+    auto* ads = context.set<engine::AdService>(
+        std::unique_ptr<engine::AdService>(engine::LocalAdService::create(context)));
 
     std::unique_ptr<engine::Display> display;
     bool wantDisplay = !options.headless || !options.screenshotPath.empty();
@@ -73,8 +75,10 @@ int run(const RunOptions& options) {
         displayOptions.frameCap = (cap == 30 || cap == 60) ? cap : 0;
         display = engine::Display::open(displayOptions, &why);
         if (!display) {
-            if (!options.headless) std::fprintf(stderr, "gripline: no display (%s); running headless\n", why.c_str());
-            else std::fprintf(stderr, "gripline: cannot draw for the screenshot (%s)\n", why.c_str());
+            if (!options.headless)
+                std::fprintf(stderr, "gripline: no display (%s); running headless\n", why.c_str());
+            else
+                std::fprintf(stderr, "gripline: cannot draw for the screenshot (%s)\n", why.c_str());
         }
     }
     bool window = display && !options.headless;
@@ -97,7 +101,8 @@ int run(const RunOptions& options) {
 
     engine::LoadIssues issues;
     if (!scenes->loadNow(options.scene, issues)) {
-        for (auto& e : issues.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        for (auto& e : issues.errors)
+            std::fprintf(stderr, "%s\n", e.c_str());
         return 1;
     }
 
@@ -125,7 +130,8 @@ int run(const RunOptions& options) {
             Uint64 now = SDL_GetPerformanceCounter();
             // A stall (a breakpoint, a dragged window) plays as one tenth of a second, not a leap.
             if (realTime)
-                dt = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+                dt = std::min(0.1, static_cast<double>(now - last) /
+                                       static_cast<double>(SDL_GetPerformanceFrequency()));
             last = now;
             input->setScreenSize(display->size());
         }
@@ -143,7 +149,8 @@ int run(const RunOptions& options) {
     }
 
     if (!options.dumpStatePath.empty() && scenes->current())
-        if (!writeFile(options.dumpStatePath, dumpState(*scenes->current(), settings).dump(2) + "\n", log)) exitCode = 1;
+        if (!writeFile(options.dumpStatePath, dumpState(*scenes->current(), settings).dump(2) + "\n", log))
+            exitCode = 1;
     if (!options.screenshotPath.empty() && display) {
         std::string why;
         if (!display->screenshot(options.screenshotPath, &why)) {

@@ -62,7 +62,8 @@ const bool builtins = [] {
     ScriptActions::add("set", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
         engine::Component* c = nullptr;
         if (auto e = targetOf(a, "set", ctx, c); !e.empty()) return e;
-        if (!a.contains("field") || !a["field"].is_string() || !a.contains("value")) return "needs a \"field\" and a \"value\"";
+        if (!a.contains("field") || !a["field"].is_string() || !a.contains("value"))
+            return "needs a \"field\" and a \"value\"";
         std::string field = a["field"].get<std::string>();
         if (field == "enabled") {
             if (!a["value"].is_boolean()) return "enabled takes true or false";
@@ -101,7 +102,9 @@ const bool builtins = [] {
 }();
 } // namespace
 
-void ScriptActions::add(std::string key, ScriptHandler handler) { table()[std::move(key)] = std::move(handler); }
+void ScriptActions::add(std::string key, ScriptHandler handler) {
+    table()[std::move(key)] = std::move(handler);
+}
 
 const ScriptHandler* ScriptActions::find(const std::string& key) {
     auto it = table().find(key);
@@ -110,7 +113,8 @@ const ScriptHandler* ScriptActions::find(const std::string& key) {
 
 std::vector<std::string> ScriptActions::keys() {
     std::vector<std::string> out;
-    for (auto& [k, v] : table()) out.push_back(k);
+    for (auto& [k, v] : table())
+        out.push_back(k);
     return out;
 }
 
@@ -126,10 +130,12 @@ std::string Script::parse(const nlohmann::json& doc) {
         act.index = i;
         act.body = a;
         if (a.contains("frame")) {
-            if (!a["frame"].is_number_integer() || a["frame"].get<long>() < 1) return where + "\"frame\" counts from 1";
+            if (!a["frame"].is_number_integer() || a["frame"].get<long>() < 1)
+                return where + "\"frame\" counts from 1";
             act.frame = a["frame"].get<long>();
         } else if (a.contains("at")) {
-            if (!a["at"].is_number() || a["at"].get<double>() < 0) return where + "\"at\" is seconds, 0 or more";
+            if (!a["at"].is_number() || a["at"].get<double>() < 0)
+                return where + "\"at\" is seconds, 0 or more";
             act.at = a["at"].get<double>();
         } else {
             return where + "needs \"frame\" or \"at\"";
@@ -137,13 +143,15 @@ std::string Script::parse(const nlohmann::json& doc) {
         for (auto& [k, v] : a.items()) {
             if (k == "frame" || k == "at") continue;
             if (ScriptActions::find(k)) {
-                if (!act.key.empty()) return where + "holds two actions (\"" + act.key + "\" and \"" + k + "\")";
+                if (!act.key.empty())
+                    return where + "holds two actions (\"" + act.key + "\" and \"" + k + "\")";
                 act.key = k;
             }
         }
         if (act.key.empty()) {
             std::string known;
-            for (auto& k : ScriptActions::keys()) known += (known.empty() ? "" : ", ") + k;
+            for (auto& k : ScriptActions::keys())
+                known += (known.empty() ? "" : ", ") + k;
             return where + "no action; known actions: " + known;
         }
         actions_.push_back(std::move(act));
@@ -174,7 +182,8 @@ std::string Script::runDue(long frame, double timeAtEndOfFrame, ScriptContext& c
         a.key.clear();
         ++next_;
         const ScriptHandler* h = ScriptActions::find(key);
-        if (auto e = (*h)(a.body, ctx); !e.empty()) return "script action " + std::to_string(a.index) + " (" + key + "): " + e;
+        if (auto e = (*h)(a.body, ctx); !e.empty())
+            return "script action " + std::to_string(a.index) + " (" + key + "): " + e;
     }
     return {};
 }

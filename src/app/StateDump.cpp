@@ -8,7 +8,8 @@ namespace app {
 
 nlohmann::json dumpState(engine::Scene& scene, const engine::Settings& settings) {
     nlohmann::json prefs = nlohmann::json::object();
-    for (auto& [key, value] : settings.values()) std::visit([&](auto& v) { prefs[key] = v; }, value);
+    for (auto& [key, value] : settings.values())
+        std::visit([&](auto& v) { prefs[key] = v; }, value);
 
     nlohmann::json objects = nlohmann::json::array();
     for (engine::Object* root : scene.roots()) {
@@ -21,8 +22,10 @@ nlohmann::json dumpState(engine::Scene& scene, const engine::Settings& settings)
                 const engine::TypeInfo& type = c->type();
                 nlohmann::json fields = nlohmann::json::object();
                 const void* self = type.cast(c.get());
-                for (auto& f : type.fields) fields[f.name] = f.write(self);
-                comps.push_back({{"type", type.name}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
+                for (auto& f : type.fields)
+                    fields[f.name] = f.write(self);
+                comps.push_back(
+                    {{"type", type.name}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
             }
             objects.push_back({{"path", o.path()},
                                {"active", o.activeInHierarchy()},

@@ -1,3 +1,5 @@
 #include "app/Runner.h"
 
-int main(int argc, char** argv) { return app::runMain(argc, argv); }
+int main(int argc, char** argv) {
+    return app::runMain(argc, argv);
+}

@@ -39,7 +39,8 @@ GRIP_REGISTER(GameManager) {
 }
 
 namespace {
-template <class T> T* at(const std::vector<engine::Ref<T>>& list, int i) {
+template <class T>
+T* at(const std::vector<engine::Ref<T>>& list, int i) {
     if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
     return list[static_cast<std::size_t>(i)].get();
 }
@@ -59,10 +60,14 @@ void GameManager::onCreate() {
     // A stored chapter outside the play scene's chapters (7 comes from advancing past 6 in the
     // menu) is played as the nearest one; the stored value stays as it is.
     index = std::clamp(stored, 0, kLastChapter);
-    if (index != stored) log().info("Stored chapter " + std::to_string(stored) + " is not a chapter; playing chapter " + std::to_string(index));
+    if (index != stored)
+        log().info("Stored chapter " + std::to_string(stored) + " is not a chapter; playing chapter " +
+                   std::to_string(index));
     if (guideManager) {
-        if (index < 4) guideManager->SetGuidues(index);
-        else guideManager->CloseAllGuidues();
+        if (index < 4)
+            guideManager->SetGuidues(index);
+        else
+            guideManager->CloseAllGuidues();
     }
     setUpCompletionGroups();
 }
@@ -81,15 +86,19 @@ void GameManager::setUpCompletionGroups() {
         engine::Object* c = at(chapters, k);
         SaveChapter* group = c ? c->getComponent<SaveChapter>() : nullptr;
         if (!group) continue;
-        if (k < index) group->AutoComplete = true;
-        else group->AutoDeleteComplete = true;
+        if (k < index)
+            group->AutoComplete = true;
+        else
+            group->AutoDeleteComplete = true;
     }
     // Activation runs the chapter object's enable steps at once.
     if (n > 4)
         if (engine::Object* chapter = at(chapters, index)) chapter->setActive(true);
 }
 
-void GameManager::onStart() { startRoutine(BeginChapter()); }
+void GameManager::onStart() {
+    startRoutine(BeginChapter());
+}
 
 void GameManager::onDestroy() {
     if (instance.get() == this) instance.reset();
@@ -103,8 +112,10 @@ engine::Routine GameManager::BeginChapter() {
             holder->setPosition(spawn->position());
             holder->setRotation(spawn->rotation());
         }
-    if (index == 6) co_await engine::WaitSeconds{2.0};
-    else co_await engine::EndOfFrame{};
+    if (index == 6)
+        co_await engine::WaitSeconds{2.0};
+    else
+        co_await engine::EndOfFrame{};
     setPlayerWalking(true);
     if (!elvator) co_return;
     if (index == 2) elvator->DoAnimationFloorNeg1();
@@ -127,8 +138,12 @@ void GameManager::showPanel(engine::Object* panel) {
     });
 }
 
-void GameManager::ShowLevelComplete() { showPanel(GameComplete.get()); }
-void GameManager::ShowLevelFailed() { showPanel(GameFailed.get()); }
+void GameManager::ShowLevelComplete() {
+    showPanel(GameComplete.get());
+}
+void GameManager::ShowLevelFailed() {
+    showPanel(GameFailed.get());
+}
 
 // "TotalPassChapter" is written also when it equals the new chapter, and never lowered.
 void GameManager::storeProgress(int chapter) {

@@ -21,7 +21,8 @@ void SaveChapter::onUpdate() {
 
 void SaveChapter::findMarkers() {
     SOCs.clear();
-    for (SaveOnComplete* m : object().getComponentsInChildren<SaveOnComplete>(false)) SOCs.emplace_back(m);
+    for (SaveOnComplete* m : object().getComponentsInChildren<SaveOnComplete>(false))
+        SOCs.emplace_back(m);
 }
 
 void SaveChapter::CompleteAllMarkers() {

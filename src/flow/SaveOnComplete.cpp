@@ -23,4 +23,6 @@ void SaveOnComplete::SaveAction() {
     settings().setInt(Identifier, 1);
 }
 
-void SaveOnComplete::DeleteComplete() { settings().setInt(Identifier, 0); }
+void SaveOnComplete::DeleteComplete() {
+    settings().setInt(Identifier, 0);
+}

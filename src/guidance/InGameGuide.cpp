@@ -55,6 +55,7 @@ void InGameGuide::ShowInGameGuide() {
 void InGameGuide::DisableInGameGuide() {
     engine::Object* panel = bgPanel.get();
     if (!panel) return;
-    if (hidePanel) scene().tweens().moveLocal(panel->transform(), hidePanel->transform().localPosition(), 0.5);
+    if (hidePanel)
+        scene().tweens().moveLocal(panel->transform(), hidePanel->transform().localPosition(), 0.5);
     scene().tweens().scale(panel->transform(), glm::vec3(0.0f), 0.5);
 }

@@ -38,13 +38,16 @@ void CameraMovement::onUpdate() {
                 if (t.phase == engine::TouchPhase::Moved && t.position.x > static_cast<float>(half))
                     turnBy(-t.deltaPosition.y * lookSensitivity, t.deltaPosition.x * lookSensitivity);
         } else if (input->mouseButton(0) && !(joy && joy->joypressed)) {
-            turnBy(-input->axis("Mouse Y") * lookSensitivity * 20.0f, input->axis("Mouse X") * lookSensitivity * 20.0f);
+            turnBy(-input->axis("Mouse Y") * lookSensitivity * 20.0f,
+                   input->axis("Mouse X") * lookSensitivity * 20.0f);
         }
     }
     if (Crouch) {
         isCrouched = !isCrouched;
-        if (isCrouched) CrouchPlayer();
-        else StandPlayer();
+        if (isCrouched)
+            CrouchPlayer();
+        else
+            StandPlayer();
         Crouch = false;
     }
 }

@@ -64,7 +64,8 @@ void Shooter::DrawLines() {
     engine::LineRenderer* line = Line.get();
     if (!line) return;
     line->setPositionCount(static_cast<int>(points.size()));
-    for (int i = static_cast<int>(points.size()) - 1; i >= 0; --i) line->setPosition(i, points[static_cast<std::size_t>(i)]);
+    for (int i = static_cast<int>(points.size()) - 1; i >= 0; --i)
+        line->setPosition(i, points[static_cast<std::size_t>(i)]);
 }
 
 void Shooter::SetLineStart() {
@@ -74,7 +75,8 @@ void Shooter::SetLineStart() {
 
 void Shooter::SetLineEnd() {
     engine::LineRenderer* line = Line.get();
-    if (line && line->positionCount() > 0 && movePoint) line->setPosition(line->positionCount() - 1, movePoint->position());
+    if (line && line->positionCount() > 0 && movePoint)
+        line->setPosition(line->positionCount() - 1, movePoint->position());
 }
 
 void Shooter::SetPreviousPosition() {

@@ -47,10 +47,14 @@ protected:
 // Where each chapter leaves the elevator car after its start (floors 1, -1, 2, -2).
 float carHeightAfterStart(int chapter) {
     switch (chapter) {
-    case 2: return -6.5f;
-    case 3: return 10.5f;
-    case 6: return -13.0f;
-    default: return 0.0f;
+    case 2:
+        return -6.5f;
+    case 3:
+        return 10.5f;
+    case 6:
+        return -13.0f;
+    default:
+        return 0.0f;
     }
 }
 

@@ -54,13 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{{"--frames", "ten"}, "--frames"}, ArgCase{{"--frames", "-1"}, "--frames"},
                       ArgCase{{"--seconds"}, "--seconds"}, ArgCase{{"--set-pref", "chapter"}, "--set-pref"},
                       ArgCase{{"--set-pref", "chapter=x"}, "--set-pref"}, ArgCase{{"--bogus"}, "--bogus"},
-                      ArgCase{{"--frames", "2", "--seconds", "1"}, "together"}, ArgCase{{"--scene"}, "--scene"}));
+                      ArgCase{{"--frames", "2", "--seconds", "1"}, "together"},
+                      ArgCase{{"--scene"}, "--scene"}));
 
 class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("gripline-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               ("gripline-runner-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                 std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
@@ -117,7 +119,8 @@ TEST_F(Runner, SceneAndScriptErrorsExitWithOne) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown class \"Nope\""), std::string::npos);
 
     o.scene = write("s.json", R"({"objects": [{"name": "C", "components": [{"type": "Counter"}]}]})");
-    o.scriptPath = write("script.json", R"([{"frame": 2, "call": "/Missing", "type": "Counter", "method": "Add"}])");
+    o.scriptPath =
+        write("script.json", R"([{"frame": 2, "call": "/Missing", "type": "Counter", "method": "Add"}])");
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::run(o), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no object at \"/Missing\""), std::string::npos);

@@ -3,9 +3,9 @@
 #include "flow/GameManager.h"
 #include "flow/SaveChapter.h"
 #include "mechanisms/Elvator.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/CanvasGroup.h"
 #include "player/PlayerMotor.h"
 #include "support/SceneFixture.h"
 
@@ -18,25 +18,30 @@ std::string playLevel(int chapterObjects) {
     for (int k = 0; k < chapterObjects; ++k) {
         std::string name = "Chapter" + std::to_string(k);
         std::string comps = k < 4 ? R"([{"type": "SaveChapter"}])" : "[]";
-        std::string kids = k < 4 ? R"([{"name": "Step", "components": [{"type": "SaveOnComplete", "Identifier": "step)" +
-                                       std::to_string(k) + R"("}]}])"
-                                 : "[]";
+        std::string kids =
+            k < 4 ? R"([{"name": "Step", "components": [{"type": "SaveOnComplete", "Identifier": "step)" +
+                        std::to_string(k) + R"("}]}])"
+                  : "[]";
         if (k == 6) comps = R"([{"type": "EventObjectDisabler", "objs": ["/Level/Crate"]}])";
-        chapters += std::string(k ? "," : "") + R"({"name": ")" + name + R"(", "active": false, "components": )" + comps +
-                    R"(, "children": )" + kids + "}";
+        chapters += std::string(k ? "," : "") + R"({"name": ")" + name +
+                    R"(", "active": false, "components": )" + comps + R"(, "children": )" + kids + "}";
         chapterPaths += std::string(k ? "," : "") + "\"/Level/" + name + "\"";
     }
     for (int k = 0; k < 7; ++k) {
         spawns += std::string(k ? "," : "") + R"({"name": "Spawn)" + std::to_string(k) +
-                  R"(", "transform": {"position": [)" + std::to_string(k * 10) + R"(, 0, 0], "rotation": [0, 90, 0]}})";
+                  R"(", "transform": {"position": [)" + std::to_string(k * 10) +
+                  R"(, 0, 0], "rotation": [0, 90, 0]}})";
     }
     std::string spawnPaths;
-    for (int k = 0; k < 7; ++k) spawnPaths += std::string(k ? "," : "") + "\"/Spawns/Spawn" + std::to_string(k) + "\"";
+    for (int k = 0; k < 7; ++k)
+        spawnPaths += std::string(k ? "," : "") + "\"/Spawns/Spawn" + std::to_string(k) + "\"";
     return R"({
   "objects": [
     {"name": "Holder", "children": [{"name": "Player", "tag": "Player", "components": [{"type": "PlayerMotor"}]}]},
-    {"name": "Spawns", "children": [)" + spawns + R"(]},
-    {"name": "Level", "children": [)" + chapters + R"(, {"name": "Crate"}]},
+    {"name": "Spawns", "children": [)" +
+           spawns + R"(]},
+    {"name": "Level", "children": [)" +
+           chapters + R"(, {"name": "Crate"}]},
     {"name": "Elevator", "components": [{"type": "Elvator", "Mesh": "/Elevator/Car"}], "children": [{"name": "Car"}]},
     {"name": "Guides", "components": [{"type": "GuidanceManager",
         "Chapter_Guides": ["/Guides/G0", "/Guides/G1", "/Guides/G2", "/Guides/G3"]}],
@@ -44,7 +49,8 @@ std::string playLevel(int chapterObjects) {
     {"name": "Complete", "components": [{"type": "CanvasGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false}]},
     {"name": "Failed", "components": [{"type": "CanvasGroup", "alpha": 0}]},
     {"name": "Game", "components": [{"type": "GameManager", "Player": "/Holder/Player", "elvator": "/Elevator",
-        "SpwanPoints": [)" + spawnPaths + R"(], "chapters": [)" + chapterPaths + R"(],
+        "SpwanPoints": [)" +
+           spawnPaths + R"(], "chapters": [)" + chapterPaths + R"(],
         "guideManager": "/Guides", "GameComplete": "/Complete", "GameFailed": "/Failed"}]}
   ]
 })";
@@ -60,12 +66,14 @@ protected:
     PlayerMotor& motor() { return component<PlayerMotor>("/Holder/Player"); }
     std::string activeGuides() {
         std::string s;
-        for (int k = 0; k < 4; ++k) s += object("/Guides/G" + std::to_string(k)).activeSelf() ? '1' : '0';
+        for (int k = 0; k < 4; ++k)
+            s += object("/Guides/G" + std::to_string(k)).activeSelf() ? '1' : '0';
         return s;
     }
     std::string activeChapters(int n) {
         std::string s;
-        for (int k = 0; k < n; ++k) s += object("/Level/Chapter" + std::to_string(k)).activeSelf() ? '1' : '0';
+        for (int k = 0; k < n; ++k)
+            s += object("/Level/Chapter" + std::to_string(k)).activeSelf() ? '1' : '0';
         return s;
     }
     // Each marker's stored value after the groups acted: 1 completed, 0 cleared, - untouched.
@@ -124,7 +132,8 @@ TEST_F(GameFlow, ChapterSixWaitsTwoSecondsThenHidesItsObjectsAndCallsTheElevator
     stepSeconds(0.15);
     EXPECT_TRUE(motor().enabled());
     EXPECT_FALSE(object("/Level/Crate").activeSelf());
-    EXPECT_TRUE(component<Elvator>("/Elevator").gotofloorNeg2 || object("/Elevator/Car").transform().position().y < 0);
+    EXPECT_TRUE(component<Elvator>("/Elevator").gotofloorNeg2 ||
+                object("/Elevator/Car").transform().position().y < 0);
 }
 
 TEST_F(GameFlow, AStoredChapterOutsideThePlayedOnesIsClampedAndKept) {
@@ -251,12 +260,13 @@ TEST_P(ElevatorMarkers, ChaptersThatBeginWithARideCompleteTheFloorsPassed) {
     EXPECT_FALSE(settings.hasKey("lift_a")); // before the first frame: nothing yet
     step();
     std::string done;
-    for (const char* k : {"lift_a", "lift_b", "lift_c"}) done += settings.getInt(k, 0) ? '1' : '0';
+    for (const char* k : {"lift_a", "lift_b", "lift_c"})
+        done += settings.getInt(k, 0) ? '1' : '0';
     EXPECT_EQ(done, GetParam().completed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ElevatorMarkers,
-                         ::testing::Values(LiftCase{0, "000"}, LiftCase{1, "000"}, LiftCase{2, "100"}, LiftCase{3, "111"},
-                                           LiftCase{4, "000"}, LiftCase{6, "000"}));
+                         ::testing::Values(LiftCase{0, "000"}, LiftCase{1, "000"}, LiftCase{2, "100"},
+                                           LiftCase{3, "111"}, LiftCase{4, "000"}, LiftCase{6, "000"}));
 
 } // namespace

@@ -5,7 +5,8 @@
 namespace {
 
 std::string panel(const std::string& name, bool noHides) {
-    return R"({"name": ")" + name + R"(", "components": [{"type": "InGameGuide", "NoHides": )" + (noHides ? "true" : "false") +
+    return R"({"name": ")" + name + R"(", "components": [{"type": "InGameGuide", "NoHides": )" +
+           (noHides ? "true" : "false") +
            R"(}], "children": [
         {"name": "BGPanel", "transform": {"position": [-800, 0, 0], "scale": [0, 0, 0]},
          "children": [{"name": "TextDetails", "components": [{"type": "Text"}]}]},
@@ -25,11 +26,14 @@ protected:
     GuidanceManager& guides() { return component<GuidanceManager>("/Guides"); }
     std::string active() {
         std::string s;
-        for (int k = 0; k < 4; ++k) s += object("/Guides/G" + std::to_string(k)).activeSelf() ? '1' : '0';
+        for (int k = 0; k < 4; ++k)
+            s += object("/Guides/G" + std::to_string(k)).activeSelf() ? '1' : '0';
         return s;
     }
     engine::Transform& bg(const std::string& p) { return object(p + "/BGPanel").transform(); }
-    std::string label(const std::string& p) { return component<engine::Text>(p + "/BGPanel/TextDetails").text(); }
+    std::string label(const std::string& p) {
+        return component<engine::Text>(p + "/BGPanel/TextDetails").text();
+    }
 };
 
 TEST_F(Tips, OnlyTheChaptersGuidanceIsShownAndLaterChaptersShowTheLastStoryOne) {

@@ -2,9 +2,13 @@
 
 namespace testsupport {
 
-SceneFixture::SceneFixture() { manager = context.set(std::make_unique<engine::SceneManager>(context)); }
+SceneFixture::SceneFixture() {
+    manager = context.set(std::make_unique<engine::SceneManager>(context));
+}
 
-SceneFixture::~SceneFixture() { owned_.reset(); }
+SceneFixture::~SceneFixture() {
+    owned_.reset();
+}
 
 engine::Scene& SceneFixture::makeScene(const std::string& name) {
     owned_.reset();
@@ -21,7 +25,8 @@ engine::Scene& SceneFixture::load(const std::string& json, const std::string& na
     owned_ = engine::SceneLoader::loadText(context, json, name, issues);
     if (!owned_) {
         std::string all;
-        for (auto& e : issues.errors) all += e + "\n";
+        for (auto& e : issues.errors)
+            all += e + "\n";
         throw std::runtime_error("scene did not load:\n" + all);
     }
     scene = owned_.get();
@@ -33,7 +38,8 @@ std::string SceneFixture::loadErrors(const std::string& json) {
     issues.file = "bad.json";
     auto s = engine::SceneLoader::loadText(context, json, "Bad", issues);
     std::string all;
-    for (auto& e : issues.errors) all += e + "\n";
+    for (auto& e : issues.errors)
+        all += e + "\n";
     if (s) all = "(loaded without errors)";
     return all;
 }
@@ -47,7 +53,8 @@ void SceneFixture::step(int frames, double dt) {
 
 void SceneFixture::stepSeconds(double seconds, double dt) {
     double end = scene->time() + seconds - 1e-9;
-    while (scene->time() < end) step(1, dt);
+    while (scene->time() < end)
+        step(1, dt);
 }
 
 engine::Object& SceneFixture::object(const std::string& path) {

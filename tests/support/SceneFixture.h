@@ -35,7 +35,8 @@ public:
     void stepSeconds(double seconds, double dt = kFrame);
 
     engine::Object& object(const std::string& path);
-    template <class T> T& component(const std::string& path) {
+    template <class T>
+    T& component(const std::string& path) {
         T* c = object(path).getComponent<T>();
         if (!c) throw std::runtime_error("no such component on " + path);
         return *c;

@@ -13,7 +13,8 @@ void Log::write(Level level, std::string_view text) {
         std::fputc('\n', out);
         std::fflush(out);
     }
-    for (auto& s : sinks_) s.sink(line);
+    for (auto& s : sinks_)
+        s.sink(line);
     // A long session keeps only its recent lines in memory; the console already has them all.
     if (lines_.size() >= kKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kKeptLines / 2);
     lines_.push_back(std::move(line));
@@ -31,14 +32,18 @@ void Log::removeSink(int id) {
 std::vector<std::string> Log::texts() const {
     std::vector<std::string> out;
     out.reserve(lines_.size());
-    for (auto& l : lines_) out.push_back(l.text);
+    for (auto& l : lines_)
+        out.push_back(l.text);
     return out;
 }
 
-bool Log::contains(std::string_view text) const { return count(text) > 0; }
+bool Log::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 int Log::count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 } // namespace engine

@@ -7,12 +7,18 @@ namespace engine {
 
 const char* argKindName(ArgKind kind) {
     switch (kind) {
-    case ArgKind::None: return "nothing";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "string";
-    case ArgKind::Object: return "object";
+    case ArgKind::None:
+        return "nothing";
+    case ArgKind::Bool:
+        return "bool";
+    case ArgKind::Int:
+        return "int";
+    case ArgKind::Float:
+        return "float";
+    case ArgKind::String:
+        return "string";
+    case ArgKind::Object:
+        return "object";
     }
     return "?";
 }
@@ -52,7 +58,8 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
-    for (auto& [name, info] : types_) out.push_back(info.get());
+    for (auto& [name, info] : types_)
+        out.push_back(info.get());
     return out;
 }
 

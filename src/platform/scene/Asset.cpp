@@ -11,7 +11,9 @@ std::map<std::string, AssetType, std::less<>>& AssetTypes::table() {
     return types;
 }
 
-void AssetTypes::add(std::string name, AssetType type) { table()[std::move(name)] = std::move(type); }
+void AssetTypes::add(std::string name, AssetType type) {
+    table()[std::move(name)] = std::move(type);
+}
 
 const AssetType* AssetTypes::find(std::string_view name) {
     auto it = table().find(name);

@@ -7,24 +7,35 @@ namespace engine {
 
 std::string jsonTypeName(const nlohmann::json& j) {
     switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "true/false";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "true/false";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "a whole number";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "something else";
+    case nlohmann::json::value_t::number_unsigned:
+        return "a whole number";
+    case nlohmann::json::value_t::number_float:
+        return "a number";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::array:
+        return "a list";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    default:
+        return "something else";
     }
 }
 
 void readFloats(float* out, int minCount, int count, const nlohmann::json& j) {
     if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > count)
-        throw LoadError("expected a list of " + (minCount == count ? std::to_string(count) : std::to_string(minCount) + " or " + std::to_string(count)) +
+        throw LoadError("expected a list of " +
+                        (minCount == count ? std::to_string(count)
+                                           : std::to_string(minCount) + " or " + std::to_string(count)) +
                         " numbers, got " + jsonTypeName(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) throw LoadError("expected numbers, item " + std::to_string(i) + " is " + jsonTypeName(j[i]));
+        if (!j[i].is_number())
+            throw LoadError("expected numbers, item " + std::to_string(i) + " is " + jsonTypeName(j[i]));
         out[i] = j[i].get<float>();
     }
 }
@@ -83,8 +94,8 @@ nlohmann::json Codec<Ref<Transform>>::write(const Ref<Transform>& v) {
     return v ? nlohmann::json(v->object().path()) : nlohmann::json();
 }
 
-Component& resolveComponent(const nlohmann::json& j, LoadContext& ctx, const std::function<bool(Component&)>& fits,
-                            const char*) {
+Component& resolveComponent(const nlohmann::json& j, LoadContext& ctx,
+                            const std::function<bool(Component&)>& fits, const char*) {
     std::string path;
     std::string typeName;
     if (j.is_string()) {
@@ -94,17 +105,20 @@ Component& resolveComponent(const nlohmann::json& j, LoadContext& ctx, const std
         if (j.contains("type")) {
             if (!j["type"].is_string()) throw LoadError("\"type\" must be a class name");
             typeName = j["type"].get<std::string>();
-            if (!TypeRegistry::instance().find(typeName)) throw LoadError("unknown class \"" + typeName + "\"");
+            if (!TypeRegistry::instance().find(typeName))
+                throw LoadError("unknown class \"" + typeName + "\"");
         }
     } else {
-        throw LoadError("expected an object path or {\"object\": path, \"type\": class}, got " + jsonTypeName(j));
+        throw LoadError("expected an object path or {\"object\": path, \"type\": class}, got " +
+                        jsonTypeName(j));
     }
     Object& o = ctx.resolve(path);
     for (auto& c : o.components()) {
         if (!typeName.empty() && !c->type().isA(typeName)) continue;
         if (fits(*c)) return *c;
     }
-    throw LoadError(o.path() + " has no component " + (typeName.empty() ? "of the kind this field holds" : typeName + " that fits this field"));
+    throw LoadError(o.path() + " has no component " +
+                    (typeName.empty() ? "of the kind this field holds" : typeName + " that fits this field"));
 }
 
 nlohmann::json componentPath(const Component* c) {
@@ -113,7 +127,8 @@ nlohmann::json componentPath(const Component* c) {
 }
 
 void readRecord(const TypeInfo& type, void* self, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_object()) throw LoadError("a " + type.name + " is written as an object of fields, got " + jsonTypeName(j));
+    if (!j.is_object())
+        throw LoadError("a " + type.name + " is written as an object of fields, got " + jsonTypeName(j));
     for (auto& [key, value] : j.items()) {
         // An asset entry names its kind with "type"; a record field of that name still reads.
         if (key == "type" && !type.field("type")) continue;
@@ -129,7 +144,8 @@ void readRecord(const TypeInfo& type, void* self, const nlohmann::json& j, LoadC
 
 nlohmann::json writeRecord(const TypeInfo& type, const void* self) {
     nlohmann::json out = nlohmann::json::object();
-    for (auto& f : type.fields) out[f.name] = f.write(self);
+    for (auto& f : type.fields)
+        out[f.name] = f.write(self);
     return out;
 }
 

@@ -34,9 +34,11 @@ std::string jsonTypeName(const nlohmann::json& j);
 
 // How one C++ type of field reads from and writes to scene JSON. Specialised below for the
 // engine's field types; records registered with the type registry read as objects of fields.
-template <class T, class Enable = void> struct Codec;
+template <class T, class Enable = void>
+struct Codec;
 
-template <> struct Codec<bool> {
+template <>
+struct Codec<bool> {
     static constexpr const char* name = "bool";
     static void read(bool& out, const nlohmann::json& j, LoadContext&) {
         if (!j.is_boolean()) throw LoadError("expected true or false, got " + jsonTypeName(j));
@@ -45,7 +47,8 @@ template <> struct Codec<bool> {
     static nlohmann::json write(const bool& v) { return v; }
 };
 
-template <> struct Codec<int> {
+template <>
+struct Codec<int> {
     static constexpr const char* name = "int";
     static void read(int& out, const nlohmann::json& j, LoadContext&) {
         if (!j.is_number_integer()) throw LoadError("expected a whole number, got " + jsonTypeName(j));
@@ -57,7 +60,8 @@ template <> struct Codec<int> {
     static nlohmann::json write(const int& v) { return v; }
 };
 
-template <> struct Codec<float> {
+template <>
+struct Codec<float> {
     static constexpr const char* name = "float";
     static void read(float& out, const nlohmann::json& j, LoadContext&) {
         if (!j.is_number()) throw LoadError("expected a number, got " + jsonTypeName(j));
@@ -66,7 +70,8 @@ template <> struct Codec<float> {
     static nlohmann::json write(const float& v) { return v; }
 };
 
-template <> struct Codec<double> {
+template <>
+struct Codec<double> {
     static constexpr const char* name = "float";
     static void read(double& out, const nlohmann::json& j, LoadContext&) {
         if (!j.is_number()) throw LoadError("expected a number, got " + jsonTypeName(j));
@@ -75,7 +80,8 @@ template <> struct Codec<double> {
     static nlohmann::json write(const double& v) { return v; }
 };
 
-template <> struct Codec<std::string> {
+template <>
+struct Codec<std::string> {
     static constexpr const char* name = "string";
     static void read(std::string& out, const nlohmann::json& j, LoadContext&) {
         if (!j.is_string()) throw LoadError("expected a string, got " + jsonTypeName(j));
@@ -86,20 +92,23 @@ template <> struct Codec<std::string> {
 
 void readFloats(float* out, int minCount, int count, const nlohmann::json& j);
 
-template <> struct Codec<glm::vec2> {
+template <>
+struct Codec<glm::vec2> {
     static constexpr const char* name = "vec2";
     static void read(glm::vec2& out, const nlohmann::json& j, LoadContext&) { readFloats(&out.x, 2, 2, j); }
     static nlohmann::json write(const glm::vec2& v) { return {v.x, v.y}; }
 };
 
-template <> struct Codec<glm::vec3> {
+template <>
+struct Codec<glm::vec3> {
     static constexpr const char* name = "vec3";
     static void read(glm::vec3& out, const nlohmann::json& j, LoadContext&) { readFloats(&out.x, 3, 3, j); }
     static nlohmann::json write(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 };
 
 // Also colours: [r, g, b] reads with alpha 1.
-template <> struct Codec<glm::vec4> {
+template <>
+struct Codec<glm::vec4> {
     static constexpr const char* name = "vec4";
     static void read(glm::vec4& out, const nlohmann::json& j, LoadContext&) {
         out.w = 1.0f;
@@ -108,13 +117,15 @@ template <> struct Codec<glm::vec4> {
     static nlohmann::json write(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
 };
 
-template <> struct Codec<Ref<Object>> {
+template <>
+struct Codec<Ref<Object>> {
     static constexpr const char* name = "object";
     static void read(Ref<Object>& out, const nlohmann::json& j, LoadContext& ctx);
     static nlohmann::json write(const Ref<Object>& v);
 };
 
-template <> struct Codec<Ref<Transform>> {
+template <>
+struct Codec<Ref<Transform>> {
     static constexpr const char* name = "transform";
     static void read(Ref<Transform>& out, const nlohmann::json& j, LoadContext& ctx);
     static nlohmann::json write(const Ref<Transform>& v);
@@ -125,14 +136,16 @@ template <> struct Codec<Ref<Transform>> {
 Component& resolveComponent(const nlohmann::json& j, LoadContext& ctx,
                             const std::function<bool(Component&)>& fits, const char* wanted);
 
-template <class T> struct Codec<Ref<T>, std::enable_if_t<!std::is_same_v<T, Object> && !std::is_same_v<T, Transform>>> {
+template <class T>
+struct Codec<Ref<T>, std::enable_if_t<!std::is_same_v<T, Object> && !std::is_same_v<T, Transform>>> {
     static constexpr const char* name = "component";
     static void read(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) {
             out.reset();
             return;
         }
-        Component& c = resolveComponent(j, ctx, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, "component");
+        Component& c = resolveComponent(
+            j, ctx, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, "component");
         out.reset(dynamic_cast<T*>(&c));
     }
     static nlohmann::json write(const Ref<T>& v);
@@ -141,14 +154,16 @@ template <class T> struct Codec<Ref<T>, std::enable_if_t<!std::is_same_v<T, Obje
 nlohmann::json componentPath(const Component* c);
 
 template <class T>
-nlohmann::json Codec<Ref<T>, std::enable_if_t<!std::is_same_v<T, Object> && !std::is_same_v<T, Transform>>>::write(
+nlohmann::json
+Codec<Ref<T>, std::enable_if_t<!std::is_same_v<T, Object> && !std::is_same_v<T, Transform>>>::write(
     const Ref<T>& v) {
     T* p = v.get();
     if (!p) return nullptr;
     return componentPath(dynamic_cast<const Component*>(p));
 }
 
-template <class T> struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+template <class T>
+struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static constexpr const char* name = "asset";
     static void read(std::shared_ptr<T>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) {
@@ -158,12 +173,17 @@ template <class T> struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_bas
         if (!j.is_string()) throw LoadError("expected an asset id, got " + jsonTypeName(j));
         auto a = ctx.asset(j.get<std::string>());
         out = std::dynamic_pointer_cast<T>(a);
-        if (!out) throw LoadError("asset \"" + j.get<std::string>() + "\" is a " + a->typeName + ", not what this field holds");
+        if (!out)
+            throw LoadError("asset \"" + j.get<std::string>() + "\" is a " + a->typeName +
+                            ", not what this field holds");
     }
-    static nlohmann::json write(const std::shared_ptr<T>& v) { return v ? nlohmann::json(v->id) : nlohmann::json(); }
+    static nlohmann::json write(const std::shared_ptr<T>& v) {
+        return v ? nlohmann::json(v->id) : nlohmann::json();
+    }
 };
 
-template <class T> struct Codec<std::vector<T>> {
+template <class T>
+struct Codec<std::vector<T>> {
     static constexpr const char* name = "list";
     static void read(std::vector<T>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array()) throw LoadError("expected a list, got " + jsonTypeName(j));
@@ -179,7 +199,8 @@ template <class T> struct Codec<std::vector<T>> {
     }
     static nlohmann::json write(const std::vector<T>& v) {
         auto a = nlohmann::json::array();
-        for (auto& x : v) a.push_back(Codec<T>::write(x));
+        for (auto& x : v)
+            a.push_back(Codec<T>::write(x));
         return a;
     }
 };
@@ -188,9 +209,12 @@ template <class T> struct Codec<std::vector<T>> {
 void readRecord(const TypeInfo& type, void* self, const nlohmann::json& j, LoadContext& ctx);
 nlohmann::json writeRecord(const TypeInfo& type, const void* self);
 
-template <class T> struct Codec<T, std::void_t<decltype(&T::recordType)>> {
+template <class T>
+struct Codec<T, std::void_t<decltype(&T::recordType)>> {
     static constexpr const char* name = "record";
-    static void read(T& out, const nlohmann::json& j, LoadContext& ctx) { readRecord(T::recordType(), &out, j, ctx); }
+    static void read(T& out, const nlohmann::json& j, LoadContext& ctx) {
+        readRecord(T::recordType(), &out, j, ctx);
+    }
     static nlohmann::json write(const T& v) { return writeRecord(T::recordType(), &v); }
 };
 

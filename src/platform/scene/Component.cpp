@@ -4,9 +4,13 @@
 
 namespace engine {
 
-const Lifetime& componentLifetime(const Component& component) { return component.lifetime(); }
+const Lifetime& componentLifetime(const Component& component) {
+    return component.lifetime();
+}
 
-Component::~Component() { lifetime_.end(); }
+Component::~Component() {
+    lifetime_.end();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -36,16 +40,34 @@ void Component::refreshLive() {
     if (created_ && (!o.activeInHierarchy() || destroyRequested_)) scene().routines().stopAll(*this);
 }
 
-Log& Component::log() const { return scene().log(); }
-Random& Component::random() const { return scene().random(); }
-Settings& Component::settings() const { return scene().settings(); }
-double Component::time() const { return scene().time(); }
-float Component::deltaTime() const { return scene().deltaTime(); }
-float Component::fixedDeltaTime() const { return scene().fixedDeltaTime(); }
+Log& Component::log() const {
+    return scene().log();
+}
+Random& Component::random() const {
+    return scene().random();
+}
+Settings& Component::settings() const {
+    return scene().settings();
+}
+double Component::time() const {
+    return scene().time();
+}
+float Component::deltaTime() const {
+    return scene().deltaTime();
+}
+float Component::fixedDeltaTime() const {
+    return scene().fixedDeltaTime();
+}
 
-int Component::startRoutine(Routine routine) { return scene().routines().start(*this, std::move(routine)); }
-void Component::stopRoutine(int id) { scene().routines().stop(id); }
-void Component::stopAllRoutines() { scene().routines().stopAll(*this); }
+int Component::startRoutine(Routine routine) {
+    return scene().routines().start(*this, std::move(routine));
+}
+void Component::stopRoutine(int id) {
+    scene().routines().stop(id);
+}
+void Component::stopAllRoutines() {
+    scene().routines().stopAll(*this);
+}
 
 void Component::invoke(std::string_view name, double delay) {
     if (!scene().delayedCalls().schedule(*this, name, delay, 0, false))
@@ -57,9 +79,17 @@ void Component::invokeRepeating(std::string_view name, double firstDelay, double
         log().error(type().name + " has no operation " + std::string(name) + " to call later");
 }
 
-void Component::cancelInvoke(std::string_view name) { scene().delayedCalls().cancel(*this, name); }
-void Component::cancelInvoke() { scene().delayedCalls().cancelAll(*this); }
-bool Component::isInvoking(std::string_view name) const { return scene().delayedCalls().pending(*this, name); }
-bool Component::isInvoking() const { return scene().delayedCalls().anyPending(*this); }
+void Component::cancelInvoke(std::string_view name) {
+    scene().delayedCalls().cancel(*this, name);
+}
+void Component::cancelInvoke() {
+    scene().delayedCalls().cancelAll(*this);
+}
+bool Component::isInvoking(std::string_view name) const {
+    return scene().delayedCalls().pending(*this, name);
+}
+bool Component::isInvoking() const {
+    return scene().delayedCalls().anyPending(*this);
+}
 
 } // namespace engine

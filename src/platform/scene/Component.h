@@ -61,8 +61,12 @@ public:
     bool isInvoking(std::string_view name) const;
     bool isInvoking() const;
 
-    template <class T> T* getComponent() const { return object_->getComponent<T>(); }
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* getComponent() const {
+        return object_->getComponent<T>();
+    }
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
         return object_->getComponentInChildren<T>(includeInactive);
     }
 

@@ -31,18 +31,22 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    template <class T> T* set(std::unique_ptr<T> service) {
+    template <class T>
+    T* set(std::unique_ptr<T> service) {
         T* raw = service.get();
         reset<T>();
-        services_.push_back({std::type_index(typeid(T)), Holder(service.release(), [](void* p) { delete static_cast<T*>(p); })});
+        services_.push_back({std::type_index(typeid(T)),
+                             Holder(service.release(), [](void* p) { delete static_cast<T*>(p); })});
         return raw;
     }
-    template <class T> T* get() const {
+    template <class T>
+    T* get() const {
         for (auto& e : services_)
             if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.service.get());
         return nullptr;
     }
-    template <class T> void reset() {
+    template <class T>
+    void reset() {
         for (auto it = services_.begin(); it != services_.end(); ++it)
             if (it->type == std::type_index(typeid(T))) {
                 Entry gone = std::move(*it);

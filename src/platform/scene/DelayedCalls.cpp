@@ -11,11 +11,12 @@ bool DelayedCalls::later(const Call& a, const Call& b) {
     return a.seq > b.seq;
 }
 
-bool DelayedCalls::schedule(Component& owner, std::string_view name, double delay, double interval, bool repeating) {
+bool DelayedCalls::schedule(Component& owner, std::string_view name, double delay, double interval,
+                            bool repeating) {
     const OpInfo* op = owner.type().op(name);
     if (!op) return false;
-    heap_.push_back(Call{clock_ + std::max(0.0, delay), nextSeq_++, std::max(0.0, interval), repeating, false, &owner, op,
-                         std::string(name)});
+    heap_.push_back(Call{clock_ + std::max(0.0, delay), nextSeq_++, std::max(0.0, interval), repeating, false,
+                         &owner, op, std::string(name)});
     std::push_heap(heap_.begin(), heap_.end(), later);
     ++live_;
     return true;
@@ -43,7 +44,8 @@ bool DelayedCalls::pending(const Component& owner, std::string_view name) const 
 }
 
 bool DelayedCalls::anyPending(const Component& owner) const {
-    return std::any_of(heap_.begin(), heap_.end(), [&](const Call& c) { return !c.cancelled && c.owner == &owner; });
+    return std::any_of(heap_.begin(), heap_.end(),
+                       [&](const Call& c) { return !c.cancelled && c.owner == &owner; });
 }
 
 void DelayedCalls::runDue() {

@@ -12,9 +12,12 @@ void EventHook::fire() {
     std::vector<HookBinding> bindings = bindings_;
     std::vector<std::shared_ptr<Listener>> listeners;
     listeners.reserve(listeners_.size());
-    for (auto& e : listeners_) listeners.push_back(e.fn);
-    for (auto& b : bindings) invoke(b);
-    for (auto& l : listeners) (*l)();
+    for (auto& e : listeners_)
+        listeners.push_back(e.fn);
+    for (auto& b : bindings)
+        invoke(b);
+    for (auto& l : listeners)
+        (*l)();
 }
 
 EventHook::ListenerId EventHook::addListener(Listener listener) {
@@ -63,8 +66,10 @@ void EventHook::invoke(const HookBinding& b) {
     if (!target) return;
     Value arg = b.arg.value_or(Value{});
     if (b.type == "Object") {
-        if (b.method == "SetActive") target->setActive(arg.asBool());
-        else if (b.method == "Destroy") target->scene().destroy(*target);
+        if (b.method == "SetActive")
+            target->setActive(arg.asBool());
+        else if (b.method == "Destroy")
+            target->scene().destroy(*target);
         return;
     }
     if (Component* c = findComponentByType(*target, b.type)) invokeByName(*c, b.method, arg);
@@ -78,7 +83,8 @@ Value readArg(const nlohmann::json& j, LoadContext& ctx, ArgKind wanted) {
     if (j.is_string() && wanted == ArgKind::Object) return Value(&ctx.resolve(j.get<std::string>()));
     if (j.is_string()) return Value(j.get<std::string>());
     if (j.is_null() && wanted == ArgKind::Object) return Value(static_cast<Object*>(nullptr));
-    throw LoadError("an argument must be true/false, a number, a string or an object path, got " + jsonTypeName(j));
+    throw LoadError("an argument must be true/false, a number, a string or an object path, got " +
+                    jsonTypeName(j));
 }
 
 // What a binding may name on a class: its operation, its assignable field, or "enabled".
@@ -104,8 +110,10 @@ void Codec<EventHook>::read(EventHook& out, const nlohmann::json& j, LoadContext
         for (auto& [k, v] : b.items())
             if (k != "target" && k != "type" && k != "method" && k != "arg")
                 throw LoadError(where + "unknown key \"" + k + "\"");
-        if (!b.contains("target") || !b["target"].is_string()) throw LoadError(where + "needs a \"target\" object path");
-        if (!b.contains("type") || !b["type"].is_string()) throw LoadError(where + "needs a \"type\" (a class name, or \"Object\")");
+        if (!b.contains("target") || !b["target"].is_string())
+            throw LoadError(where + "needs a \"target\" object path");
+        if (!b.contains("type") || !b["type"].is_string())
+            throw LoadError(where + "needs a \"type\" (a class name, or \"Object\")");
         if (!b.contains("method") || !b["method"].is_string()) throw LoadError(where + "needs a \"method\"");
         HookBinding hb;
         Object& target = ctx.resolve(b["target"].get<std::string>());
@@ -114,8 +122,10 @@ void Codec<EventHook>::read(EventHook& out, const nlohmann::json& j, LoadContext
         hb.method = b["method"].get<std::string>();
         ArgKind wanted = ArgKind::None;
         if (hb.type == "Object") {
-            if (hb.method == "SetActive") wanted = ArgKind::Bool;
-            else if (hb.method != "Destroy") throw LoadError(where + "an object offers SetActive and Destroy, not \"" + hb.method + "\"");
+            if (hb.method == "SetActive")
+                wanted = ArgKind::Bool;
+            else if (hb.method != "Destroy")
+                throw LoadError(where + "an object offers SetActive and Destroy, not \"" + hb.method + "\"");
         } else {
             const TypeInfo* type = TypeRegistry::instance().find(hb.type);
             if (!type || type->isRecord) throw LoadError(where + "unknown class \"" + hb.type + "\"");
@@ -132,7 +142,8 @@ void Codec<EventHook>::read(EventHook& out, const nlohmann::json& j, LoadContext
             hb.arg = readArg(b["arg"], ctx, wanted);
             if (wanted == ArgKind::None) throw LoadError(where + hb.method + " takes no argument");
             if (!argFits(wanted, hb.arg->kind()))
-                throw LoadError(where + hb.method + " takes " + argKindName(wanted) + ", got " + argKindName(hb.arg->kind()));
+                throw LoadError(where + hb.method + " takes " + argKindName(wanted) + ", got " +
+                                argKindName(hb.arg->kind()));
         } else if (wanted != ArgKind::None) {
             throw LoadError(where + hb.method + " needs an \"arg\" (" + argKindName(wanted) + ")");
         }
@@ -150,12 +161,23 @@ nlohmann::json Codec<EventHook>::write(const EventHook& v) {
         if (b.arg) {
             const Value& arg = *b.arg;
             switch (arg.kind()) {
-            case ArgKind::Bool: e["arg"] = arg.asBool(); break;
-            case ArgKind::Int: e["arg"] = arg.asInt(); break;
-            case ArgKind::Float: e["arg"] = arg.asFloat(); break;
-            case ArgKind::String: e["arg"] = arg.asString(); break;
-            case ArgKind::Object: e["arg"] = arg.asObject() ? nlohmann::json(arg.asObject()->path()) : nlohmann::json(); break;
-            case ArgKind::None: break;
+            case ArgKind::Bool:
+                e["arg"] = arg.asBool();
+                break;
+            case ArgKind::Int:
+                e["arg"] = arg.asInt();
+                break;
+            case ArgKind::Float:
+                e["arg"] = arg.asFloat();
+                break;
+            case ArgKind::String:
+                e["arg"] = arg.asString();
+                break;
+            case ArgKind::Object:
+                e["arg"] = arg.asObject() ? nlohmann::json(arg.asObject()->path()) : nlohmann::json();
+                break;
+            case ArgKind::None:
+                break;
             }
         }
         a.push_back(std::move(e));

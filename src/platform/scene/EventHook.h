@@ -55,7 +55,8 @@ private:
     ListenerId nextId_ = 1;
 };
 
-template <> struct Codec<EventHook> {
+template <>
+struct Codec<EventHook> {
     static constexpr const char* name = "hook";
     static void read(EventHook& out, const nlohmann::json& j, LoadContext& ctx);
     static nlohmann::json write(const EventHook& v);

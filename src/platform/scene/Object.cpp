@@ -7,9 +7,12 @@
 
 namespace engine {
 
-Object::Object(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+Object::Object(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {
+}
 
-Object::~Object() { lifetime_.end(); }
+Object::~Object() {
+    lifetime_.end();
+}
 
 void Object::setLayer(int layer) {
     if (layer >= 0 && layer < 32) layer_ = layer;
@@ -17,7 +20,8 @@ void Object::setLayer(int layer) {
 
 std::string Object::path() const {
     std::string p;
-    for (const Transform* t = &transform_; t; t = t->parent()) p = "/" + t->object().name() + p;
+    for (const Transform* t = &transform_; t; t = t->parent())
+        p = "/" + t->object().name() + p;
     return p;
 }
 
@@ -33,7 +37,8 @@ Object* Object::child(std::string_view pathBelow) const {
 
 std::vector<Object*> Object::childObjects() const {
     std::vector<Object*> out;
-    for (Transform* c : transform_.children()) out.push_back(&c->object());
+    for (Transform* c : transform_.children())
+        out.push_back(&c->object());
     return out;
 }
 
@@ -51,10 +56,12 @@ void Object::refreshActive() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     if (!scene_.loading()) {
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->refreshLive();
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            components_[i]->refreshLive();
     }
     std::vector<Transform*> kids = transform_.children();
-    for (Transform* c : kids) c->object().refreshActive();
+    for (Transform* c : kids)
+        c->object().refreshActive();
 }
 
 void Object::onParentChanged() {

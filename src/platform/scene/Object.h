@@ -54,19 +54,22 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    template <class T> T* getComponent() const {
+    template <class T>
+    T* getComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> getComponents() const {
+    template <class T>
+    std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first in scene order.
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         visit(includeInactive, [&](const Object& o) {
             found = o.getComponent<T>();
@@ -74,7 +77,8 @@ public:
         });
         return found;
     }
-    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         visit(includeInactive, [&](const Object& o) {
             for (auto& c : o.components_)
@@ -83,7 +87,8 @@ public:
         });
         return out;
     }
-    template <class T> T* getComponentInParent() const {
+    template <class T>
+    T* getComponentInParent() const {
         for (const Object* o = this; o; o = o->parentObject())
             if (auto* t = o->getComponent<T>()) return t;
         return nullptr;
@@ -91,7 +96,8 @@ public:
 
     // Attaching at run time: the creation and enable steps run at once when the object is
     // active, and the start step before the component's first frame.
-    template <class T> T& addComponent() {
+    template <class T>
+    T& addComponent() {
         auto owned = std::make_unique<T>();
         T& ref = *owned;
         attach(std::move(owned));
@@ -105,7 +111,8 @@ public:
     void sendControllerHit(const ControllerHit& hit);
 
     // Walks this object and its descendants depth first; the visitor returns false to stop.
-    template <class F> bool visit(bool includeInactive, F&& visitor) const {
+    template <class F>
+    bool visit(bool includeInactive, F&& visitor) const {
         if (!includeInactive && !activeInHierarchy_) return true;
         if (!visitor(*this)) return false;
         for (Transform* c : transform_.children())

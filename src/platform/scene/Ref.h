@@ -15,7 +15,8 @@ const Lifetime& componentLifetime(const Component& component);
 // A weak handle to an object, its transform or a component (also seen through an interface it
 // implements). It reads as empty once its target is destroyed, so nothing dangles when a door,
 // a hand or a whole scene goes away.
-template <class T> class Ref {
+template <class T>
+class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

@@ -10,37 +10,46 @@
 
 namespace engine {
 
-template <class A> struct ArgOf;
-template <> struct ArgOf<bool> {
+template <class A>
+struct ArgOf;
+template <>
+struct ArgOf<bool> {
     static constexpr ArgKind kind = ArgKind::Bool;
     static bool from(const Value& v) { return v.asBool(); }
 };
-template <> struct ArgOf<int> {
+template <>
+struct ArgOf<int> {
     static constexpr ArgKind kind = ArgKind::Int;
     static int from(const Value& v) { return v.asInt(); }
 };
-template <> struct ArgOf<float> {
+template <>
+struct ArgOf<float> {
     static constexpr ArgKind kind = ArgKind::Float;
     static float from(const Value& v) { return v.asFloat(); }
 };
-template <> struct ArgOf<std::string> {
+template <>
+struct ArgOf<std::string> {
     static constexpr ArgKind kind = ArgKind::String;
     static std::string from(const Value& v) { return v.asString(); }
 };
-template <> struct ArgOf<Object*> {
+template <>
+struct ArgOf<Object*> {
     static constexpr ArgKind kind = ArgKind::Object;
     static Object* from(const Value& v) { return v.asObject(); }
 };
 
-template <class T> constexpr bool isArgType = std::is_same_v<T, bool> || std::is_same_v<T, int> ||
-                                              std::is_same_v<T, float> || std::is_same_v<T, std::string>;
+template <class T>
+constexpr bool isArgType = std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+                           std::is_same_v<T, std::string>;
 
 // Fills a TypeInfo from member pointers. Used inside each class's registration block.
-template <class C> class TypeBuilder {
+template <class C>
+class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class T, class Owner> TypeBuilder& field(const char* name, T Owner::*member) {
+    template <class T, class Owner>
+    TypeBuilder& field(const char* name, T Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C>);
         FieldInfo f;
         f.name = name;
@@ -48,19 +57,24 @@ public:
         f.read = [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
             Codec<T>::read(static_cast<C*>(self)->*member, j, ctx);
         };
-        f.write = [member](const void* self) { return Codec<T>::write(static_cast<const C*>(self)->*member); };
+        f.write = [member](const void* self) {
+            return Codec<T>::write(static_cast<const C*>(self)->*member);
+        };
         if constexpr (std::is_same_v<T, bool>)
             f.boolRef = [member](void* self) { return &(static_cast<C*>(self)->*member); };
         if constexpr (isArgType<T>) {
             f.assignKind = ArgOf<T>::kind;
-            f.assign = [member](void* self, const Value& v) { static_cast<C*>(self)->*member = ArgOf<T>::from(v); };
+            f.assign = [member](void* self, const Value& v) {
+                static_cast<C*>(self)->*member = ArgOf<T>::from(v);
+            };
         }
         replaceOrAdd(info_.fields, std::move(f));
         return *this;
     }
 
     // A value behind a getter and a setter; a scene binding may call the setter by the name.
-    template <class T> TypeBuilder& property(const char* name, T (C::*getter)() const, void (C::*setter)(T)) {
+    template <class T>
+    TypeBuilder& property(const char* name, T (C::*getter)() const, void (C::*setter)(T)) {
         FieldInfo f;
         f.name = name;
         f.typeName = Codec<T>::name;
@@ -69,16 +83,21 @@ public:
             Codec<T>::read(v, j, ctx);
             (static_cast<C*>(self)->*setter)(v);
         };
-        f.write = [getter](const void* self) { return Codec<T>::write((static_cast<const C*>(self)->*getter)()); };
+        f.write = [getter](const void* self) {
+            return Codec<T>::write((static_cast<const C*>(self)->*getter)());
+        };
         if constexpr (isArgType<T>) {
             f.assignKind = ArgOf<T>::kind;
-            f.assign = [setter](void* self, const Value& v) { (static_cast<C*>(self)->*setter)(ArgOf<T>::from(v)); };
+            f.assign = [setter](void* self, const Value& v) {
+                (static_cast<C*>(self)->*setter)(ArgOf<T>::from(v));
+            };
         }
         replaceOrAdd(info_.fields, std::move(f));
         return *this;
     }
 
-    template <class Owner> TypeBuilder& op(const char* name, void (Owner::*fn)()) {
+    template <class Owner>
+    TypeBuilder& op(const char* name, void (Owner::*fn)()) {
         static_assert(std::is_base_of_v<Owner, C>);
         OpInfo o;
         o.name = name;
@@ -87,7 +106,8 @@ public:
         return *this;
     }
 
-    template <class Owner, class A> TypeBuilder& op(const char* name, void (Owner::*fn)(A)) {
+    template <class Owner, class A>
+    TypeBuilder& op(const char* name, void (Owner::*fn)(A)) {
         static_assert(std::is_base_of_v<Owner, C>);
         using Arg = std::remove_cvref_t<A>;
         OpInfo o;
@@ -99,16 +119,22 @@ public:
     }
 
     // Takes over the fields and operations of a registered base class.
-    template <class B> TypeBuilder& inherit() {
+    template <class B>
+    TypeBuilder& inherit() {
         static_assert(std::is_base_of_v<B, C>);
         const TypeInfo& base = B::staticType();
         info_.bases.push_back(base.name);
-        for (auto& b : base.bases) info_.bases.push_back(b);
+        for (auto& b : base.bases)
+            info_.bases.push_back(b);
         for (const FieldInfo& bf : base.fields) {
             FieldInfo f = bf;
             auto up = [](void* self) -> void* { return static_cast<B*>(static_cast<C*>(self)); };
-            auto upc = [](const void* self) -> const void* { return static_cast<const B*>(static_cast<const C*>(self)); };
-            f.read = [r = bf.read, up](void* self, const nlohmann::json& j, LoadContext& ctx) { r(up(self), j, ctx); };
+            auto upc = [](const void* self) -> const void* {
+                return static_cast<const B*>(static_cast<const C*>(self));
+            };
+            f.read = [r = bf.read, up](void* self, const nlohmann::json& j, LoadContext& ctx) {
+                r(up(self), j, ctx);
+            };
             f.write = [w = bf.write, upc](const void* self) { return w(upc(self)); };
             if (bf.boolRef) f.boolRef = [g = bf.boolRef, up](void* self) { return g(up(self)); };
             if (bf.assign) f.assign = [a = bf.assign, up](void* self, const Value& v) { a(up(self), v); };
@@ -116,14 +142,17 @@ public:
         }
         for (const OpInfo& bo : base.ops) {
             OpInfo o = bo;
-            o.call = [c = bo.call](void* self, const Value& v) { c(static_cast<B*>(static_cast<C*>(self)), v); };
+            o.call = [c = bo.call](void* self, const Value& v) {
+                c(static_cast<B*>(static_cast<C*>(self)), v);
+            };
             replaceOrAdd(info_.ops, std::move(o));
         }
         return *this;
     }
 
 private:
-    template <class E> static void replaceOrAdd(std::vector<E>& list, E item) {
+    template <class E>
+    static void replaceOrAdd(std::vector<E>& list, E item) {
         for (auto& e : list)
             if (e.name == item.name) {
                 e = std::move(item);
@@ -136,60 +165,67 @@ private:
 
 class Component;
 
-template <class C> const TypeInfo& defineComponentType(const char* name, void (*reflect)(TypeBuilder<C>&)) {
+template <class C>
+const TypeInfo& defineComponentType(const char* name, void (*reflect)(TypeBuilder<C>&)) {
     TypeInfo& info = TypeRegistry::instance().add(name);
-    if constexpr (!std::is_abstract_v<C>) info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+    if constexpr (!std::is_abstract_v<C>)
+        info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
     info.cast = [](Component* c) -> void* { return dynamic_cast<C*>(c); };
     TypeBuilder<C> b(info);
     reflect(b);
     return info;
 }
 
-template <class C> const TypeInfo& defineRecordType(const char* name, void (*reflect)(TypeBuilder<C>&));
+template <class C>
+const TypeInfo& defineRecordType(const char* name, void (*reflect)(TypeBuilder<C>&));
 
 } // namespace engine
 
 // In a component's class body: declares its registration.
-#define GRIP_COMPONENT(Class)                                                                      \
-public:                                                                                            \
-    static const ::engine::TypeInfo& staticType();                                                 \
-    const ::engine::TypeInfo& type() const override { return staticType(); }                       \
-                                                                                                   \
-private:                                                                                           \
-    static void reflect(::engine::TypeBuilder<Class>& b);                                          \
-    friend class ::engine::TypeBuilder<Class>;                                                     \
-                                                                                                   \
+#define GRIP_COMPONENT(Class)                                                                                \
+public:                                                                                                      \
+    static const ::engine::TypeInfo& staticType();                                                           \
+    const ::engine::TypeInfo& type() const override {                                                        \
+        return staticType();                                                                                 \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
+    static void reflect(::engine::TypeBuilder<Class>& b);                                                    \
+    friend class ::engine::TypeBuilder<Class>;                                                               \
+                                                                                                             \
 public:
 
 // In the component's .cpp, followed by the block that lists fields and operations with `b`.
-#define GRIP_REGISTER(Class)                                                                       \
-    const ::engine::TypeInfo& Class::staticType() {                                                \
-        static const ::engine::TypeInfo& info = ::engine::defineComponentType<Class>(#Class, &Class::reflect); \
-        return info;                                                                               \
-    }                                                                                              \
-    namespace {                                                                                    \
-    [[maybe_unused]] const bool gripRegistered##Class = (Class::staticType(), true);               \
-    }                                                                                              \
+#define GRIP_REGISTER(Class)                                                                                 \
+    const ::engine::TypeInfo& Class::staticType() {                                                          \
+        static const ::engine::TypeInfo& info =                                                              \
+            ::engine::defineComponentType<Class>(#Class, &Class::reflect);                                   \
+        return info;                                                                                         \
+    }                                                                                                        \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool gripRegistered##Class = (Class::staticType(), true);                         \
+    }                                                                                                        \
     void Class::reflect([[maybe_unused]] ::engine::TypeBuilder<Class>& b)
 
 // In a data record's body (a plain struct read field by field; may also be an Asset).
-#define GRIP_RECORD(Class)                                                                         \
-public:                                                                                            \
-    static const ::engine::TypeInfo& recordType();                                                 \
+#define GRIP_RECORD(Class)                                                                                   \
+public:                                                                                                      \
+    static const ::engine::TypeInfo& recordType();                                                           \
     static void reflect(::engine::TypeBuilder<Class>& b);
 
-#define GRIP_REGISTER_RECORD(Class)                                                                \
-    const ::engine::TypeInfo& Class::recordType() {                                                \
-        static const ::engine::TypeInfo& info = ::engine::defineRecordType<Class>(#Class, &Class::reflect); \
-        return info;                                                                               \
-    }                                                                                              \
-    namespace {                                                                                    \
-    [[maybe_unused]] const bool gripRegistered##Class = (Class::recordType(), true);               \
-    }                                                                                              \
+#define GRIP_REGISTER_RECORD(Class)                                                                          \
+    const ::engine::TypeInfo& Class::recordType() {                                                          \
+        static const ::engine::TypeInfo& info = ::engine::defineRecordType<Class>(#Class, &Class::reflect);  \
+        return info;                                                                                         \
+    }                                                                                                        \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool gripRegistered##Class = (Class::recordType(), true);                         \
+    }                                                                                                        \
     void Class::reflect([[maybe_unused]] ::engine::TypeBuilder<Class>& b)
 
 namespace engine {
-template <class C> const TypeInfo& defineRecordType(const char* name, void (*reflect)(TypeBuilder<C>&)) {
+template <class C>
+const TypeInfo& defineRecordType(const char* name, void (*reflect)(TypeBuilder<C>&)) {
     TypeInfo& info = TypeRegistry::instance().add(name);
     info.isRecord = true;
     TypeBuilder<C> b(info);
@@ -197,7 +233,9 @@ template <class C> const TypeInfo& defineRecordType(const char* name, void (*ref
     if constexpr (std::is_base_of_v<Asset, C>) {
         // A record that is an asset is shared by id; its fields are read once every asset exists.
         AssetType type;
-        type.create = [](const nlohmann::json&, LoadContext&) { return std::shared_ptr<Asset>(std::make_shared<C>()); };
+        type.create = [](const nlohmann::json&, LoadContext&) {
+            return std::shared_ptr<Asset>(std::make_shared<C>());
+        };
         type.fill = [&info](Asset& a, const nlohmann::json& entry, LoadContext& ctx) {
             readRecord(info, static_cast<C*>(&a), entry, ctx);
         };

@@ -86,7 +86,8 @@ bool RoutineScheduler::running(int id) const {
 }
 
 int RoutineScheduler::count() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->stopped; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->stopped; }));
 }
 
 void RoutineScheduler::resumeTimed() {

@@ -73,10 +73,13 @@ void Scene::onRootsChanged(Object& o, bool isRoot) {
     if (!isRoot && it != roots_.end()) roots_.erase(it);
 }
 
-std::vector<Object*> Scene::roots() const { return roots_; }
+std::vector<Object*> Scene::roots() const {
+    return roots_;
+}
 
 Object* Scene::find(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     if (path.empty()) return nullptr;
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
@@ -118,7 +121,8 @@ void Scene::registerComponent(Component& c) {
 }
 
 // The step is a template argument, so each list pays for a plain virtual call.
-template <void (Component::*Step)()> void Scene::runStep(std::vector<Component*>& list, unsigned char skipBit) {
+template <void (Component::*Step)()>
+void Scene::runStep(std::vector<Component*>& list, unsigned char skipBit) {
     // Components made during the step wait for the next frame (they have not started yet).
     std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -152,9 +156,11 @@ void Scene::finishLoad() {
     for (auto& ref : refs) {
         Object* o = ref.get();
         if (!o || !o->activeInHierarchy()) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->refreshLive();
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            o->components_[i]->refreshLive();
     }
-    for (auto& s : systems_) s->onSceneLoaded();
+    for (auto& s : systems_)
+        s->onSceneLoaded();
 }
 
 void Scene::runStarts() {
@@ -179,7 +185,8 @@ void Scene::frame(double dt, bool draw) {
     clock_ += dt;
 
     runStarts();
-    for (auto& s : systems_) s->frameBegin(dt);
+    for (auto& s : systems_)
+        s->frameBegin(dt);
 
     fixedAccumulator_ += dt;
     constexpr double epsilon = 1e-9;
@@ -189,7 +196,8 @@ void Scene::frame(double dt, bool draw) {
         fixedAccumulator_ -= fixedDelta_;
         inFixedStep_ = true;
         runStep<&Component::onFixedUpdate>(fixedList_, Component::kSkipFixed);
-        for (auto& s : systems_) s->fixedStep(fixedDelta_);
+        for (auto& s : systems_)
+            s->fixedStep(fixedDelta_);
         inFixedStep_ = false;
     }
 
@@ -200,12 +208,15 @@ void Scene::frame(double dt, bool draw) {
     tweens_.step();
 
     runStep<&Component::onLateUpdate>(lateList_, Component::kSkipLate);
-    for (auto& s : systems_) s->afterLateUpdate();
+    for (auto& s : systems_)
+        s->afterLateUpdate();
 
     if (draw)
-        for (auto& s : systems_) s->draw();
+        for (auto& s : systems_)
+            s->draw();
     routines_.resumeEndOfFrame();
-    for (auto& s : systems_) s->endFrame();
+    for (auto& s : systems_)
+        s->endFrame();
 
     for (auto it = timedDestroy_.begin(); it != timedDestroy_.end();) {
         if (clock_ + epsilon >= it->at) {
@@ -254,7 +265,8 @@ void Scene::flushDestroyed() {
     while (!pendingDestroy_.empty()) {
         auto list = std::move(pendingDestroy_);
         pendingDestroy_.clear();
-        for (Object* o : list) destroyNow(*o);
+        for (Object* o : list)
+            destroyNow(*o);
     }
     if (componentsDirty_) {
         std::erase(components_, nullptr);
@@ -307,7 +319,8 @@ void Scene::destroyNow(Object& root) {
 }
 
 std::size_t Scene::componentCount() const {
-    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+    return static_cast<std::size_t>(
+        std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
 }
 
 } // namespace engine

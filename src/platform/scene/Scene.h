@@ -66,15 +66,18 @@ public:
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
     std::vector<Object*> roots() const;
-    template <class T> T* findObjectOfType(bool includeInactive = false) const {
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
         for (Object* r : roots())
             if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Object* r : roots())
-            for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            for (T* t : r->getComponentsInChildren<T>(includeInactive))
+                out.push_back(t);
         return out;
     }
 
@@ -82,7 +85,8 @@ public:
     void destroy(Object& object, double delay = 0);
     void destroy(Component& component);
 
-    template <class T> T* system() const {
+    template <class T>
+    T* system() const {
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
@@ -116,7 +120,8 @@ private:
     void queueStart(Component& c);
     void onRootsChanged(Object& o, bool isRoot);
     void runStarts();
-    template <void (Component::*Step)()> void runStep(std::vector<Component*>& list, unsigned char skipBit);
+    template <void (Component::*Step)()>
+    void runStep(std::vector<Component*>& list, unsigned char skipBit);
     void flushDestroyed();
     void destroyNow(Object& o);
 

@@ -46,7 +46,8 @@ private:
 };
 
 const std::set<std::string>& objectKeys() {
-    static const std::set<std::string> keys{"name", "tag", "layer", "active", "transform", "components", "children"};
+    static const std::set<std::string> keys{"name",      "tag",        "layer",   "active",
+                                            "transform", "components", "children"};
     return keys;
 }
 
@@ -60,14 +61,16 @@ void Builder::build() {
         if (!s->settingsKey().empty()) known.insert(std::string(s->settingsKey()));
     for (auto& [key, value] : doc_.items())
         if (!known.count(key)) issues_.add("", "unknown top-level key \"" + key + "\"");
-    if (doc_.contains("prefabs") && !doc_["prefabs"].is_object()) issues_.add("prefabs", "must be an object of prefabs by name");
+    if (doc_.contains("prefabs") && !doc_["prefabs"].is_object())
+        issues_.add("prefabs", "must be an object of prefabs by name");
 
     readAssets();
     if (!doc_.contains("objects") || !doc_["objects"].is_array()) {
         issues_.add("objects", "the scene needs a list of \"objects\"");
         return;
     }
-    for (auto& spec : doc_["objects"]) buildObject(spec, nullptr, "", 0);
+    for (auto& spec : doc_["objects"])
+        buildObject(spec, nullptr, "", 0);
     readFields();
     readSystemSettings();
 }
@@ -124,10 +127,14 @@ json Builder::expandPrefab(const json& spec, const std::string& where, int depth
     if (out.contains("prefab")) out = expandPrefab(out, where, depth + 1);
     for (auto& [key, value] : spec.items()) {
         if (key == "prefab" || key == "overrides") continue;
-        if (key == "transform" && out.contains("transform") && value.is_object() && out["transform"].is_object()) {
-            for (auto& [tk, tv] : value.items()) out["transform"][tk] = tv;
-        } else if ((key == "components" || key == "children") && out.contains(key) && value.is_array() && out[key].is_array()) {
-            for (auto& v : value) out[key].push_back(v);
+        if (key == "transform" && out.contains("transform") && value.is_object() &&
+            out["transform"].is_object()) {
+            for (auto& [tk, tv] : value.items())
+                out["transform"][tk] = tv;
+        } else if ((key == "components" || key == "children") && out.contains(key) && value.is_array() &&
+                   out[key].is_array()) {
+            for (auto& v : value)
+                out[key].push_back(v);
         } else if (objectKeys().count(key)) {
             out[key] = value;
         } else {
@@ -140,7 +147,8 @@ json Builder::expandPrefab(const json& spec, const std::string& where, int depth
 
 // {"Child/Path": {"ClassName": {"field": value}, "active": false}, ".": {...}}
 void Builder::applyOverrides(json& target, const json& overrides, const std::string&) {
-    if (!overrides.is_object()) throw LoadError("\"overrides\" maps object paths inside the prefab to changes");
+    if (!overrides.is_object())
+        throw LoadError("\"overrides\" maps object paths inside the prefab to changes");
     for (auto& [path, changes] : overrides.items()) {
         json* at = &target;
         std::string_view rest = path;
@@ -163,7 +171,8 @@ void Builder::applyOverrides(json& target, const json& overrides, const std::str
         for (auto& [key, value] : changes.items()) {
             if (objectKeys().count(key) && key != "components" && key != "children") {
                 if (key == "transform" && at->contains("transform") && value.is_object())
-                    for (auto& [tk, tv] : value.items()) (*at)["transform"][tk] = tv;
+                    for (auto& [tk, tv] : value.items())
+                        (*at)["transform"][tk] = tv;
                 else
                     (*at)[key] = value;
                 continue;
@@ -176,8 +185,10 @@ void Builder::applyOverrides(json& target, const json& overrides, const std::str
                         break;
                     }
             if (!comp) throw LoadError("override \"" + path + "\": no component \"" + key + "\" there");
-            if (!value.is_object()) throw LoadError("override \"" + path + "\" " + key + ": expected an object of fields");
-            for (auto& [fk, fv] : value.items()) (*comp)[fk] = fv;
+            if (!value.is_object())
+                throw LoadError("override \"" + path + "\" " + key + ": expected an object of fields");
+            for (auto& [fk, fv] : value.items())
+                (*comp)[fk] = fv;
         }
     }
 }
@@ -192,10 +203,14 @@ void Builder::readTransform(Object& o, const json& t, const std::string& where) 
         try {
             glm::vec3 v;
             Codec<glm::vec3>::read(v, value, ctx);
-            if (key == "position") o.transform().setLocalPosition(v);
-            else if (key == "rotation") o.transform().setLocalEulerAngles(v);
-            else if (key == "scale") o.transform().setLocalScale(v);
-            else throw LoadError("unknown key (position, rotation or scale)");
+            if (key == "position")
+                o.transform().setLocalPosition(v);
+            else if (key == "rotation")
+                o.transform().setLocalEulerAngles(v);
+            else if (key == "scale")
+                o.transform().setLocalScale(v);
+            else
+                throw LoadError("unknown key (position, rotation or scale)");
         } catch (const LoadError& e) {
             issues_.add(where + ".transform." + key, e.what());
         }
@@ -206,15 +221,19 @@ void Builder::readObjectHeader(Object& o, const json& spec, const std::string& w
     for (auto& [key, value] : spec.items())
         if (!objectKeys().count(key)) issues_.add(where, "unknown key \"" + key + "\"");
     if (spec.contains("tag")) {
-        if (spec["tag"].is_string()) o.setTag(spec["tag"].get<std::string>());
-        else issues_.add(where + ".tag", "expected a string");
+        if (spec["tag"].is_string())
+            o.setTag(spec["tag"].get<std::string>());
+        else
+            issues_.add(where + ".tag", "expected a string");
     }
     if (spec.contains("layer")) {
         const json& l = spec["layer"];
         if (l.is_string()) {
             auto idx = Layers::index(l.get<std::string>());
-            if (idx) o.setLayer(*idx);
-            else issues_.add(where + ".layer", "unknown layer \"" + l.get<std::string>() + "\"");
+            if (idx)
+                o.setLayer(*idx);
+            else
+                issues_.add(where + ".layer", "unknown layer \"" + l.get<std::string>() + "\"");
         } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::count) {
             o.setLayer(l.get<int>());
         } else {
@@ -222,15 +241,18 @@ void Builder::readObjectHeader(Object& o, const json& spec, const std::string& w
         }
     }
     if (spec.contains("active")) {
-        if (spec["active"].is_boolean()) o.setActive(spec["active"].get<bool>());
-        else issues_.add(where + ".active", "expected true or false");
+        if (spec["active"].is_boolean())
+            o.setActive(spec["active"].get<bool>());
+        else
+            issues_.add(where + ".active", "expected true or false");
     }
     if (spec.contains("transform")) readTransform(o, spec["transform"], where);
 }
 
 void Builder::buildObject(const json& input, Object* parent, const std::string& parentPath, int depth) {
     const json* spec = &input;
-    std::string provisional = parentPath + "/" + (input.is_object() ? input.value("name", std::string("?")) : "?");
+    std::string provisional =
+        parentPath + "/" + (input.is_object() ? input.value("name", std::string("?")) : "?");
     if (!input.is_object()) {
         issues_.add(provisional, "an object is written as {\"name\", ...}");
         return;
@@ -247,7 +269,8 @@ void Builder::buildObject(const json& input, Object* parent, const std::string& 
             return;
         }
     }
-    if (!spec->contains("name") || !(*spec)["name"].is_string() || (*spec)["name"].get<std::string>().empty()) {
+    if (!spec->contains("name") || !(*spec)["name"].is_string() ||
+        (*spec)["name"].get<std::string>().empty()) {
         issues_.add(provisional, "every object needs a \"name\"");
         return;
     }
@@ -291,7 +314,8 @@ void Builder::buildObject(const json& input, Object* parent, const std::string& 
             issues_.add(where + ".children", "expected a list");
             return;
         }
-        for (auto& k : kids) buildObject(k, &o, where, depth + 1);
+        for (auto& k : kids)
+            buildObject(k, &o, where, depth + 1);
     }
 }
 
@@ -304,8 +328,10 @@ void Builder::readFields() {
         for (auto& [key, value] : p.spec->items()) {
             if (key == "type") continue;
             if (key == "enabled") {
-                if (value.is_boolean()) p.component->setEnabled(value.get<bool>());
-                else issues_.add(where + ".enabled", "expected true or false");
+                if (value.is_boolean())
+                    p.component->setEnabled(value.get<bool>());
+                else
+                    issues_.add(where + ".enabled", "expected true or false");
                 continue;
             }
             const FieldInfo* f = type.field(key);
@@ -366,7 +392,8 @@ std::unique_ptr<Scene> parseAndBuild(Context& context, std::string_view text, co
     try {
         doc = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
-        issues.add("line " + std::to_string(lineOfByte(text, e.byte > 0 ? e.byte - 1 : 0)), "malformed JSON: " + std::string(e.what()));
+        issues.add("line " + std::to_string(lineOfByte(text, e.byte > 0 ? e.byte - 1 : 0)),
+                   "malformed JSON: " + std::string(e.what()));
         return nullptr;
     }
     return buildScene(context, doc, sceneName, issues);
@@ -393,13 +420,13 @@ std::unique_ptr<Scene> finished(std::unique_ptr<Scene> scene) {
 }
 } // namespace
 
-std::unique_ptr<Scene> SceneLoader::loadJson(Context& context, const nlohmann::json& doc, const std::string& sceneName,
-                                             LoadIssues& issues) {
+std::unique_ptr<Scene> SceneLoader::loadJson(Context& context, const nlohmann::json& doc,
+                                             const std::string& sceneName, LoadIssues& issues) {
     return finished(buildScene(context, doc, sceneName, issues));
 }
 
-std::unique_ptr<Scene> SceneLoader::loadText(Context& context, std::string_view text, const std::string& sceneName,
-                                             LoadIssues& issues) {
+std::unique_ptr<Scene> SceneLoader::loadText(Context& context, std::string_view text,
+                                             const std::string& sceneName, LoadIssues& issues) {
     return finished(parseAndBuild(context, text, sceneName, issues));
 }
 
@@ -407,7 +434,8 @@ std::unique_ptr<Scene> SceneLoader::loadFile(Context& context, const std::string
     return finished(readAndBuild(context, path, issues));
 }
 
-std::unique_ptr<Scene> SceneLoader::prepareFile(Context& context, const std::string& path, LoadIssues& issues) {
+std::unique_ptr<Scene> SceneLoader::prepareFile(Context& context, const std::string& path,
+                                                LoadIssues& issues) {
     return readAndBuild(context, path, issues);
 }
 

@@ -18,10 +18,10 @@ namespace engine {
 class SceneLoader {
 public:
     static std::unique_ptr<Scene> loadFile(Context& context, const std::string& path, LoadIssues& issues);
-    static std::unique_ptr<Scene> loadText(Context& context, std::string_view text, const std::string& sceneName,
-                                           LoadIssues& issues);
-    static std::unique_ptr<Scene> loadJson(Context& context, const nlohmann::json& doc, const std::string& sceneName,
-                                           LoadIssues& issues);
+    static std::unique_ptr<Scene> loadText(Context& context, std::string_view text,
+                                           const std::string& sceneName, LoadIssues& issues);
+    static std::unique_ptr<Scene> loadJson(Context& context, const nlohmann::json& doc,
+                                           const std::string& sceneName, LoadIssues& issues);
 
     // The same, but the creation and enable steps have not run yet: the caller runs them with
     // Scene::finishLoad once the scene it replaces is gone.

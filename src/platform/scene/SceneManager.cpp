@@ -6,7 +6,8 @@
 namespace engine {
 
 bool SceneManager::loadNow(const std::string& nameOrPath, LoadIssues& issues) {
-    std::string path = SceneLoader::validSceneName(nameOrPath) ? SceneLoader::pathForName(nameOrPath) : nameOrPath;
+    std::string path =
+        SceneLoader::validSceneName(nameOrPath) ? SceneLoader::pathForName(nameOrPath) : nameOrPath;
     issues.file = path;
     // The old scene leaves before the new one is built, so nothing of it is seen by the new one.
     auto next = SceneLoader::prepareFile(context_, path, issues);
@@ -18,7 +19,9 @@ bool SceneManager::loadNow(const std::string& nameOrPath, LoadIssues& issues) {
     return true;
 }
 
-void SceneManager::requestLoad(const std::string& sceneName) { pending_ = sceneName; }
+void SceneManager::requestLoad(const std::string& sceneName) {
+    pending_ = sceneName;
+}
 
 void SceneManager::frame(double dt, bool draw) {
     if (scene_) scene_->frame(dt, draw);
@@ -32,7 +35,8 @@ void SceneManager::frame(double dt, bool draw) {
     }
     LoadIssues issues;
     if (!loadNow(name, issues))
-        for (auto& e : issues.errors) context_.log().error(e);
+        for (auto& e : issues.errors)
+            context_.log().error(e);
 }
 
 } // namespace engine

@@ -17,6 +17,8 @@ void SceneSystem::registerFactory(std::string name, int order, Factory factory) 
     std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.order < b.order; });
 }
 
-const std::vector<SceneSystem::Registration>& SceneSystem::factories() { return registrations(); }
+const std::vector<SceneSystem::Registration>& SceneSystem::factories() {
+    return registrations();
+}
 
 } // namespace engine

@@ -16,7 +16,6 @@ float wrap360(float degrees) {
     // Values a hair below 360 after rounding read as 0, the way a designer expects.
     if (d >= 359.9999f) d = 0.0f;
     return d + 0.0f; // never -0
-
 }
 } // namespace
 
@@ -45,8 +44,12 @@ glm::vec3 Transform::toEuler(glm::quat q) {
     return {wrap360(d.x), wrap360(d.y), wrap360(d.z)};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = fromEuler(degrees); }
+glm::vec3 Transform::localEulerAngles() const {
+    return toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = fromEuler(degrees);
+}
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -58,7 +61,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
@@ -77,8 +82,12 @@ void Transform::setRotation(glm::quat world) {
     localRotation_ = glm::normalize(q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
-void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(fromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return toEuler(rotation());
+}
+void Transform::setEulerAngles(glm::vec3 degrees) {
+    setRotation(fromEuler(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -137,7 +146,9 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     object_.onParentChanged();
 }
 
-void Transform::detachChild(Transform* child) { std::erase(children_, child); }
+void Transform::detachChild(Transform* child) {
+    std::erase(children_, child);
+}
 
 Transform* Transform::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -177,7 +188,8 @@ bool Transform::isChildOf(const Transform& other) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 

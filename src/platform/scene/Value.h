@@ -24,7 +24,9 @@ struct Value {
     bool asBool() const { return kind() == ArgKind::Bool ? std::get<bool>(v) : false; }
     int asInt() const;
     float asFloat() const;
-    std::string asString() const { return kind() == ArgKind::String ? std::get<std::string>(v) : std::string(); }
+    std::string asString() const {
+        return kind() == ArgKind::String ? std::get<std::string>(v) : std::string();
+    }
     Object* asObject() const { return kind() == ArgKind::Object ? std::get<Ref<Object>>(v).get() : nullptr; }
 };
 

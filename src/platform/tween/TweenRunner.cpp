@@ -43,14 +43,14 @@ TweenRunner::State& TweenRunner::add(Kind kind, const Lifetime& owner, double du
     return s;
 }
 
-Tween TweenRunner::value(const Lifetime& owner, float from, float to, double duration, std::function<void(float)> onStep) {
+Tween TweenRunner::value(const Lifetime& owner, float from, float to, double duration,
+                         std::function<void(float)> onStep) {
     State& s = add(Kind::Value, owner, duration);
     s.from = glm::vec3(from);
     s.to = glm::vec3(to);
     s.onUpdate = std::move(onStep);
     return Tween(*this, s.id);
 }
-
 
 // Transform tweens read their starting value at their first step (see capture).
 Tween TweenRunner::transformTween(Kind kind, Transform& t, glm::vec3 to, int axis, double duration) {
@@ -62,7 +62,9 @@ Tween TweenRunner::transformTween(Kind kind, Transform& t, glm::vec3 to, int axi
     return Tween(*this, s.id);
 }
 
-Tween TweenRunner::move(Transform& t, glm::vec3 to, double duration) { return transformTween(Kind::Move, t, to, 0, duration); }
+Tween TweenRunner::move(Transform& t, glm::vec3 to, double duration) {
+    return transformTween(Kind::Move, t, to, 0, duration);
+}
 Tween TweenRunner::moveLocal(Transform& t, glm::vec3 to, double duration) {
     return transformTween(Kind::MoveLocal, t, to, 0, duration);
 }
@@ -72,7 +74,9 @@ Tween TweenRunner::moveAxis(Transform& t, int axis, float to, double duration) {
 Tween TweenRunner::moveLocalAxis(Transform& t, int axis, float to, double duration) {
     return transformTween(Kind::MoveLocalAxis, t, glm::vec3(to), axis, duration);
 }
-Tween TweenRunner::scale(Transform& t, glm::vec3 to, double duration) { return transformTween(Kind::Scale, t, to, 0, duration); }
+Tween TweenRunner::scale(Transform& t, glm::vec3 to, double duration) {
+    return transformTween(Kind::Scale, t, to, 0, duration);
+}
 Tween TweenRunner::rotate(Transform& t, glm::vec3 eulerTo, double duration) {
     return transformTween(Kind::Rotate, t, eulerTo, 0, duration);
 }
@@ -96,27 +100,43 @@ void TweenRunner::cancel(int id) {
     if (State* s = find(id)) s->finished = true;
 }
 
-bool TweenRunner::active(int id) const { return find(id) != nullptr; }
+bool TweenRunner::active(int id) const {
+    return find(id) != nullptr;
+}
 
 std::size_t TweenRunner::count() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const State& s) { return !s.finished; }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const State& s) { return !s.finished; }));
 }
 
 // Transform tweens read where they start from at their first step, not when they are made.
 void TweenRunner::capture(State& s) {
     Transform& t = *s.transform;
     switch (s.kind) {
-    case Kind::Move: s.from = t.position(); break;
-    case Kind::MoveLocal: s.from = t.localPosition(); break;
-    case Kind::MoveAxis: s.from = glm::vec3(t.position()[s.axis]); break;
-    case Kind::MoveLocalAxis: s.from = glm::vec3(t.localPosition()[s.axis]); break;
-    case Kind::Scale: s.from = t.localScale(); break;
-    case Kind::Rotate: s.from = t.localEulerAngles(); break;
+    case Kind::Move:
+        s.from = t.position();
+        break;
+    case Kind::MoveLocal:
+        s.from = t.localPosition();
+        break;
+    case Kind::MoveAxis:
+        s.from = glm::vec3(t.position()[s.axis]);
+        break;
+    case Kind::MoveLocalAxis:
+        s.from = glm::vec3(t.localPosition()[s.axis]);
+        break;
+    case Kind::Scale:
+        s.from = t.localScale();
+        break;
+    case Kind::Rotate:
+        s.from = t.localEulerAngles();
+        break;
     case Kind::RotateYaw:
         s.rest = t.localEulerAngles();
         s.from = glm::vec3(s.rest.y);
         break;
-    case Kind::Value: break;
+    case Kind::Value:
+        break;
     }
     s.fromPending = false;
 }
@@ -128,8 +148,12 @@ void TweenRunner::apply(State& s, float t) {
         // Callbacks may start tweens: the deque keeps this element where it is meanwhile.
         if (s.onUpdate) s.onUpdate(v.x);
         return;
-    case Kind::Move: s.transform->setPosition(v); break;
-    case Kind::MoveLocal: s.transform->setLocalPosition(v); break;
+    case Kind::Move:
+        s.transform->setPosition(v);
+        break;
+    case Kind::MoveLocal:
+        s.transform->setLocalPosition(v);
+        break;
     case Kind::MoveAxis: {
         glm::vec3 p = s.transform->position();
         p[s.axis] = v.x;
@@ -142,9 +166,15 @@ void TweenRunner::apply(State& s, float t) {
         s.transform->setLocalPosition(p);
         break;
     }
-    case Kind::Scale: s.transform->setLocalScale(v); break;
-    case Kind::Rotate: s.transform->setLocalEulerAngles(v); break;
-    case Kind::RotateYaw: s.transform->setLocalEulerAngles({s.rest.x, v.x, s.rest.z}); break;
+    case Kind::Scale:
+        s.transform->setLocalScale(v);
+        break;
+    case Kind::Rotate:
+        s.transform->setLocalEulerAngles(v);
+        break;
+    case Kind::RotateYaw:
+        s.transform->setLocalEulerAngles({s.rest.x, v.x, s.rest.z});
+        break;
     }
     if (s.onUpdate) s.onUpdate(t);
 }
@@ -198,8 +228,10 @@ void TweenRunner::step() {
         }
     }
     // Finished tweens leave the front and back of the queue; the middle waits for a later pass.
-    while (!tweens_.empty() && tweens_.front().finished) tweens_.pop_front();
-    while (!tweens_.empty() && tweens_.back().finished) tweens_.pop_back();
+    while (!tweens_.empty() && tweens_.front().finished)
+        tweens_.pop_front();
+    while (!tweens_.empty() && tweens_.back().finished)
+        tweens_.pop_back();
     if (tweens_.size() > 64 && count() * 2 < tweens_.size()) {
         std::deque<State> keep;
         for (auto& s : tweens_)

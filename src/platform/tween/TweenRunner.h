@@ -43,7 +43,8 @@ class TweenRunner {
 public:
     explicit TweenRunner(const double& clock) : clock_(clock) {}
 
-    Tween value(const Lifetime& owner, float from, float to, double duration, std::function<void(float)> onStep = {});
+    Tween value(const Lifetime& owner, float from, float to, double duration,
+                std::function<void(float)> onStep = {});
     Tween move(Transform& t, glm::vec3 to, double duration);
     Tween moveLocal(Transform& t, glm::vec3 to, double duration);
     // One axis (0 x, 1 y, 2 z) of the world or local position.

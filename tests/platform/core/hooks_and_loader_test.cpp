@@ -79,21 +79,27 @@ class LoaderErrors : public SceneFixture, public ::testing::WithParamInterface<B
 TEST_P(LoaderErrors, NameTheFileTheObjectAndTheField) {
     std::string errors = loadErrors(GetParam().json);
     EXPECT_NE(errors, "(loaded without errors)");
-    for (auto& m : GetParam().mentions) EXPECT_NE(errors.find(m), std::string::npos) << "missing \"" << m << "\" in:\n" << errors;
+    for (auto& m : GetParam().mentions)
+        EXPECT_NE(errors.find(m), std::string::npos) << "missing \"" << m << "\" in:\n" << errors;
     EXPECT_EQ(log.lines().size(), 0u) << "no component of a bad scene may run";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LoaderErrors,
     ::testing::Values(
-        BadScene{"malformed", R"({"objects": [
+        BadScene{"malformed",
+                 R"({"objects": [
   {"name": "A",}
-]})", {"bad.json", "line 2", "malformed JSON"}},
-        BadScene{"unknown_class", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+]})",
+                 {"bad.json", "line 2", "malformed JSON"}},
+        BadScene{"unknown_class",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                  {"bad.json", "/A", "unknown class \"Nope\""}},
-        BadScene{"unknown_field", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
+        BadScene{"unknown_field",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
                  {"/A: Recorder", "unknown field \"lable\""}},
-        BadScene{"wrong_type", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "flag": 1}]}]})",
+        BadScene{"wrong_type",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "flag": 1}]}]})",
                  {"/A: Recorder.flag", "expected true or false"}},
         BadScene{"dangling_path",
                  R"({"objects": [{"name": "A", "components": [{"type": "Hooked", "other": "/Missing"}]}]})",
@@ -106,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Hooked",
                      "onDone": [{"target": "/A", "type": "Recorder", "method": "SetValue"}]}]}]})",
                  {"SetValue needs an \"arg\""}},
-        BadScene{"unknown_asset", R"({"objects": [], "assets": {"x": {"type": "Mystery"}}})",
+        BadScene{"unknown_asset",
+                 R"({"objects": [], "assets": {"x": {"type": "Mystery"}}})",
                  {"assets/x", "unknown asset type"}},
         BadScene{"unknown_prefab", R"({"objects": [{"prefab": "Door"}]})", {"unknown prefab \"Door\""}},
         BadScene{"unknown_layer", R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", {"/A.layer"}},

@@ -66,21 +66,23 @@ INSTANTIATE_TEST_SUITE_P(
                           f.step();
                       },
                       {"requested", "a:update", "a:late", "a:disable", "c:destroy", "a:destroy"}},
-        LifecycleCase{"add_at_run_time_starts_before_its_first_update",
-                      [](SceneFixture& f) {
-                          auto& r = f.object("/A").addComponent<Recorder>();
-                          r.label = "n";
-                          f.log.info("added");
-                          f.step();
-                      },
-                      {"r:create", "r:enable", "added", "n:start", "a:update", "n:update", "a:late", "n:late"}}),
+        LifecycleCase{
+            "add_at_run_time_starts_before_its_first_update",
+            [](SceneFixture& f) {
+                auto& r = f.object("/A").addComponent<Recorder>();
+                r.label = "n";
+                f.log.info("added");
+                f.step();
+            },
+            {"r:create", "r:enable", "added", "n:start", "a:update", "n:update", "a:late", "n:late"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFixture, LoadRunsCreateAndEnableInSceneOrderThenStartBeforeFirstUpdate) {
     load(kScene);
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"a:create", "a:enable", "c:create"}));
     step();
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"a:create", "a:enable", "c:create", "a:start", "a:update", "a:late"}));
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"a:create", "a:enable", "c:create", "a:start",
+                                                     "a:update", "a:late"}));
 }
 
 TEST_F(SceneFixture, HandlesReadEmptyOnceTheTargetIsDestroyed) {
