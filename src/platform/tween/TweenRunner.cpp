@@ -21,7 +21,7 @@ Tween& Tween::pingPong(int loops) {
     return *this;
 }
 Tween& Tween::onStart(std::function<void()> fn) {
-    if (auto* s = runner_->find(id_)) s->onStart = std::move(fn);
+    if (auto* s = runner_->find(id_)) s->more().onStart = std::move(fn);
     return *this;
 }
 Tween& Tween::onUpdate(std::function<void(float)> fn) {
@@ -29,12 +29,12 @@ Tween& Tween::onUpdate(std::function<void(float)> fn) {
     return *this;
 }
 Tween& Tween::onComplete(std::function<void()> fn) {
-    if (auto* s = runner_->find(id_)) s->onComplete = std::move(fn);
+    if (auto* s = runner_->find(id_)) s->more().onComplete = std::move(fn);
     return *this;
 }
 
 TweenRunner::State& TweenRunner::add(Kind kind, const Lifetime& owner, double duration) {
-    State& s = tweens_.emplace_back();
+    State& s = (stepping_ ? added_ : tweens_).emplace_back();
     s.id = nextId_++;
     s.kind = kind;
     s.owner = owner.watch();
@@ -57,7 +57,7 @@ Tween TweenRunner::transformTween(Kind kind, Transform& t, glm::vec3 to, int axi
     State& s = add(kind, t.object().lifetime(), duration);
     s.transform = &t;
     s.to = to;
-    s.axis = std::clamp(axis, 0, 2);
+    s.axis = static_cast<unsigned char>(std::clamp(axis, 0, 2));
     s.fromPending = true;
     return Tween(*this, s.id);
 }
@@ -84,16 +84,21 @@ Tween TweenRunner::rotateYaw(Transform& t, float yawTo, double duration) {
     return transformTween(Kind::RotateYaw, t, glm::vec3(yawTo), 0, duration);
 }
 
+// Ids grow along each list, so a lookup is a binary search; the usual one, right after starting a
+// tween, hits the back at once.
 TweenRunner::State* TweenRunner::find(int id) {
-    for (auto& s : tweens_)
-        if (s.id == id && !s.finished) return &s;
+    for (auto* list : {&added_, &tweens_}) {
+        if (list->empty()) continue;
+        if (list->back().id == id) return list->back().finished ? nullptr : &list->back();
+        auto it =
+            std::lower_bound(list->begin(), list->end(), id, [](const State& s, int v) { return s.id < v; });
+        if (it != list->end() && it->id == id) return it->finished ? nullptr : &*it;
+    }
     return nullptr;
 }
 
 const TweenRunner::State* TweenRunner::find(int id) const {
-    for (auto& s : tweens_)
-        if (s.id == id && !s.finished) return &s;
-    return nullptr;
+    return const_cast<TweenRunner*>(this)->find(id);
 }
 
 void TweenRunner::cancel(int id) {
@@ -132,8 +137,8 @@ void TweenRunner::capture(State& s) {
         s.from = t.localEulerAngles();
         break;
     case Kind::RotateYaw:
-        s.rest = t.localEulerAngles();
-        s.from = glm::vec3(s.rest.y);
+        s.more().rest = t.localEulerAngles();
+        s.from = glm::vec3(s.extra->rest.y);
         break;
     case Kind::Value:
         break;
@@ -173,71 +178,78 @@ void TweenRunner::apply(State& s, float t) {
         s.transform->setLocalEulerAngles(v);
         break;
     case Kind::RotateYaw:
-        s.transform->setLocalEulerAngles({s.rest.x, v.x, s.rest.z});
+        s.transform->setLocalEulerAngles({s.extra->rest.x, v.x, s.extra->rest.z});
         break;
     }
     if (s.onUpdate) s.onUpdate(t);
 }
 
-void TweenRunner::step() {
+void TweenRunner::stepOne(State& s, std::size_t& finishedCount) {
     constexpr double epsilon = 1e-9;
-    // Tweens started by a callback during this pass are stepped in it too (deque keeps
-    // references stable while it grows at the back).
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        State& s = tweens_[i];
-        if (s.finished) continue;
-        if (s.owner.expired()) {
-            s.finished = true;
-            continue;
-        }
-        double elapsed = clock_ - s.start - s.delay;
-        if (elapsed < -epsilon) continue;
-        elapsed = std::max(0.0, elapsed);
-        if (!s.started) {
-            s.started = true;
-            if (s.fromPending) capture(s);
-            if (s.onStart) {
-                auto fn = s.onStart;
-                fn();
-                if (s.finished || s.owner.expired()) continue;
-            }
-        }
-        double total = s.legs < 0 ? -1.0 : s.duration * s.legs;
-        bool done = total >= 0 && elapsed + epsilon >= total;
-        float t;
-        if (done) {
-            // An even number of legs ends where it began.
-            t = (s.legs % 2 == 0) ? 0.0f : 1.0f;
-        } else if (s.duration <= 0) {
-            t = 1.0f;
-        } else {
-            double legs = elapsed / s.duration;
-            double leg = std::floor(legs);
-            double within = legs - leg;
-            bool back = static_cast<long long>(leg) % 2 == 1 && s.legs != 1;
-            if (s.legs == 1) within = std::min(1.0, legs);
-            t = static_cast<float>(back ? 1.0 - within : within);
-        }
-        apply(s, applyEase(s.ease, t));
-        if (done && !s.finished) {
-            s.finished = true;
-            if (s.onComplete && !s.owner.expired()) {
-                auto fn = s.onComplete;
-                fn();
-            }
+    if (s.finished) {
+        ++finishedCount;
+        return;
+    }
+    if (s.owner.expired()) {
+        s.finished = true;
+        ++finishedCount;
+        return;
+    }
+    double elapsed = clock_ - s.start - s.delay;
+    if (elapsed < -epsilon) return;
+    elapsed = std::max(0.0, elapsed);
+    if (!s.started) {
+        s.started = true;
+        if (s.fromPending) capture(s);
+        if (s.extra && s.extra->onStart) {
+            auto fn = s.extra->onStart;
+            fn();
+            if (s.finished || s.owner.expired()) return;
         }
     }
-    // Finished tweens leave the front and back of the queue; the middle waits for a later pass.
-    while (!tweens_.empty() && tweens_.front().finished)
-        tweens_.pop_front();
-    while (!tweens_.empty() && tweens_.back().finished)
-        tweens_.pop_back();
-    if (tweens_.size() > 64 && count() * 2 < tweens_.size()) {
-        std::deque<State> keep;
-        for (auto& s : tweens_)
-            if (!s.finished) keep.push_back(std::move(s));
-        tweens_ = std::move(keep);
+    double total = s.legs < 0 ? -1.0 : s.duration * s.legs;
+    bool done = total >= 0 && elapsed + epsilon >= total;
+    float t;
+    if (done) {
+        // An even number of legs ends where it began.
+        t = (s.legs % 2 == 0) ? 0.0f : 1.0f;
+    } else if (s.duration <= 0) {
+        t = 1.0f;
+    } else if (s.legs == 1) {
+        t = static_cast<float>(std::min(1.0, elapsed / s.duration));
+    } else {
+        double legs = elapsed / s.duration;
+        double leg = std::floor(legs);
+        double within = legs - leg;
+        bool back = static_cast<long long>(leg) % 2 == 1;
+        t = static_cast<float>(back ? 1.0 - within : within);
+    }
+    apply(s, applyEase(s.ease, t));
+    if (done && !s.finished) {
+        s.finished = true;
+        ++finishedCount;
+        if (s.extra && s.extra->onComplete && !s.owner.expired()) {
+            auto fn = s.extra->onComplete;
+            fn();
+        }
     }
 }
 
+void TweenRunner::step() {
+    std::size_t finishedCount = 0;
+    stepping_ = true;
+    for (State& s : tweens_)
+        stepOne(s, finishedCount);
+    // Tweens that callbacks started take their first step in this same pass.
+    while (!added_.empty()) {
+        std::vector<State> batch = std::move(added_);
+        added_.clear();
+        for (State& s : batch)
+            stepOne(s, finishedCount);
+        for (State& s : batch)
+            tweens_.push_back(std::move(s));
+    }
+    stepping_ = false;
+    if (finishedCount > 0) std::erase_if(tweens_, [](const State& s) { return s.finished; });
+}
 } // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -64,22 +63,31 @@ public:
 private:
     friend class Tween;
     enum class Kind { Value, Move, MoveLocal, MoveAxis, MoveLocalAxis, Scale, Rotate, RotateYaw };
+    // What few tweens need lives apart, so the frame's pass over thousands of tweens stays small.
+    struct Extra {
+        std::function<void()> onStart, onComplete;
+        glm::vec3 rest{0.0f};
+    };
     struct State {
-        int id = 0;
-        Kind kind = Kind::Value;
+        double start = 0, duration = 0, delay = 0;
         std::weak_ptr<char> owner;
         Transform* transform = nullptr;
-        int axis = 0;
-        glm::vec3 from{0.0f}, to{0.0f}, rest{0.0f};
-        bool fromPending = false;
-        double start = 0, duration = 0, delay = 0;
+        glm::vec3 from{0.0f}, to{0.0f};
+        int id = 0;
         int legs = 1;
+        Kind kind = Kind::Value;
         Ease ease = Ease::Linear;
-        bool started = false, finished = false;
-        std::function<void()> onStart, onComplete;
+        unsigned char axis = 0;
+        bool fromPending = false, started = false, finished = false;
         std::function<void(float)> onUpdate;
+        std::unique_ptr<Extra> extra;
+        Extra& more() {
+            if (!extra) extra = std::make_unique<Extra>();
+            return *extra;
+        }
     };
     State& add(Kind kind, const Lifetime& owner, double duration);
+    void stepOne(State& s, std::size_t& finishedCount);
     Tween transformTween(Kind kind, Transform& t, glm::vec3 to, int axis, double duration);
     State* find(int id);
     const State* find(int id) const;
@@ -87,7 +95,11 @@ private:
     void apply(State& s, float t);
 
     const double& clock_;
-    std::deque<State> tweens_;
+    // Kept in id order. Tweens started while the pass runs wait in added_ (so the states being
+    // stepped never move), are stepped in the same pass, then join the rest.
+    std::vector<State> tweens_;
+    std::vector<State> added_;
+    bool stepping_ = false;
     int nextId_ = 1;
 };
 
