@@ -132,10 +132,7 @@ void GameManager::showPanel(engine::Object* panel) {
     if (!group) return;
     group->setBlocksRaycasts(true);
     group->setInteractable(true);
-    engine::Ref<engine::CanvasGroup> target(group);
-    scene().tweens().value(group->lifetime(), group->alpha(), 1.0f, 0.5, [target](float a) {
-        if (target) target->setAlpha(a);
-    });
+    group->fadeTo(1.0f, 0.5);
 }
 
 void GameManager::ShowLevelComplete() {

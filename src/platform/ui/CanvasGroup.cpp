@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/scene/Scene.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -8,6 +10,10 @@ GRIP_REGISTER(CanvasGroup) {
     b.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha);
     b.property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable);
     b.property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts);
+}
+
+Tween CanvasGroup::fadeTo(float to, double duration) {
+    return scene().tweens().value(lifetime(), alpha_, to, duration, [this](float a) { setAlpha(a); });
 }
 
 void CanvasGroup::setAlpha(float alpha) {

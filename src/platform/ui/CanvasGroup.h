@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/tween/TweenRunner.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ public:
     void setInteractable(bool on) { interactable_ = on; }
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+
+    // Fades the group's alpha from where it is now to `to`; the fade ends quietly with the group.
+    Tween fadeTo(float to, double duration);
 
 private:
     float alpha_ = 1.0f;
