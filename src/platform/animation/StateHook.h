@@ -76,28 +76,6 @@ struct Codec<StateHookList> {
 
 } // namespace engine
 
-// In a hook's class body.
-#define GRIP_STATE_HOOK(Class)                                                                               \
-public:                                                                                                      \
-    static const ::engine::TypeInfo& staticType();                                                           \
-    const ::engine::TypeInfo& type() const override {                                                        \
-        return staticType();                                                                                 \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    static void reflect(::engine::TypeBuilder<Class>& b);                                                    \
-    friend class ::engine::TypeBuilder<Class>;                                                               \
-                                                                                                             \
-public:
-
-// In the hook's .cpp, followed by the block that lists its fields with `b`.
-#define GRIP_REGISTER_STATE_HOOK(Class)                                                                      \
-    const ::engine::TypeInfo& Class::staticType() {                                                          \
-        static const ::engine::TypeInfo& info =                                                              \
-            ::engine::defineStateHookType<Class>(#Class, &Class::reflect);                                   \
-        return info;                                                                                         \
-    }                                                                                                        \
-    namespace {                                                                                              \
-    [[maybe_unused]] const bool gripRegistered##Class = (Class::staticType(), true);                         \
-    }                                                                                                        \
-    void Class::reflect([[maybe_unused]] ::engine::TypeBuilder<Class>& b)
+// In a hook's class body, and in its .cpp before the block that lists its fields with `b`.
+#define GRIP_STATE_HOOK(Class) GRIP_REFLECTED(Class)
+#define GRIP_REGISTER_STATE_HOOK(Class) GRIP_DEFINE_TYPE(Class, ::engine::defineStateHookType)

@@ -181,8 +181,8 @@ const TypeInfo& defineRecordType(const char* name, void (*reflect)(TypeBuilder<C
 
 } // namespace engine
 
-// In a component's class body: declares its registration.
-#define GRIP_COMPONENT(Class)                                                                                \
+// In the body of a registered class with a virtual type() (components, animator state hooks).
+#define GRIP_REFLECTED(Class)                                                                                \
 public:                                                                                                      \
     static const ::engine::TypeInfo& staticType();                                                           \
     const ::engine::TypeInfo& type() const override {                                                        \
@@ -195,17 +195,21 @@ private:                                                                        
                                                                                                              \
 public:
 
-// In the component's .cpp, followed by the block that lists fields and operations with `b`.
-#define GRIP_REGISTER(Class)                                                                                 \
+// In its .cpp, with the function that files it away (defineComponentType, defineStateHookType),
+// followed by the block that lists fields and operations with `b`.
+#define GRIP_DEFINE_TYPE(Class, define)                                                                      \
     const ::engine::TypeInfo& Class::staticType() {                                                          \
-        static const ::engine::TypeInfo& info =                                                              \
-            ::engine::defineComponentType<Class>(#Class, &Class::reflect);                                   \
+        static const ::engine::TypeInfo& info = define<Class>(#Class, &Class::reflect);                      \
         return info;                                                                                         \
     }                                                                                                        \
     namespace {                                                                                              \
     [[maybe_unused]] const bool gripRegistered##Class = (Class::staticType(), true);                         \
     }                                                                                                        \
     void Class::reflect([[maybe_unused]] ::engine::TypeBuilder<Class>& b)
+
+// In a component's class body, and in its .cpp before the block of fields and operations.
+#define GRIP_COMPONENT(Class) GRIP_REFLECTED(Class)
+#define GRIP_REGISTER(Class) GRIP_DEFINE_TYPE(Class, ::engine::defineComponentType)
 
 // In a data record's body (a plain struct read field by field; may also be an Asset).
 #define GRIP_RECORD(Class)                                                                                   \
