@@ -72,7 +72,8 @@ TEST_P(Walk, FullDeflectionWalksTenUnitsASecondThroughTheCamerasView) {
     EXPECT_NEAR(glm::length(pos() - stopped), 0.0f, 1e-3) << "released stick stops at once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Walk, ::testing::Values(WalkCase{0, 10}, WalkCase{60, 5}));
+INSTANTIATE_TEST_SUITE_P(Table, Walk, ::testing::Values(WalkCase{0, 10}, WalkCase{60, 5}),
+                         [](const auto& info) { return "pitch" + std::to_string(static_cast<int>(info.param.pitch)); });
 
 TEST_F(Player, JumpLiftsWithJumpSpeedAndHalfOfItWhileCrouched) {
     motor().Jump();

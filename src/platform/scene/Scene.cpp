@@ -40,6 +40,7 @@ Scene::~Scene() {
     fixedList_.clear();
     updateList_.clear();
     lateList_.clear();
+    joining_.clear();
     objects_.clear();
     // Last made, first gone; a system leaving may still look up the ones made before it.
     while (!systems_.empty()) {
@@ -115,23 +116,32 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
-    fixedList_.push_back(&c);
-    updateList_.push_back(&c);
-    lateList_.push_back(&c);
+    joining_.push_back(&c);
+}
+
+void Scene::joinStepLists() {
+    for (Component* c : joining_) {
+        if (!c) continue;
+        fixedList_.push_back(c);
+        updateList_.push_back(c);
+        lateList_.push_back(c);
+    }
+    joining_.clear();
 }
 
 // The step is a template argument, so each list pays for a plain virtual call.
 template <void (Component::*Step)()>
 void Scene::runStep(std::vector<Component*>& list, unsigned char skipBit) {
-    // Components made during the step wait for the next frame (they have not started yet).
-    std::size_t n = list.size();
+    // The list does not grow during a step (new components join at the next frame), but a step
+    // may destroy components, which empties their entries.
+    Component** entries = list.data();
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+        Component* c = entries[i];
         if (!c || !c->live_ || !c->started_) continue;
         (c->*Step)();
-        // The list may have grown; index again rather than keep a reference.
-        if (list[i] == c && (c->skipSteps_ & skipBit)) {
-            list[i] = nullptr;
+        if (entries[i] == c && (c->skipSteps_ & skipBit)) {
+            entries[i] = nullptr;
             componentsDirty_ = true;
         }
     }
@@ -185,6 +195,7 @@ void Scene::frame(double dt, bool draw) {
     clock_ += dt;
 
     runStarts();
+    joinStepLists();
     for (auto& s : systems_)
         s->frameBegin(dt);
 
@@ -279,7 +290,7 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::unregisterComponent(Component& c) {
-    for (auto* list : {&components_, &fixedList_, &updateList_, &lateList_})
+    for (auto* list : {&components_, &fixedList_, &updateList_, &lateList_, &joining_})
         for (auto& p : *list)
             if (p == &c) p = nullptr;
     for (auto& p : pendingStart_)

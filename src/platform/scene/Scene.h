@@ -120,6 +120,7 @@ private:
     void queueStart(Component& c);
     void onRootsChanged(Object& o, bool isRoot);
     void runStarts();
+    void joinStepLists();
     template <void (Component::*Step)()>
     void runStep(std::vector<Component*>& list, unsigned char skipBit);
     void flushDestroyed();
@@ -141,7 +142,9 @@ private:
     std::vector<Object*> roots_;
     std::vector<Component*> components_;
     // Per-step lists: every component starts in all three and leaves those it has no step for.
-    std::vector<Component*> fixedList_, updateList_, lateList_;
+    // New components wait in joining_ until the start of the next frame (after the start steps),
+    // so the lists never grow while a step runs over them.
+    std::vector<Component*> fixedList_, updateList_, lateList_, joining_;
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
     std::vector<Component*> pendingDestroyComponents_;
