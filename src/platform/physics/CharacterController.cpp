@@ -115,7 +115,13 @@ int CharacterController::move(glm::vec3 delta) {
     glm::vec3 achieved = dt > 0.0f ? (lastPosition_ - start) / dt : glm::vec3(0.0f);
     system->syncCollider(*this);
 
-    std::vector<CharacterHit> hits = hits_;
+    // Handlers get a copy of the hits (one may move the controller again); the copy's storage is
+    // kept between moves, and only a move made from inside a handler takes fresh storage.
+    std::vector<CharacterHit> nested;
+    std::vector<CharacterHit>& hits = delivering_ ? nested : deliveredHits_;
+    hits.assign(hits_.begin(), hits_.end());
+    const bool outermost = !delivering_;
+    delivering_ = true;
     for (const CharacterHit& h : hits) {
         Collider* other = system->collider(h.body);
         if (!other) continue;
@@ -131,6 +137,7 @@ int CharacterController::move(glm::vec3 delta) {
         object().sendControllerHit(hit);
         if (!isActiveAndEnabled()) break;
     }
+    if (outermost) delivering_ = false;
     // The hits belong to a move still under way, so until here the controller reports the last
     // finished one. A push on a loose body thus takes the speed the character arrived with; the
     // speed left over once the body has stopped it is nothing while it presses against a crate.

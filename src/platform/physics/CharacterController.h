@@ -61,6 +61,8 @@ private:
 
     std::unique_ptr<CharacterMotor> motor_;
     std::vector<CharacterHit> hits_;
+    std::vector<CharacterHit> deliveredHits_;
+    bool delivering_ = false;
     bool grounded_ = false;
     int flags_ = 0;
     glm::vec3 velocity_{0.0f};

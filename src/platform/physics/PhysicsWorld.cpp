@@ -443,40 +443,58 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::collectBegins() {
     begins_.clear();
-    std::map<std::uint64_t, ContactBegin> current;
+    scratch_.clear();
     btDispatcher& dispatcher = bullet_->dispatcher;
-    int count = dispatcher.getNumManifolds();
+    const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         BodyId a = idOf(m->getBody0());
         BodyId b = idOf(m->getBody1());
         if (!pairAllowed(a, b)) continue;
-        ContactBegin* entry = nullptr;
-        for (int p = 0; p < m->getNumContacts(); ++p) {
-            const btManifoldPoint& cp = m->getContactPoint(p);
-            if (cp.getDistance() > contactOffset_) continue;
-            if (!entry) {
-                entry = &current[pairKey(a, b)];
-                if (entry->a == kNoBody) {
-                    entry->a = std::min(a, b);
-                    entry->b = std::max(a, b);
-                    entry->trigger = body(a).trigger || body(b).trigger;
+        for (int p = 0; p < m->getNumContacts(); ++p)
+            if (m->getContactPoint(p).getDistance() <= contactOffset_) {
+                scratch_.push_back({pairKey(a, b), i});
+                break;
+            }
+    }
+    // By pair, and within a pair in manifold order, as the points are listed.
+    std::sort(scratch_.begin(), scratch_.end(), [](const TouchingManifold& x, const TouchingManifold& y) {
+        return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
+    });
+    touchingNow_.clear();
+    for (std::size_t i = 0; i < scratch_.size();) {
+        std::size_t end = i;
+        while (end < scratch_.size() && scratch_[end].key == scratch_[i].key)
+            ++end;
+        const std::uint64_t key = scratch_[i].key;
+        touchingNow_.push_back(key);
+        // Only a pair that was not touching after the last step is a new entry; only it pays for points.
+        if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
+            ContactBegin entry;
+            for (std::size_t k = i; k < end; ++k) {
+                btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(scratch_[k].manifold);
+                BodyId a = idOf(m->getBody0());
+                BodyId b = idOf(m->getBody1());
+                if (entry.a == kNoBody) {
+                    entry.a = std::min(a, b);
+                    entry.b = std::max(a, b);
+                    entry.trigger = body(a).trigger || body(b).trigger;
+                }
+                for (int p = 0; p < m->getNumContacts(); ++p) {
+                    const btManifoldPoint& cp = m->getContactPoint(p);
+                    if (cp.getDistance() > contactOffset_) continue;
+                    glm::vec3 normal = toGlm(cp.m_normalWorldOnB);
+                    if (entry.a != a) normal = -normal;
+                    entry.points.push_back(
+                        {(toGlm(cp.getPositionWorldOnA()) + toGlm(cp.getPositionWorldOnB())) * 0.5f, normal,
+                         cp.getDistance()});
                 }
             }
-            glm::vec3 normal = toGlm(cp.m_normalWorldOnB);
-            if (entry->a != a) normal = -normal;
-            entry->points.push_back(
-                {(toGlm(cp.getPositionWorldOnA()) + toGlm(cp.getPositionWorldOnB())) * 0.5f, normal,
-                 cp.getDistance()});
+            begins_.push_back(std::move(entry));
         }
+        i = end;
     }
-    std::vector<std::uint64_t> now;
-    now.reserve(current.size());
-    for (auto& [key, entry] : current) {
-        now.push_back(key);
-        if (!std::binary_search(touching_.begin(), touching_.end(), key)) begins_.push_back(std::move(entry));
-    }
-    touching_ = std::move(now);
+    touching_.swap(touchingNow_);
 }
 
 void PhysicsWorld::forEachAwakeDynamic(

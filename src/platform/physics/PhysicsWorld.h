@@ -160,6 +160,13 @@ private:
     float contactOffset_ = 0.01f;
     std::vector<std::uint64_t> touching_;
     std::vector<ContactBegin> begins_;
+    // Kept between steps so that a settled world finds its touching pairs without allocating.
+    struct TouchingManifold {
+        std::uint64_t key;
+        int manifold;
+    };
+    std::vector<TouchingManifold> scratch_;
+    std::vector<std::uint64_t> touchingNow_;
 };
 
 } // namespace engine

@@ -59,13 +59,17 @@ void UiSystem::layout() {
     if (canvasesDirty_) {
         canvasesDirty_ = false;
         canvases_.clear();
-        for (Canvas* c : scene().findObjectsOfType<Canvas>()) canvases_.emplace_back(c);
+        for (Canvas* c : scene().findObjectsOfType<Canvas>())
+            canvases_.emplace_back(c);
     }
-    std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = sortedCanvases_;
+    canvases.clear();
     for (auto& ref : canvases_)
         if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && isRootCanvas(*c)) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // A stable insertion sort: few canvases, and std::stable_sort would take a buffer every frame.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortingOrder() > canvases[j]->sortingOrder(); --j)
+            std::swap(canvases[j - 1], canvases[j]);
 
     const glm::vec2 screen(screenSize());
     for (Canvas* canvas : canvases) {
@@ -93,11 +97,13 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         groups.interactable = groups.interactable && g->interactable();
         groups.blocks = groups.blocks && g->blocksRaycasts();
     }
+    // Straight over the object's own lists: layout runs every frame and must not allocate.
     if (rect)
-        for (Graphic* graphic : object.getComponents<Graphic>())
-            if (graphic->isActiveAndEnabled()) elements_.push_back({graphic, rect, groups});
-    for (Object* child : object.childObjects())
-        if (child->activeInHierarchy()) layoutBelow(*child, size, pivot, groups);
+        for (auto& c : object.components())
+            if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
+                elements_.push_back({graphic, rect, groups});
+    for (Transform* child : object.transform().children())
+        if (child->object().activeInHierarchy()) layoutBelow(child->object(), size, pivot, groups);
 }
 
 bool UiSystem::takesPointers(const Element& e) {

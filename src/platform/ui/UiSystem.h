@@ -77,6 +77,7 @@ private:
 
     std::vector<Element> elements_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> sortedCanvases_;
     bool canvasesDirty_ = true;
     std::map<int, Press> presses_;
     std::uint64_t routedFrame_ = 0;
