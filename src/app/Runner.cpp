@@ -59,11 +59,12 @@ int run(const RunOptions& options) {
 
     engine::Context context(log, settings);
     context.setSeed(options.seed);
-    auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
     auto* input = context.set(std::make_unique<engine::Input>());
     // The desktop and the tests use the local ad service; a phone build puts its network's here.
     auto* ads = context.set<engine::AdService>(
         std::unique_ptr<engine::AdService>(engine::LocalAdService::create(context)));
+    // Last in, so the scene leaves first, while the services it uses are still there.
+    auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
 
     std::unique_ptr<engine::Display> display;
     bool wantDisplay = !options.headless || !options.screenshotPath.empty();
