@@ -2,19 +2,14 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BulletMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 namespace {
-
-btVector3 toBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 toGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
 
 btTransform at(const glm::vec3& centre) {
     return btTransform(btQuaternion::getIdentity(), toBt(centre));

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BulletMath.h"
+
 #include <algorithm>
 #include <cassert>
 #include <map>
@@ -9,19 +11,6 @@
 namespace engine {
 
 namespace {
-
-btVector3 toBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 toGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion toBt(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-glm::quat toGlm(const btQuaternion& q) {
-    return {q.w(), q.x(), q.y(), q.z()};
-}
 
 std::uint64_t pairKey(BodyId a, BodyId b) {
     if (a > b) std::swap(a, b);
