@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "app/ScriptActions.h"
 #include "platform/input/Input.h"
@@ -15,7 +16,11 @@ class ScriptInputTest : public testsupport::SceneFixture {
 protected:
     ScriptInputTest() {
         input = context.set(std::make_unique<Input>());
-        const auto path = std::filesystem::temp_directory_path() / "grip_script_input_scene.json";
+        // One file per test: ctest runs the tests of this program side by side.
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("grip_script_input_" +
+                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                           "_" + std::to_string(::getpid()) + ".json");
         std::ofstream(path)
             << R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Go", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0]}, {"type": "Image"}, {"type": "Button"}]},
