@@ -16,12 +16,6 @@ std::map<std::string, ScriptHandler>& table() {
     return handlers;
 }
 
-engine::Component* findComponent(engine::Object& o, const std::string& type) {
-    for (auto& c : o.components())
-        if (c->type().isA(type)) return c.get();
-    return nullptr;
-}
-
 std::string targetOf(const nlohmann::json& a, const char* key, ScriptContext& ctx, engine::Component*& out) {
     engine::Scene* scene = ctx.scenes.current();
     if (!scene) return "no scene is running";
@@ -30,7 +24,7 @@ std::string targetOf(const nlohmann::json& a, const char* key, ScriptContext& ct
     engine::Object* o = scene->find(path);
     if (!o) return "no object at \"" + path + "\"";
     if (!a.contains("type") || !a["type"].is_string()) return "needs a \"type\" (the component's class)";
-    out = findComponent(*o, a["type"].get<std::string>());
+    out = o->componentOfType(a["type"].get<std::string>());
     if (!out) return path + " has no " + a["type"].get<std::string>();
     return {};
 }

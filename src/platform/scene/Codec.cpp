@@ -95,7 +95,7 @@ nlohmann::json Codec<Ref<Transform>>::write(const Ref<Transform>& v) {
 }
 
 Component& resolveComponent(const nlohmann::json& j, LoadContext& ctx,
-                            const std::function<bool(Component&)>& fits, const char*) {
+                            const std::function<bool(Component&)>& fits) {
     std::string path;
     std::string typeName;
     if (j.is_string()) {

@@ -134,7 +134,7 @@ struct Codec<Ref<Transform>> {
 // A component (or interface) by object: "/Path/To/Object" takes the first component of the
 // field's type there; {"object": path, "type": "ClassName"} names the class.
 Component& resolveComponent(const nlohmann::json& j, LoadContext& ctx,
-                            const std::function<bool(Component&)>& fits, const char* wanted);
+                            const std::function<bool(Component&)>& fits);
 
 template <class T>
 struct Codec<Ref<T>, std::enable_if_t<!std::is_same_v<T, Object> && !std::is_same_v<T, Transform>>> {
@@ -144,8 +144,7 @@ struct Codec<Ref<T>, std::enable_if_t<!std::is_same_v<T, Object> && !std::is_sam
             out.reset();
             return;
         }
-        Component& c = resolveComponent(
-            j, ctx, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, "component");
+        Component& c = resolveComponent(j, ctx, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
         out.reset(dynamic_cast<T*>(&c));
     }
     static nlohmann::json write(const Ref<T>& v);

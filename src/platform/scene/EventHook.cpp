@@ -53,14 +53,6 @@ bool invokeByName(Component& component, const std::string& method, const Value& 
     return false;
 }
 
-namespace {
-Component* findComponentByType(Object& o, const std::string& type) {
-    for (auto& c : o.components())
-        if (c->type().isA(type)) return c.get();
-    return nullptr;
-}
-} // namespace
-
 void EventHook::invoke(const HookBinding& b) {
     Object* target = b.target.get();
     if (!target) return;
@@ -72,7 +64,7 @@ void EventHook::invoke(const HookBinding& b) {
             target->scene().destroy(*target);
         return;
     }
-    if (Component* c = findComponentByType(*target, b.type)) invokeByName(*c, b.method, arg);
+    if (Component* c = target->componentOfType(b.type)) invokeByName(*c, b.method, arg);
 }
 
 namespace {
@@ -132,11 +124,9 @@ void Codec<EventHook>::read(EventHook& out, const nlohmann::json& j, LoadContext
             bool found = false;
             wanted = bindingArgKind(*type, hb.method, found);
             if (!found) throw LoadError(where + hb.type + " has no operation \"" + hb.method + "\"");
-            bool present = false;
-            for (auto& c : target.components())
-                if (c->type().isA(hb.type)) present = true;
             // Every component of the scene is attached before any field is read, so this is final.
-            if (!present) throw LoadError(where + target.path() + " has no " + hb.type);
+            if (!target.componentOfType(hb.type))
+                throw LoadError(where + target.path() + " has no " + hb.type);
         }
         if (b.contains("arg")) {
             hb.arg = readArg(b["arg"], ctx, wanted);

@@ -85,6 +85,12 @@ Component& Object::addComponent(const TypeInfo& type) {
     return ref;
 }
 
+Component* Object::componentOfType(std::string_view typeName) const {
+    for (auto& c : components_)
+        if (c->type().isA(typeName)) return c.get();
+    return nullptr;
+}
+
 void Object::sendTriggerEnter(Collider& other) {
     if (!activeInHierarchy_) return;
     for (std::size_t i = 0; i < components_.size(); ++i)

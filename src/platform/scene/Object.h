@@ -104,6 +104,8 @@ public:
         return ref;
     }
     Component& addComponent(const TypeInfo& type);
+    // The first component that is of the registered class `typeName` or derives from it.
+    Component* componentOfType(std::string_view typeName) const;
 
     // Physics delivers its entries here: each enabled component of an active object hears it.
     void sendTriggerEnter(Collider& other);

@@ -15,7 +15,6 @@ Scene::Scene(Context& context, std::string name)
 }
 
 Scene::~Scene() {
-    tearingDown_ = true;
     // Leaving the scene: every live component is disabled and destroyed, children first.
     std::vector<Object*> all;
     for (Object* r : roots_)

@@ -136,7 +136,6 @@ private:
     long frame_ = 0;
     bool inFixedStep_ = false;
     bool loading_ = false;
-    bool tearingDown_ = false;
 
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;

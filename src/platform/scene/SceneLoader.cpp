@@ -30,9 +30,9 @@ public:
 
 private:
     void readAssets();
-    void buildObject(const json& spec, Object* parent, const std::string& parentPath, int depth);
-    json expandPrefab(const json& spec, const std::string& where, int depth);
-    void applyOverrides(json& target, const json& overrides, const std::string& where);
+    void buildObject(const json& spec, Object* parent, const std::string& parentPath);
+    json expandPrefab(const json& spec, int depth);
+    void applyOverrides(json& target, const json& overrides);
     void readObjectHeader(Object& o, const json& spec, const std::string& where);
     void readTransform(Object& o, const json& t, const std::string& where);
     void readFields();
@@ -70,7 +70,7 @@ void Builder::build() {
         return;
     }
     for (auto& spec : doc_["objects"])
-        buildObject(spec, nullptr, "", 0);
+        buildObject(spec, nullptr, "");
     readFields();
     readSystemSettings();
 }
@@ -118,13 +118,13 @@ void Builder::readAssets() {
     }
 }
 
-json Builder::expandPrefab(const json& spec, const std::string& where, int depth) {
+json Builder::expandPrefab(const json& spec, int depth) {
     if (depth > 16) throw LoadError("prefabs nest more than 16 deep (does one contain itself?)");
     std::string name = spec["prefab"].is_string() ? spec["prefab"].get<std::string>() : "";
     if (!doc_.contains("prefabs") || !doc_["prefabs"].is_object() || !doc_["prefabs"].contains(name))
         throw LoadError("unknown prefab \"" + name + "\"");
     json out = doc_["prefabs"][name];
-    if (out.contains("prefab")) out = expandPrefab(out, where, depth + 1);
+    if (out.contains("prefab")) out = expandPrefab(out, depth + 1);
     for (auto& [key, value] : spec.items()) {
         if (key == "prefab" || key == "overrides") continue;
         if (key == "transform" && out.contains("transform") && value.is_object() &&
@@ -141,12 +141,12 @@ json Builder::expandPrefab(const json& spec, const std::string& where, int depth
             throw LoadError("unknown key \"" + key + "\" on a prefab instance");
         }
     }
-    if (spec.contains("overrides")) applyOverrides(out, spec["overrides"], where);
+    if (spec.contains("overrides")) applyOverrides(out, spec["overrides"]);
     return out;
 }
 
 // {"Child/Path": {"ClassName": {"field": value}, "active": false}, ".": {...}}
-void Builder::applyOverrides(json& target, const json& overrides, const std::string&) {
+void Builder::applyOverrides(json& target, const json& overrides) {
     if (!overrides.is_object())
         throw LoadError("\"overrides\" maps object paths inside the prefab to changes");
     for (auto& [path, changes] : overrides.items()) {
@@ -249,7 +249,7 @@ void Builder::readObjectHeader(Object& o, const json& spec, const std::string& w
     if (spec.contains("transform")) readTransform(o, spec["transform"], where);
 }
 
-void Builder::buildObject(const json& input, Object* parent, const std::string& parentPath, int depth) {
+void Builder::buildObject(const json& input, Object* parent, const std::string& parentPath) {
     const json* spec = &input;
     std::string provisional =
         parentPath + "/" + (input.is_object() ? input.value("name", std::string("?")) : "?");
@@ -259,7 +259,7 @@ void Builder::buildObject(const json& input, Object* parent, const std::string& 
     }
     if (input.contains("prefab")) {
         try {
-            expanded_.push_back(expandPrefab(input, provisional, 0));
+            expanded_.push_back(expandPrefab(input, 0));
             spec = &expanded_.back();
         } catch (const LoadError& e) {
             issues_.add(provisional, e.what());
@@ -315,7 +315,7 @@ void Builder::buildObject(const json& input, Object* parent, const std::string& 
             return;
         }
         for (auto& k : kids)
-            buildObject(k, &o, where, depth + 1);
+            buildObject(k, &o, where);
     }
 }
 
