@@ -1,5 +1,6 @@
 #include "flow/SaveChapter.h"
 
+#include "platform/core/Request.h"
 #include "platform/settings/Settings.h"
 
 GRIP_REGISTER(SaveChapter) {
@@ -9,13 +10,11 @@ GRIP_REGISTER(SaveChapter) {
 }
 
 void SaveChapter::onUpdate() {
-    if (AutoComplete) {
+    if (engine::takeRequest(AutoComplete)) {
         CompleteAllMarkers();
-        AutoComplete = false;
     }
-    if (AutoDeleteComplete) {
+    if (engine::takeRequest(AutoDeleteComplete)) {
         DeleteAllMarkers();
-        AutoDeleteComplete = false;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "guidance/InGameGuide.h"
 
+#include "platform/core/Request.h"
 #include "platform/scene/Scene.h"
 
 GRIP_REGISTER(InGameGuide) {
@@ -24,13 +25,11 @@ void InGameGuide::onStart() {
 }
 
 void InGameGuide::onUpdate() {
-    if (ShowPanel) {
+    if (engine::takeRequest(ShowPanel)) {
         ShowInGameGuide();
-        ShowPanel = false;
     }
-    if (HidelPanel) {
+    if (engine::takeRequest(HidelPanel)) {
         DisableInGameGuide();
-        HidelPanel = false;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "mechanisms/Elvator.h"
 
+#include "platform/core/Request.h"
 #include "platform/scene/Scene.h"
 
 GRIP_REGISTER(Elvator) {
@@ -30,21 +31,17 @@ void Elvator::onStart() {
 // Requests are served in the floors' order: -1, 1, -2, 2. Several in one frame start several
 // rides at once; each writes the car's height and each fires its own floor's hook.
 void Elvator::onUpdate() {
-    if (gotofloorNeg1) {
+    if (engine::takeRequest(gotofloorNeg1)) {
         ride(-6.5f, onFloorNeg1);
-        gotofloorNeg1 = false;
     }
-    if (gotofloorPos1) {
+    if (engine::takeRequest(gotofloorPos1)) {
         ride(0.0f, onFloor1);
-        gotofloorPos1 = false;
     }
-    if (gotofloorNeg2) {
+    if (engine::takeRequest(gotofloorNeg2)) {
         ride(-13.0f, onFloorNeg2);
-        gotofloorNeg2 = false;
     }
-    if (gotofloorPos2) {
+    if (engine::takeRequest(gotofloorPos2)) {
         ride(10.5f, onFloor2);
-        gotofloorPos2 = false;
     }
 }
 

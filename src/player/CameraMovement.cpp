@@ -1,5 +1,6 @@
 #include "player/CameraMovement.h"
 
+#include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 
@@ -42,13 +43,12 @@ void CameraMovement::onUpdate() {
                    input->axis("Mouse X") * lookSensitivity * 20.0f);
         }
     }
-    if (Crouch) {
+    if (engine::takeRequest(Crouch)) {
         isCrouched = !isCrouched;
         if (isCrouched)
             CrouchPlayer();
         else
             StandPlayer();
-        Crouch = false;
     }
 }
 

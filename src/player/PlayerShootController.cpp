@@ -1,5 +1,6 @@
 #include "player/PlayerShootController.h"
 
+#include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 
@@ -29,22 +30,19 @@ void PlayerShootController::Shoot_Red_Hand() {
 }
 
 void PlayerShootController::onUpdate() {
-    if (Left.DebugLine) {
+    if (engine::takeRequest(Left.DebugLine)) {
         Shoot_Blue_Hand();
-        Left.DebugLine = false;
     }
-    if (Right.DebugLine) {
+    if (engine::takeRequest(Right.DebugLine)) {
         Shoot_Red_Hand();
-        Right.DebugLine = false;
     }
     if (const engine::Input* input = scene().context().get<engine::Input>()) {
         if (input->keyDown("H")) Left.DebugLine = true;
         if (input->keyDown("G")) Right.DebugLine = true;
     }
     // Only the left hand's line takes extra points; the right hand's request is never served.
-    if (Left.DebugAddLine) {
+    if (engine::takeRequest(Left.DebugAddLine)) {
         if (engine::LineRenderer* line = Left.Line.get()) line->setPositionCount(line->positionCount() + 1);
-        Left.DebugAddLine = false;
     }
 }
 
