@@ -1,0 +1,26 @@
+#pragma once
+
+#include "flow/GameManager.h"
+#include "tasks/TaskKind.h"
+
+struct Shooter;
+
+// A pole the player walks into, in the order of its sequence. Each pole passed bends the left
+// hand's line through the pole's "Point" marker, so the line runs past the poles in order.
+class TaskBody : public TaskKind {
+    GRIP_COMPONENT(TaskBody)
+
+    int pointIndex = 0;
+    engine::Ref<GameManager> gameManager;
+
+    void Do_Task() override;
+    void Reset_Task() { clear(); }
+
+protected:
+    void onStart() override;
+    void onTriggerEnter(engine::Collider& other) override;
+
+private:
+    Shooter* leftHand() const;
+    void bendLine(Shooter& hand);
+};
