@@ -1,0 +1,15 @@
+#include "menus/ShowOnFirstStart.h"
+
+#include "platform/settings/Settings.h"
+
+GRIP_REGISTER(ShowOnFirstStart) {
+    b.field("prefKey", &ShowOnFirstStart::prefKey);
+}
+
+void ShowOnFirstStart::onCreate() {
+    if (settings().getInt(prefKey, 0) != 0) {
+        object().setActive(false);
+        return;
+    }
+    settings().setInt(prefKey, 1);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/ui/Text.h"
+
+// The intro panel's typewriter: the story's premise is typed into a label one character at a
+// time, faster while a finger is held; once it is all out, a tap shrinks the panel away.
+class TypeText : public engine::Component {
+    GRIP_COMPONENT(TypeText)
+
+    static constexpr double kNormalDelay = 0.1;
+    static constexpr double kHeldDelay = 0.03;
+    static constexpr double kCloseSeconds = 0.5;
+
+    std::string text =
+        "The protaonist receives a mysterious letter with only an address, information about his "
+        "missing daughter, a key and a toy doll. He Wants to find out what's going on with the "
+        "address written in this letter.";
+    engine::Ref<engine::Object> Parent;
+
+    void CloseIntro();
+    bool typingComplete() const { return isTypingComplete; }
+    double delay() const { return typingDelay; }
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    engine::Routine TypeRoutine();
+
+    engine::Ref<engine::Text> txtComponent;
+    // Seconds kept as a double, so six frames of 1/60 s make exactly one pause of 0.1 s.
+    double typingDelay = kNormalDelay;
+    bool isTypingComplete = false;
+};
