@@ -38,6 +38,16 @@ struct ArgOf<Object*> {
     static Object* from(const Value& v) { return v.asObject(); }
 };
 
+// An operation that takes a transform is bound with an object path, like one that takes an object.
+template <>
+struct ArgOf<Transform*> {
+    static constexpr ArgKind kind = ArgKind::Object;
+    static Transform* from(const Value& v) {
+        Object* o = v.asObject();
+        return o ? &o->transform() : nullptr;
+    }
+};
+
 template <class T>
 constexpr bool isArgType = std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
                            std::is_same_v<T, std::string>;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Component.h"
+
+// Recolours its object on request, a world button that shows it has been used. Only this
+// object's own copy of the material changes; others sharing the material keep their colour.
+class changeButtonMat : public engine::Component {
+    GRIP_COMPONENT(changeButtonMat)
+
+    engine::Color _Color{1.0f, 1.0f, 1.0f, 1.0f};
+
+    void ChangeMat();
+
+protected:
+    void onStart() override;
+
+private:
+    engine::Ref<engine::MeshRenderer> meshRenderer;
+};

@@ -1,0 +1,133 @@
+#include "pursuer/brumvel_body_controller.h"
+
+#include "flow/GameManager.h"
+#include "platform/physics/Collision.h"
+#include "platform/scene/Scene.h"
+
+GRIP_REGISTER(brumvel_body_controller) {
+    b.field("useLookAt", &brumvel_body_controller::useLookAt);
+    b.field("agent", &brumvel_body_controller::agent);
+    b.field("animator", &brumvel_body_controller::animator);
+    b.field("idle", &brumvel_body_controller::idle);
+    b.field("walk", &brumvel_body_controller::walk);
+    b.field("death", &brumvel_body_controller::death);
+    b.field("isChasing", &brumvel_body_controller::isChasing);
+    b.field("isDead", &brumvel_body_controller::isDead);
+    b.op("SetSpecificPosition", &brumvel_body_controller::SetSpecificPosition);
+    b.op("SetSpecificPosition2", &brumvel_body_controller::SetSpecificPosition2);
+    b.op("OnHandHit", &brumvel_body_controller::OnHandHit);
+    // Named so that the repeating delayed call can reach it.
+    b.op("ChasePlayer", &brumvel_body_controller::ChasePlayer);
+}
+
+void brumvel_body_controller::onStart() {
+    PlayIdle();
+    gameManager.reset(GameManager::instance.get());
+    engine::Object* player = gameManager ? gameManager->Player.get() : nullptr;
+    if (!player) {
+        // Without the game flow there is no one to hunt and no level to end.
+        log().warning("The creature " + object().path() +
+                      " finds no game manager with a player and stays idle");
+        return;
+    }
+    playerTransform.reset(&player->transform());
+    isChasing = true;
+    if (useLookAt) playerTransform->lookAt(transform().position());
+    invokeRepeating("ChasePlayer", kFirstChase, kChaseInterval);
+}
+
+// Nothing schedules the chase again: a creature switched off and on stands where it is.
+void brumvel_body_controller::onDisable() {
+    cancelInvoke("ChasePlayer");
+}
+
+void brumvel_body_controller::ChasePlayer() {
+    if (!isChasing) return;
+    playOnce(walk);
+    engine::NavMeshAgent* a = agent.get();
+    if (!a || !a->enabled()) return;
+    if (engine::Transform* player = playerTransform.get()) a->setDestination(player->position());
+}
+
+void brumvel_body_controller::onCollisionEnter(const engine::Collision& collision) {
+    // A dead creature lying on its spot catches no one: the level it won stays won.
+    if (collision.tag != "Player" || isDead) return;
+    log().info("Mission Failed");
+    if (gameManager) gameManager->ShowLevelFailed();
+    switchAgent(false);
+    isChasing = false;
+    PlayIdle();
+}
+
+void brumvel_body_controller::PlayIdle() {
+    playOnce(idle);
+}
+
+// The clip the creature is playing, not one it is fading out of: caught just after it set off,
+// it goes back to its idle instead of walking on the spot.
+bool brumvel_body_controller::isPlaying(const engine::ClipTransition& clip) const {
+    engine::Animation* a = animator.get();
+    if (!a || !clip.clip) return false;
+    engine::ClipState* current = a->playingState();
+    return current && current->clipPtr() == clip.clip;
+}
+
+void brumvel_body_controller::playOnce(const engine::ClipTransition& clip) {
+    engine::Animation* a = animator.get();
+    if (!a || !clip.clip || isPlaying(clip)) return;
+    engine::ClipTransition fade = clip;
+    fade.fadeDuration = kFadeSeconds;
+    a->crossFade(fade, engine::FadeMode::FixedSpeed);
+}
+
+void brumvel_body_controller::switchAgent(bool on) {
+    if (engine::NavMeshAgent* a = agent.get()) a->setEnabled(on);
+}
+
+void brumvel_body_controller::lookFromPlayer() {
+    if (engine::Transform* player = playerTransform.get()) player->lookAt(transform().position());
+}
+
+void brumvel_body_controller::SetSpecificPosition(engine::Transform* deathPoint) {
+    startRoutine(MoveToDeath(engine::Ref<engine::Transform>(deathPoint)));
+}
+
+void brumvel_body_controller::SetSpecificPosition2(engine::Transform* Point) {
+    startRoutine(MoveAndHunt(engine::Ref<engine::Transform>(Point)));
+}
+
+void brumvel_body_controller::OnHandHit() {
+    log().info("Player Hand Hit Monster Apply Damage");
+}
+
+// The agent is off while the creature is moved, so it does not walk it back.
+engine::Routine brumvel_body_controller::MoveToDeath(engine::Ref<engine::Transform> deathPoint) {
+    switchAgent(false);
+    isChasing = false;
+    co_await engine::WaitSeconds{kMoveWait};
+    if (engine::Transform* point = deathPoint.get()) {
+        transform().setPosition(point->position());
+        transform().setRotation(point->rotation());
+    }
+    lookFromPlayer();
+    // A second death while the first still plays moves the creature but wins only once.
+    if (isPlaying(death)) co_return;
+    playOnce(death);
+    isDead = true;
+    if (gameManager) gameManager->ShowLevelComplete();
+}
+
+engine::Routine brumvel_body_controller::MoveAndHunt(engine::Ref<engine::Transform> point) {
+    switchAgent(false);
+    isChasing = false;
+    co_await engine::WaitSeconds{kMoveWait};
+    if (engine::Transform* p = point.get()) {
+        transform().setPosition(p->position());
+        transform().setRotation(p->rotation());
+    }
+    co_await engine::WaitSeconds{kMoveWait};
+    switchAgent(true);
+    isChasing = true;
+    isDead = false;
+    ChasePlayer();
+}

@@ -1,0 +1,223 @@
+#include "flow/GameManager.h"
+#include "platform/animation/Animation.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/ui/CanvasGroup.h"
+#include "pursuer/brumvel_body_controller.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+// A 40 x 40 floor, the player standing at the north end, the creature at the south end with its
+// three clips, a kinematic body and an agent slower than a walk; the two panels; a death spot and
+// a far corner to send the creature to; a lever whose hook sends it away.
+const char* kLevelStart = R"({
+  "navigation": {"agentRadius": 0.4, "agentHeight": 2, "agentClimb": 0.3, "cellSize": 0.2, "cellHeight": 0.1},
+  "assets": {
+    "Idle": {"type": "AnimationClip", "length": 2, "loop": true, "tracks": [{"path": "Head",
+      "position": [{"time": 0, "value": [0, 1.6, 0]}, {"time": 1, "value": [0, 1.65, 0]}, {"time": 2, "value": [0, 1.6, 0]}]}]},
+    "Walk": {"type": "AnimationClip", "length": 1, "loop": true, "tracks": [{"path": "Head",
+      "position": [{"time": 0, "value": [0, 1.6, 0]}, {"time": 0.5, "value": [0, 1.5, 0]}, {"time": 1, "value": [0, 1.6, 0]}]}]},
+    "Death": {"type": "AnimationClip", "length": 1.5, "tracks": [{"path": "Head",
+      "position": [{"time": 0, "value": [0, 1.6, 0]}, {"time": 1.5, "value": [0, 0.3, 0]}]}]}
+  },
+  "objects": [
+    {"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+    {"name": "Holder", "children": [{"name": "Player", "tag": "Player", "transform": {"position": [0, 1, 15]},
+      "components": [{"type": "CharacterController", "height": 1.8, "radius": 0.4}]}]},
+    {"name": "Complete", "components": [{"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": false}]},
+    {"name": "Failed", "components": [{"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": false}]},
+)";
+
+const char* kGame =
+    R"({"name": "Game", "components": [{"type": "GameManager", "Player": "/Holder/Player", "GameComplete": "/Complete", "GameFailed": "/Failed"}]},)";
+
+const char* kLevelEnd = R"(
+    {"name": "Creature", "transform": {"position": [0, 0, -15]}, "components": [
+      {"type": "NavMeshAgent", "speed": 2, "acceleration": 20, "angularSpeed": 360},
+      {"type": "Rigidbody", "isKinematic": true},
+      {"type": "BoxCollider", "size": [0.8, 1.8, 0.8], "center": [0, 0.95, 0]},
+      {"type": "Animation", "clips": ["Idle", "Walk", "Death"], "playAutomatically": false},
+      {"type": "brumvel_body_controller", "useLookAt": true, "agent": ".", "animator": ".",
+       "idle": {"clip": "Idle"}, "walk": {"clip": "Walk"}, "death": {"clip": "Death"}}],
+     "children": [{"name": "Head", "transform": {"position": [0, 1.6, 0]}}]},
+    {"name": "DeathSpot", "transform": {"position": [-12, 0, 0], "rotation": [0, 90, 0]}},
+    {"name": "FarCorner", "transform": {"position": [15, 0, -15], "rotation": [0, 180, 0]}},
+    {"name": "Lever", "active": false, "components": [{"type": "EventObjectDisabler", "objs": [],
+      "OnDisables": [{"target": "/Creature", "type": "brumvel_body_controller", "method": "SetSpecificPosition2", "arg": "/FarCorner"}]}]}
+  ]
+})";
+
+std::string level(bool withGame = true) {
+    return std::string(kLevelStart) + (withGame ? kGame : "") + kLevelEnd;
+}
+
+class Pursuer : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        load(level());
+        step();
+    }
+    brumvel_body_controller& creature() { return component<brumvel_body_controller>("/Creature"); }
+    engine::NavMeshAgent& agent() { return component<engine::NavMeshAgent>("/Creature"); }
+    engine::Animation& clips() { return component<engine::Animation>("/Creature"); }
+    engine::Transform& player() { return object("/Holder/Player").transform(); }
+    glm::vec3 creatureAt() { return object("/Creature").transform().position(); }
+    bool shown(const char* panel) { return component<engine::CanvasGroup>(panel).blocksRaycasts(); }
+    int count(const std::string& line) {
+        int n = 0;
+        for (auto& l : log.lines())
+            n += l.text == line;
+        return n;
+    }
+    // Puts the player right in the creature's way and steps until the creature's body touches it.
+    void getCaught() {
+        glm::vec3 c = creatureAt();
+        player().setPosition({c.x, 1.0f, c.z + 1.6f});
+        agent().setDestination(player().position());
+        for (int i = 0; i < 300 && count("Mission Failed") == 0; ++i)
+            step();
+        ASSERT_EQ(count("Mission Failed"), 1);
+    }
+    static float flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+};
+
+TEST_F(Pursuer, StandsIdleFacedByThePlayerThenSamplesThePlayerAfterTwoSecondsAndEveryFive) {
+    EXPECT_TRUE(clips().isPlaying("Idle"));
+    EXPECT_TRUE(creature().chasing());
+    // useLookAt turned the player toward the creature, due south.
+    EXPECT_NEAR(player().forward().z, -1.0f, 1e-3);
+    glm::vec3 first = player().position();
+    stepSeconds(1.95);
+    EXPECT_FALSE(agent().hasPath());
+    EXPECT_FALSE(clips().isPlaying("Walk"));
+    stepSeconds(0.1);
+    EXPECT_TRUE(agent().hasPath());
+    EXPECT_LT(flat(agent().destination(), first), 0.3f);
+    EXPECT_TRUE(clips().isPlaying("Walk"));
+    // Between samples the creature keeps walking to where the player was.
+    player().setPosition({10, 1, 15});
+    stepSeconds(4.8);
+    EXPECT_LT(flat(agent().destination(), first), 0.3f);
+    stepSeconds(0.3);
+    EXPECT_LT(flat(agent().destination(), {10, 0, 15}), 0.3f);
+    // The floor under its feet is touched all along, and is no player.
+    EXPECT_EQ(count("Mission Failed"), 0);
+    EXPECT_TRUE(creature().chasing());
+}
+
+TEST_F(Pursuer, EachNewContactWithThePlayerFailsTheLevelWithoutRestartingTheIdle) {
+    stepSeconds(2.1); // caught while the idle still fades out: it fades back in
+
+    getCaught();
+    EXPECT_TRUE(shown("/Failed"));
+    EXPECT_FALSE(agent().enabled());
+    EXPECT_FALSE(creature().chasing());
+    stepSeconds(0.6);
+    EXPECT_TRUE(clips().isPlaying("Idle"));
+    double idleTime = clips().state("Idle")->time();
+    // The repeating sample still runs and does nothing while the creature stands.
+    stepSeconds(5.0);
+    EXPECT_TRUE(clips().isPlaying("Idle"));
+    EXPECT_FALSE(clips().isPlaying("Walk"));
+    // The player steps back and into it again: a second failure, the idle runs on.
+    glm::vec3 p = player().position();
+    player().setPosition(p + glm::vec3(0, 0, 3));
+    step(3);
+    player().setPosition(p);
+    step(3);
+    EXPECT_EQ(count("Mission Failed"), 2);
+    EXPECT_GT(clips().state("Idle")->time(), idleTime + 5.0);
+}
+
+TEST_F(Pursuer, LuredOntoTheDeathSpotItDiesThereAndTheLevelIsWonOnce) {
+    engine::Transform& spot = object("/DeathSpot").transform();
+    creature().SetSpecificPosition(&spot);
+    EXPECT_FALSE(agent().enabled());
+    EXPECT_FALSE(creature().chasing());
+    stepSeconds(0.38);
+    EXPECT_GT(flat(creatureAt(), spot.position()), 5.0f) << "it waits 0.4 s before it is moved";
+    stepSeconds(0.05);
+    EXPECT_LT(flat(creatureAt(), spot.position()), 1e-4f);
+    EXPECT_NEAR(object("/Creature").transform().forward().x, 1.0f, 1e-4);
+    EXPECT_TRUE(clips().isPlaying("Death"));
+    EXPECT_TRUE(shown("/Complete"));
+    // The player was turned to watch it die.
+    glm::vec3 toCreature = glm::normalize(creatureAt() - player().position());
+    EXPECT_GT(glm::dot(player().forward(), toCreature), 0.999f);
+    // A second lure while the death plays moves it again but wins no second time.
+    component<engine::CanvasGroup>("/Complete").setBlocksRaycasts(false);
+    creature().SetSpecificPosition(&object("/FarCorner").transform());
+    stepSeconds(0.5);
+    EXPECT_LT(flat(creatureAt(), {15, 0, -15}), 1e-4f);
+    EXPECT_FALSE(shown("/Complete"));
+    // Dead, it catches no one: the player walking into the body is not a failure.
+    player().setPosition(creatureAt() + glm::vec3(0, 1, 0.6f));
+    step(5);
+    EXPECT_EQ(count("Mission Failed"), 0);
+    EXPECT_FALSE(shown("/Failed"));
+}
+
+TEST_F(Pursuer, SentAwayAfterACaptureItHuntsAgainAtOnceAndKeepsTheFiveSecondSamples) {
+    stepSeconds(2.1); // first sample at 2 s
+    getCaught();
+    double caughtAt = scene->time();
+    // The lever's hook names the far corner by its path.
+    object("/Lever").setActive(true);
+    stepSeconds(0.45);
+    EXPECT_LT(flat(creatureAt(), {15, 0, -15}), 1e-4f);
+    EXPECT_FALSE(agent().enabled());
+    stepSeconds(0.4);
+    EXPECT_TRUE(agent().enabled());
+    EXPECT_TRUE(creature().chasing());
+    EXPECT_TRUE(agent().hasPath());
+    EXPECT_LT(flat(agent().destination(), player().position()), 0.3f);
+    // The samples of the first schedule (2, 7, 12, ... s) go on.
+    player().setPosition({-15, 1, 15});
+    double nextSample = 2.0 + 5.0 * std::ceil((scene->time() - 2.0) / 5.0);
+    stepSeconds(nextSample - scene->time() + 0.05);
+    EXPECT_LT(flat(agent().destination(), {-15, 0, 15}), 0.3f);
+    EXPECT_GT(scene->time(), caughtAt);
+}
+
+TEST_F(Pursuer, SwitchedOffItStopsSamplingForGoodAndASendAwaySetsOneDestination) {
+    creature().setEnabled(false);
+    EXPECT_FALSE(creature().isInvoking("ChasePlayer"));
+    creature().setEnabled(true);
+    creature().SetSpecificPosition2(&object("/FarCorner").transform());
+    stepSeconds(0.85);
+    EXPECT_LT(flat(agent().destination(), {0, 0, 15}), 0.3f);
+    player().setPosition({-15, 1, 15});
+    stepSeconds(10);
+    EXPECT_LT(flat(agent().destination(), {0, 0, 15}), 0.3f);
+}
+
+TEST_F(Pursuer, AHandHitOnlySaysSo) {
+    creature().OnHandHit();
+    EXPECT_EQ(count("Player Hand Hit Monster Apply Damage"), 1);
+    EXPECT_TRUE(creature().chasing());
+    EXPECT_TRUE(agent().enabled());
+}
+
+class PursuerAlone : public testsupport::SceneFixture {};
+
+TEST_F(PursuerAlone, WithoutAGameManagerItSaysSoOnceAndStaysIdle) {
+    load(level(false));
+    stepSeconds(8);
+    int lines = 0;
+    for (auto& l : log.lines())
+        lines += l.text.find("finds no game manager") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(component<engine::NavMeshAgent>("/Creature").hasPath());
+    EXPECT_TRUE(component<engine::Animation>("/Creature").isPlaying("Idle"));
+}
+
+TEST_F(PursuerAlone, ABindingToAPointThatIsNotThereIsAnErrorAtLoad) {
+    std::string bad = level();
+    const std::string good = "\"arg\": \"/FarCorner\"";
+    bad.replace(bad.find(good), good.size(), "\"arg\": \"/FarCornr\"");
+    std::string errors = loadErrors(bad);
+    EXPECT_NE(errors.find("/Lever"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("FarCornr"), std::string::npos) << errors;
+}
+
+} // namespace
