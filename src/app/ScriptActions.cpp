@@ -1,10 +1,10 @@
 #include "app/ScriptActions.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 
 #include "platform/ads/LocalAdService.h"
+#include "platform/core/JsonText.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 
@@ -154,14 +154,11 @@ std::string Script::parse(const nlohmann::json& doc) {
 }
 
 std::string Script::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return "cannot open the script " + path;
+    std::string text;
+    if (auto problem = engine::JsonText::readFile(path, text))
+        return "cannot open the script " + path + ": " + *problem;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        return path + ": malformed JSON: " + e.what();
-    }
+    if (auto problem = engine::JsonText::parse(text, doc)) return path + ": " + *problem;
     auto e = parse(doc);
     return e.empty() ? e : path + ": " + e;
 }

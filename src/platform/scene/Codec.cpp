@@ -1,5 +1,7 @@
 #include "platform/scene/Codec.h"
 
+#include <cmath>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 
@@ -27,6 +29,13 @@ std::string jsonTypeName(const nlohmann::json& j) {
     }
 }
 
+float floatFrom(const nlohmann::json& j) {
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+        throw LoadError("number " + j.dump() + " is out of range");
+    return static_cast<float>(v);
+}
+
 void readFloats(float* out, int minCount, int count, const nlohmann::json& j) {
     if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > count)
         throw LoadError("expected a list of " +
@@ -36,7 +45,7 @@ void readFloats(float* out, int minCount, int count, const nlohmann::json& j) {
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number())
             throw LoadError("expected numbers, item " + std::to_string(i) + " is " + jsonTypeName(j[i]));
-        out[i] = j[i].get<float>();
+        out[i] = floatFrom(j[i]);
     }
 }
 

@@ -60,12 +60,15 @@ struct Codec<int> {
     static nlohmann::json write(const int& v) { return v; }
 };
 
+// A JSON number as a float; one beyond the float range is an error, not infinity.
+float floatFrom(const nlohmann::json& j);
+
 template <>
 struct Codec<float> {
     static constexpr const char* name = "float";
     static void read(float& out, const nlohmann::json& j, LoadContext&) {
         if (!j.is_number()) throw LoadError("expected a number, got " + jsonTypeName(j));
-        out = j.get<float>();
+        out = floatFrom(j);
     }
     static nlohmann::json write(const float& v) { return v; }
 };

@@ -1,11 +1,13 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
-#include <fstream>
+#include <map>
+#include <optional>
 #include <set>
-#include <sstream>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Layers.h"
 #include "platform/scene/Component.h"
 
@@ -31,7 +33,7 @@ public:
 private:
     void readAssets();
     void buildObject(const json& spec, Object* parent, const std::string& parentPath);
-    json expandPrefab(const json& spec, int depth);
+    json expandPrefab(const json& spec);
     void applyOverrides(json& target, const json& overrides);
     void readObjectHeader(Object& o, const json& spec, const std::string& where);
     void readTransform(Object& o, const json& t, const std::string& where);
@@ -43,6 +45,114 @@ private:
     const json& doc_;
     std::deque<json> expanded_; // expanded prefab specs, kept in place for the field pass
     std::vector<PendingFields> pending_;
+};
+
+// The text of a string member, or "" when it is missing or not a string.
+std::string stringAt(const json& j, const char* key) {
+    if (!j.is_object()) return {};
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Sizes up the object tree with every prefab expanded, before anything is built, so that a prefab
+// that contains itself, or a small file that expands to millions of objects or nests deeper than
+// the loader can follow, is refused at once.
+class TreeSize {
+public:
+    explicit TreeSize(const json& doc) {
+        if (doc.contains("prefabs") && doc["prefabs"].is_object()) prefabs_ = &doc["prefabs"];
+    }
+
+    // The first problem found, with the path of the object where it shows, or nothing.
+    std::optional<std::string> check(const json& objects) {
+        long long total = 0;
+        for (auto& spec : objects) {
+            Size s = ofObject(spec, 1, "");
+            if (problem_) return problem_;
+            total = std::min(total + s.objects, SceneLoader::kMaxObjects + 1);
+        }
+        if (total > SceneLoader::kMaxObjects)
+            return "the scene holds more than " + std::to_string(SceneLoader::kMaxObjects) +
+                   " objects once its prefabs are expanded";
+        return std::nullopt;
+    }
+
+private:
+    struct Size {
+        long long objects = 0;
+        int depth = 0; // levels of objects, the object itself being 1
+    };
+
+    Size ofObject(const json& spec, int level, const std::string& parentPath) {
+        if (problem_ || !spec.is_object()) return {};
+        std::string name = stringAt(spec, "name");
+        if (name.empty() && prefabs_)
+            name = stringAt(prefabs_->value(stringAt(spec, "prefab"), json()), "name");
+        return ofObjectAt(spec, level, parentPath + "/" + (name.empty() ? "?" : name));
+    }
+
+    // The same, for the object at `where` (an instance's name replaces its prefab's).
+    Size ofObjectAt(const json& spec, int level, const std::string& where) {
+        if (problem_ || !spec.is_object()) return {};
+        if (level > SceneLoader::kMaxObjectDepth) {
+            tooDeep(where);
+            return {};
+        }
+        Size s{1, 1};
+        if (spec.contains("prefab")) s = ofPrefab(stringAt(spec, "prefab"), level, where);
+        if (spec.contains("children") && spec["children"].is_array()) {
+            for (auto& child : spec["children"]) {
+                Size c = ofObject(child, level + 1, where);
+                if (problem_) return {};
+                s.objects = std::min(s.objects + c.objects, SceneLoader::kMaxObjects + 1);
+                s.depth = std::max(s.depth, c.depth + 1);
+            }
+        }
+        return s;
+    }
+
+    void tooDeep(const std::string& where) {
+        fail(where.substr(0, where.find('/', 1)) + ": objects nest more than " +
+             std::to_string(SceneLoader::kMaxObjectDepth) + " deep");
+    }
+
+    Size ofPrefab(const std::string& name, int level, const std::string& where) {
+        if (!prefabs_ || !prefabs_->contains(name)) return {1, 1}; // the builder names the unknown prefab
+        if (auto known = done_.find(name); known != done_.end()) {
+            if (level + known->second.depth - 1 > SceneLoader::kMaxObjectDepth) tooDeep(where);
+            return known->second;
+        }
+        if (std::find(open_.begin(), open_.end(), name) != open_.end()) {
+            auto from = std::find(open_.begin(), open_.end(), name);
+            std::string cycle;
+            for (auto it = from; it != open_.end(); ++it)
+                cycle += *it + " -> ";
+            fail(where + ": prefab \"" + name + "\" contains itself (" + cycle + name + ")");
+            return {};
+        }
+        if (static_cast<int>(open_.size()) >= SceneLoader::kMaxPrefabNesting) {
+            std::string chain;
+            for (auto& n : open_)
+                chain += n + " -> ";
+            fail(where + ": prefabs nest more than " + std::to_string(SceneLoader::kMaxPrefabNesting) +
+                 " deep (" + chain + name + ")");
+            return {};
+        }
+        open_.push_back(name);
+        Size s = ofObjectAt((*prefabs_)[name], level, where);
+        open_.pop_back();
+        if (!problem_) done_[name] = s;
+        return s;
+    }
+
+    void fail(std::string why) {
+        if (!problem_) problem_ = std::move(why);
+    }
+
+    const json* prefabs_ = nullptr;
+    std::map<std::string, Size> done_;
+    std::vector<std::string> open_;
+    std::optional<std::string> problem_;
 };
 
 const std::set<std::string>& objectKeys() {
@@ -64,8 +174,15 @@ void Builder::build() {
     if (doc_.contains("prefabs") && !doc_["prefabs"].is_object())
         issues_.add("prefabs", "must be an object of prefabs by name");
 
+    const bool hasObjects = doc_.contains("objects") && doc_["objects"].is_array();
+    if (hasObjects) {
+        if (auto problem = TreeSize(doc_).check(doc_["objects"])) {
+            issues_.add("", *problem);
+            return;
+        }
+    }
     readAssets();
-    if (!doc_.contains("objects") || !doc_["objects"].is_array()) {
+    if (!hasObjects) {
         issues_.add("objects", "the scene needs a list of \"objects\"");
         return;
     }
@@ -118,13 +235,12 @@ void Builder::readAssets() {
     }
 }
 
-json Builder::expandPrefab(const json& spec, int depth) {
-    if (depth > 16) throw LoadError("prefabs nest more than 16 deep (does one contain itself?)");
-    std::string name = spec["prefab"].is_string() ? spec["prefab"].get<std::string>() : "";
+json Builder::expandPrefab(const json& spec) {
+    std::string name = stringAt(spec, "prefab");
     if (!doc_.contains("prefabs") || !doc_["prefabs"].is_object() || !doc_["prefabs"].contains(name))
         throw LoadError("unknown prefab \"" + name + "\"");
     json out = doc_["prefabs"][name];
-    if (out.contains("prefab")) out = expandPrefab(out, depth + 1);
+    if (out.contains("prefab")) out = expandPrefab(out); // TreeSize has ruled out cycles
     for (auto& [key, value] : spec.items()) {
         if (key == "prefab" || key == "overrides") continue;
         if (key == "transform" && out.contains("transform") && value.is_object() &&
@@ -160,7 +276,7 @@ void Builder::applyOverrides(json& target, const json& overrides) {
             json* next = nullptr;
             if (at->contains("children") && (*at)["children"].is_array())
                 for (auto& c : (*at)["children"])
-                    if (c.value("name", "") == part) {
+                    if (stringAt(c, "name") == part) {
                         next = &c;
                         break;
                     }
@@ -180,7 +296,7 @@ void Builder::applyOverrides(json& target, const json& overrides) {
             json* comp = nullptr;
             if (at->contains("components") && (*at)["components"].is_array())
                 for (auto& c : (*at)["components"])
-                    if (c.value("type", "") == key) {
+                    if (stringAt(c, "type") == key) {
                         comp = &c;
                         break;
                     }
@@ -251,15 +367,15 @@ void Builder::readObjectHeader(Object& o, const json& spec, const std::string& w
 
 void Builder::buildObject(const json& input, Object* parent, const std::string& parentPath) {
     const json* spec = &input;
-    std::string provisional =
-        parentPath + "/" + (input.is_object() ? input.value("name", std::string("?")) : "?");
+    std::string provisionalName = stringAt(input, "name");
+    std::string provisional = parentPath + "/" + (provisionalName.empty() ? "?" : provisionalName);
     if (!input.is_object()) {
         issues_.add(provisional, "an object is written as {\"name\", ...}");
         return;
     }
     if (input.contains("prefab")) {
         try {
-            expanded_.push_back(expandPrefab(input, 0));
+            expanded_.push_back(expandPrefab(input));
             spec = &expanded_.back();
         } catch (const LoadError& e) {
             issues_.add(provisional, e.what());
@@ -269,8 +385,11 @@ void Builder::buildObject(const json& input, Object* parent, const std::string& 
             return;
         }
     }
-    if (!spec->contains("name") || !(*spec)["name"].is_string() ||
-        (*spec)["name"].get<std::string>().empty()) {
+    if (spec->contains("name") && !(*spec)["name"].is_string()) {
+        issues_.add(provisional + ".name", "expected a string, got " + jsonTypeName((*spec)["name"]));
+        return;
+    }
+    if (!spec->contains("name") || (*spec)["name"].get<std::string>().empty()) {
         issues_.add(provisional, "every object needs a \"name\"");
         return;
     }
@@ -362,13 +481,6 @@ void Builder::readSystemSettings() {
     }
 }
 
-int lineOfByte(std::string_view text, std::size_t byte) {
-    int line = 1;
-    for (std::size_t i = 0; i < text.size() && i < byte; ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
-
 } // namespace
 
 namespace {
@@ -389,11 +501,8 @@ std::unique_ptr<Scene> buildScene(Context& context, const nlohmann::json& doc, c
 std::unique_ptr<Scene> parseAndBuild(Context& context, std::string_view text, const std::string& sceneName,
                                      LoadIssues& issues) {
     json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        issues.add("line " + std::to_string(lineOfByte(text, e.byte > 0 ? e.byte - 1 : 0)),
-                   "malformed JSON: " + std::string(e.what()));
+    if (auto problem = JsonText::parse(text, doc)) {
+        issues.add("", *problem);
         return nullptr;
     }
     return buildScene(context, doc, sceneName, issues);
@@ -401,17 +510,15 @@ std::unique_ptr<Scene> parseAndBuild(Context& context, std::string_view text, co
 
 std::unique_ptr<Scene> readAndBuild(Context& context, const std::string& path, LoadIssues& issues) {
     if (issues.file.empty()) issues.file = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        issues.add("", "cannot open the scene file");
+    std::string text;
+    if (auto problem = JsonText::readFile(path, text)) {
+        issues.add("", "cannot open the scene file: " + *problem);
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
-    return parseAndBuild(context, buffer.str(), name, issues);
+    return parseAndBuild(context, text, name, issues);
 }
 
 std::unique_ptr<Scene> finished(std::unique_ptr<Scene> scene) {

@@ -17,6 +17,13 @@ namespace engine {
 // it has run a single step.
 class SceneLoader {
 public:
+    // Limits far above any real level, so that a damaged or hostile file is refused before it can
+    // take the game's memory or stack: objects once prefabs are expanded, levels of objects inside
+    // one another, and prefabs inside one another.
+    static constexpr long long kMaxObjects = 100000;
+    static constexpr int kMaxObjectDepth = 200;
+    static constexpr int kMaxPrefabNesting = 16;
+
     static std::unique_ptr<Scene> loadFile(Context& context, const std::string& path, LoadIssues& issues);
     static std::unique_ptr<Scene> loadText(Context& context, std::string_view text,
                                            const std::string& sceneName, LoadIssues& issues);

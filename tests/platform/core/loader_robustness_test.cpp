@@ -82,3 +82,77 @@ TEST(LoaderRobustness, DamagedPlayLevelsLoadOrAreRefusedAndNeverCrash) {
 }
 
 } // namespace
+
+namespace {
+
+// "P" and a number (appended, which keeps GCC's string warnings quiet).
+std::string numbered(const char* prefix, int i) {
+    std::string s = prefix;
+    s += std::to_string(i);
+    return s;
+}
+
+// `depth` objects, each inside the one before.
+std::string nestedObjects(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+// A scene of `hundreds` instances of a 100-object prefab, plus `extra` plain objects.
+std::string manyObjects(int hundreds, int extra) {
+    nlohmann::json ten = {{"name", "T"}, {"children", nlohmann::json::array()}};
+    nlohmann::json hundred = {{"name", "H"}, {"children", nlohmann::json::array()}};
+    for (int i = 0; i < 9; ++i) {
+        ten["children"].push_back({{"name", numbered("t", i)}});
+        hundred["children"].push_back({{"name", numbered("h", i)}});
+        hundred["children"].push_back({{"prefab", "Ten"}, {"name", numbered("T", i)}});
+    }
+    nlohmann::json doc = {{"prefabs", {{"Ten", ten}, {"Hundred", hundred}}},
+                          {"objects", nlohmann::json::array()}};
+    for (int i = 0; i < hundreds; ++i)
+        doc["objects"].push_back({{"prefab", "Hundred"}, {"name", numbered("H", i)}});
+    for (int i = 0; i < extra; ++i)
+        doc["objects"].push_back({{"name", numbered("X", i)}});
+    return doc.dump();
+}
+
+// Prefabs P1 .. Pn, each holding the next.
+std::string nestedPrefabs(int n) {
+    nlohmann::json prefabs = nlohmann::json::object();
+    for (int i = 1; i <= n; ++i) {
+        nlohmann::json p = {{"name", numbered("P", i)}};
+        if (i < n) p["children"] = {{{"prefab", numbered("P", i + 1)}}};
+        prefabs[numbered("P", i)] = p;
+    }
+    return nlohmann::json{{"prefabs", prefabs}, {"objects", {{{"prefab", "P1"}}}}}.dump();
+}
+
+class LoadLimits : public testsupport::SceneFixture {};
+
+TEST_F(LoadLimits, AtEachLimitTheSceneLoadsAndOnePastIsRefused) {
+    engine::Scene& deep = load(nestedObjects(engine::SceneLoader::kMaxObjectDepth));
+    step(3);
+    std::string path;
+    for (int i = 0; i < engine::SceneLoader::kMaxObjectDepth; ++i)
+        path += "/N";
+    EXPECT_NE(deep.find(path), nullptr);
+    EXPECT_NE(
+        loadErrors(nestedObjects(engine::SceneLoader::kMaxObjectDepth + 1)).find("nest more than 200 deep"),
+        std::string::npos);
+
+    engine::Scene& nested = load(nestedPrefabs(engine::SceneLoader::kMaxPrefabNesting));
+    EXPECT_NE(nested.find("/P1/P2/P3/P4/P5/P6/P7/P8/P9/P10/P11/P12/P13/P14/P15/P16"), nullptr);
+    EXPECT_NE(loadErrors(nestedPrefabs(engine::SceneLoader::kMaxPrefabNesting + 1))
+                  .find("prefabs nest more than 16 deep (P1 -> P2 -> P3"),
+              std::string::npos);
+
+    engine::Scene& many = load(manyObjects(1000, 0));
+    EXPECT_NE(many.find("/H999/T8/t8"), nullptr);
+    EXPECT_NE(loadErrors(manyObjects(1000, 1)).find("more than 100000 objects"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "platform/core/JsonText.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Builds the tree event by event, so that duplicate keys and deep nesting are seen where they
+// occur, and the parser's own errors arrive with their position instead of as exceptions.
+class TreeBuilder : public nlohmann::json_sax<Json> {
+public:
+    TreeBuilder(Json& root, int maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+    bool null() override { return put(nullptr); }
+    bool boolean(bool v) override { return put(v); }
+    bool number_integer(number_integer_t v) override { return put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return put(v); }
+    bool string(string_t& v) override { return put(std::move(v)); }
+    bool binary(binary_t&) override { return fail("binary data is not JSON"); }
+
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& k) override {
+        Level& top = stack_.back();
+        if (top.node->contains(k))
+            return fail("the key \"" + k + "\" appears twice in " + pathOf(stack_.size()) +
+                        " (only one of them would count)");
+        top.key = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        std::string what = e.what();
+        if (auto end = what.find("] "); what.starts_with("[") && end != std::string::npos)
+            what = what.substr(end + 2);
+        errorByte_ = position;
+        if (e.id == 406)
+            problem_ = "a number too large to read: " + what;
+        else
+            problem_ = "malformed JSON: " + what;
+        return false;
+    }
+
+    const std::optional<std::string>& problem() const { return problem_; }
+    std::optional<std::size_t> errorByte() const { return errorByte_; }
+
+private:
+    struct Level {
+        Json* node;
+        std::string key;   // the key being read, in an object
+        std::size_t index; // the item being read, in a list
+    };
+
+    Json* slot() {
+        if (stack_.empty()) return &root_;
+        Level& top = stack_.back();
+        if (top.node->is_array()) {
+            top.node->push_back(nullptr);
+            ++top.index;
+            return &top.node->back();
+        }
+        return &(*top.node)[top.key];
+    }
+
+    template <class V>
+    bool put(V&& v) {
+        *slot() = Json(std::forward<V>(v));
+        return true;
+    }
+
+    bool open(Json empty) {
+        if (static_cast<int>(stack_.size()) >= maxDepth_)
+            return fail("the JSON nests more than " + std::to_string(maxDepth_) + " deep");
+        Json* at = slot();
+        *at = std::move(empty);
+        stack_.push_back({at, {}, 0});
+        return true;
+    }
+
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    // "/objects/2/components/0": where the object at `depth` levels sits in the file.
+    std::string pathOf(std::size_t depth) const {
+        std::string out;
+        for (std::size_t i = 0; i + 1 < depth; ++i) {
+            const Level& l = stack_[i];
+            out += "/" + (l.node->is_array() ? std::to_string(l.index - 1) : l.key);
+        }
+        return out.empty() ? "the top-level object" : out;
+    }
+
+    bool fail(std::string why) {
+        if (!problem_) problem_ = std::move(why);
+        return false;
+    }
+
+    Json& root_;
+    int maxDepth_;
+    std::vector<Level> stack_;
+    std::optional<std::string> problem_;
+    std::optional<std::size_t> errorByte_;
+};
+
+} // namespace
+
+int JsonText::lineOfByte(std::string_view text, std::size_t byte) {
+    int line = 1;
+    for (std::size_t i = 0; i < text.size() && i < byte; ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+std::optional<std::string> JsonText::parse(std::string_view text, Json& out, int maxDepth) {
+    out = Json();
+    TreeBuilder builder(out, maxDepth);
+    const bool parsed = Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true);
+    if (parsed && !builder.problem()) return std::nullopt;
+    out = Json();
+    std::string why = builder.problem().value_or("malformed JSON");
+    if (auto byte = builder.errorByte())
+        return "line " + std::to_string(lineOfByte(text, *byte > 0 ? *byte - 1 : 0)) + ": " + why;
+    return why;
+}
+
+std::optional<std::string> JsonText::readFile(const std::string& path, std::string& out) {
+    out.clear();
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return "no such file";
+    if (std::filesystem::is_directory(status)) return "it is a folder, not a file";
+    if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string("cannot open it: ") + std::strerror(errno);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return "cannot read it";
+    out = std::move(buffer).str();
+    return std::nullopt;
+}
+
+} // namespace engine
