@@ -75,12 +75,19 @@ int run(const RunOptions& options) {
         int cap = settings.getInt("frameCap", 0);
         displayOptions.frameCap = (cap == 30 || cap == 60) ? cap : 0;
         display = engine::Display::open(displayOptions, &why);
-        if (!display) {
-            if (!options.headless)
-                std::fprintf(stderr, "gripline: no display (%s); running headless\n", why.c_str());
-            else
-                std::fprintf(stderr, "gripline: cannot draw for the screenshot (%s)\n", why.c_str());
+        if (!display && !options.screenshotPath.empty()) {
+            // A picture needs no screen: without one, it is drawn offscreen.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+            std::string offscreenWhy;
+            display = engine::Display::open(displayOptions, &offscreenWhy);
+            if (!display) {
+                std::fprintf(stderr, "gripline: cannot draw the screenshot %s (%s; offscreen: %s)\n",
+                             options.screenshotPath.c_str(), why.c_str(), offscreenWhy.c_str());
+                return 1;
+            }
+            std::fprintf(stderr, "gripline: no display (%s); drawing offscreen\n", why.c_str());
         }
+        if (!display) std::fprintf(stderr, "gripline: no display (%s); running headless\n", why.c_str());
     }
     bool window = display && !options.headless;
     context.setHasDisplay(display != nullptr);
@@ -113,6 +120,7 @@ int run(const RunOptions& options) {
     long budget = frameBudget(options, window);
     Uint64 last = SDL_GetPerformanceCounter();
     int exitCode = 0;
+    long framesRun = 0;
     for (long frame = 1; budget < 0 || frame <= budget; ++frame) {
         double dt = kHeadlessFrame;
         if (window) {
@@ -147,7 +155,14 @@ int run(const RunOptions& options) {
         // The game stands still behind an advertisement: its clock does not move.
         scenes->frame(ads->isShowing() ? 0.0 : dt, display != nullptr);
         if (display) display->swap();
+        framesRun = frame;
     }
+
+    // An action the run never reached is most likely a typo in its frame or time.
+    if (exitCode == 0)
+        for (auto& a : script.notRun())
+            log.warning("gripline: warning: script " + a + " did not run: the run ended after frame " +
+                        std::to_string(framesRun));
 
     if (!options.dumpStatePath.empty() && scenes->current())
         if (!writeFile(options.dumpStatePath, dumpState(*scenes->current(), settings).dump(2) + "\n", log))

@@ -1,19 +1,77 @@
 #include "app/ScriptActions.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "platform/ads/LocalAdService.h"
 #include "platform/core/JsonText.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
 namespace app {
 
 namespace {
-std::map<std::string, ScriptHandler>& table() {
-    static std::map<std::string, ScriptHandler> handlers;
-    return handlers;
+struct Entry {
+    ScriptHandler handler;
+    ScriptCheck check;
+};
+
+std::map<std::string, Entry>& table() {
+    static std::map<std::string, Entry> entries;
+    return entries;
+}
+
+// The kind of constant a script passes as an argument, as an operation sees it.
+engine::ArgKind argKindOf(const nlohmann::json& j, engine::ArgKind wanted) {
+    if (j.is_boolean()) return engine::ArgKind::Bool;
+    if (j.is_number_integer()) return engine::ArgKind::Int;
+    if (j.is_number()) return engine::ArgKind::Float;
+    if (j.is_string())
+        return wanted == engine::ArgKind::Object ? engine::ArgKind::Object : engine::ArgKind::String;
+    if (j.is_null() && wanted == engine::ArgKind::Object) return engine::ArgKind::Object; // no object
+    return engine::ArgKind::None;
+}
+
+// A call names a class, one of its operations (or an assignable field, or "enabled") and an
+// argument of the kind it takes: all of that is known before the run.
+std::string checkCall(const nlohmann::json& a) {
+    if (!a.contains("type") || !a["type"].is_string()) return "needs a \"type\" (the component's class)";
+    if (!a.contains("method") || !a["method"].is_string()) return "needs a \"method\"";
+    const std::string typeName = a["type"].get<std::string>();
+    const std::string method = a["method"].get<std::string>();
+    const engine::TypeInfo* type = engine::TypeRegistry::instance().find(typeName);
+    if (!type || type->isRecord) return "unknown class \"" + typeName + "\"";
+    engine::ArgKind wanted = engine::ArgKind::None;
+    if (const engine::OpInfo* op = type->op(method))
+        wanted = op->arg;
+    else if (method == "enabled")
+        wanted = engine::ArgKind::Bool;
+    else if (const engine::FieldInfo* f = type->field(method); f && f->assign)
+        wanted = f->assignKind;
+    else
+        return typeName + " has no operation \"" + method + "\"";
+    if (!a.contains("arg")) return {};
+    const std::string what = typeName + "." + method;
+    if (wanted == engine::ArgKind::None) return what + " takes no argument";
+    const engine::ArgKind given = argKindOf(a["arg"], wanted);
+    if (given == engine::ArgKind::None || !engine::argFits(wanted, given))
+        return what + " takes an argument of kind " + engine::argKindName(wanted) + ", not " +
+               engine::jsonTypeName(a["arg"]);
+    return {};
+}
+
+// A scene the script loads is one of the game's, by name, and it is there.
+std::string checkLoad(const nlohmann::json& a) {
+    if (!a["load"].is_string()) return "\"load\" needs a scene name";
+    const std::string name = a["load"].get<std::string>();
+    if (!engine::SceneLoader::validSceneName(name))
+        return "\"load\" takes a scene name (letters, digits, '_' and '-'), not \"" + name + "\"";
+    if (!std::filesystem::is_regular_file(engine::SceneLoader::pathForName(name)))
+        return "there is no scene \"" + name + "\" (" + engine::SceneLoader::pathForName(name) + ")";
+    return {};
 }
 
 std::string targetOf(const nlohmann::json& a, const char* key, ScriptContext& ctx, engine::Component*& out) {
@@ -44,15 +102,19 @@ engine::Value argFrom(const nlohmann::json& j, engine::Scene& scene) {
 
 // The actions every run knows; services add theirs (input: press, touch, drag, ...).
 const bool builtins = [] {
-    ScriptActions::add("call", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
-        engine::Component* c = nullptr;
-        if (auto e = targetOf(a, "call", ctx, c); !e.empty()) return e;
-        if (!a.contains("method") || !a["method"].is_string()) return "needs a \"method\"";
-        engine::Value arg = a.contains("arg") ? argFrom(a["arg"], *ctx.scenes.current()) : engine::Value{};
-        if (!engine::invokeByName(*c, a["method"].get<std::string>(), arg))
-            return c->type().name + " has no operation \"" + a["method"].get<std::string>() + "\"";
-        return {};
-    });
+    ScriptActions::add(
+        "call",
+        [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+            engine::Component* c = nullptr;
+            if (auto e = targetOf(a, "call", ctx, c); !e.empty()) return e;
+            if (!a.contains("method") || !a["method"].is_string()) return "needs a \"method\"";
+            engine::Value arg =
+                a.contains("arg") ? argFrom(a["arg"], *ctx.scenes.current()) : engine::Value{};
+            if (!engine::invokeByName(*c, a["method"].get<std::string>(), arg))
+                return c->type().name + " has no operation \"" + a["method"].get<std::string>() + "\"";
+            return {};
+        },
+        checkCall);
     ScriptActions::add("set", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
         engine::Component* c = nullptr;
         if (auto e = targetOf(a, "set", ctx, c); !e.empty()) return e;
@@ -87,22 +149,30 @@ const bool builtins = [] {
         local->click();
         return {};
     });
-    ScriptActions::add("load", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
-        if (!a["load"].is_string()) return "\"load\" needs a scene name";
-        ctx.scenes.requestLoad(a["load"].get<std::string>());
-        return {};
-    });
+    ScriptActions::add(
+        "load",
+        [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+            if (auto e = checkLoad(a); !e.empty()) return e;
+            ctx.scenes.requestLoad(a["load"].get<std::string>());
+            return {};
+        },
+        checkLoad);
     return true;
 }();
 } // namespace
 
-void ScriptActions::add(std::string key, ScriptHandler handler) {
-    table()[std::move(key)] = std::move(handler);
+void ScriptActions::add(std::string key, ScriptHandler handler, ScriptCheck check) {
+    table()[std::move(key)] = {std::move(handler), std::move(check)};
 }
 
 const ScriptHandler* ScriptActions::find(const std::string& key) {
     auto it = table().find(key);
-    return it == table().end() ? nullptr : &it->second;
+    return it == table().end() ? nullptr : &it->second.handler;
+}
+
+const ScriptCheck* ScriptActions::findCheck(const std::string& key) {
+    auto it = table().find(key);
+    return it == table().end() || !it->second.check ? nullptr : &it->second.check;
 }
 
 std::vector<std::string> ScriptActions::keys() {
@@ -115,7 +185,9 @@ std::vector<std::string> ScriptActions::keys() {
 std::string Script::parse(const nlohmann::json& doc) {
     if (!doc.is_array()) return "a script is a JSON list of actions";
     actions_.clear();
-    next_ = 0;
+    byFrame_.clear();
+    byTime_.clear();
+    nextByFrame_ = nextByTime_ = 0;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& a = doc[i];
         std::string where = "action " + std::to_string(i) + ": ";
@@ -148,8 +220,15 @@ std::string Script::parse(const nlohmann::json& doc) {
                 known += (known.empty() ? "" : ", ") + k;
             return where + "no action; known actions: " + known;
         }
+        if (const ScriptCheck* check = ScriptActions::findCheck(act.key))
+            if (auto e = (*check)(a); !e.empty()) return where + "(" + act.key + "): " + e;
+        (act.frame >= 0 ? byFrame_ : byTime_).push_back(actions_.size());
         actions_.push_back(std::move(act));
     }
+    auto byFrame = [this](std::size_t x, std::size_t y) { return actions_[x].frame < actions_[y].frame; };
+    auto byTime = [this](std::size_t x, std::size_t y) { return actions_[x].at < actions_[y].at; };
+    std::stable_sort(byFrame_.begin(), byFrame_.end(), byFrame);
+    std::stable_sort(byTime_.begin(), byTime_.end(), byTime);
     return {};
 }
 
@@ -165,18 +244,37 @@ std::string Script::load(const std::string& path) {
 
 std::string Script::runDue(long frame, double timeAtEndOfFrame, ScriptContext& ctx) {
     constexpr double epsilon = 1e-9;
-    for (auto& a : actions_) {
-        if (a.key.empty()) continue; // already ran
-        bool due = a.frame >= 0 ? a.frame <= frame : a.at <= timeAtEndOfFrame + epsilon;
-        if (!due) continue;
-        std::string key = std::move(a.key);
-        a.key.clear();
-        ++next_;
-        const ScriptHandler* h = ScriptActions::find(key);
+    std::vector<std::size_t> due;
+    while (nextByFrame_ < byFrame_.size() && actions_[byFrame_[nextByFrame_]].frame <= frame)
+        due.push_back(byFrame_[nextByFrame_++]);
+    while (nextByTime_ < byTime_.size() && actions_[byTime_[nextByTime_]].at <= timeAtEndOfFrame + epsilon)
+        due.push_back(byTime_[nextByTime_++]);
+    std::sort(due.begin(), due.end());
+    for (std::size_t i : due) {
+        Action& a = actions_[i];
+        const ScriptHandler* h = ScriptActions::find(a.key);
         if (auto e = (*h)(a.body, ctx); !e.empty())
-            return "script action " + std::to_string(a.index) + " (" + key + "): " + e;
+            return "script action " + std::to_string(a.index) + " (" + a.key + "): " + e;
     }
     return {};
+}
+
+std::vector<std::string> Script::notRun() const {
+    std::vector<std::size_t> left(byFrame_.begin() + static_cast<std::ptrdiff_t>(nextByFrame_),
+                                  byFrame_.end());
+    left.insert(left.end(), byTime_.begin() + static_cast<std::ptrdiff_t>(nextByTime_), byTime_.end());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> out;
+    for (std::size_t i : left) {
+        const Action& a = actions_[i];
+        std::ostringstream when;
+        if (a.frame >= 0)
+            when << "frame " << a.frame;
+        else
+            when << a.at << " s";
+        out.push_back("action " + std::to_string(a.index) + " (" + a.key + ") at " + when.str());
+    }
+    return out;
 }
 
 } // namespace app

@@ -20,25 +20,35 @@ struct ScriptContext {
 // The kinds of timed action a --script may hold, by their key ("call", "set", "press", ...).
 // A handler carries out one action and returns an error text, or "" when it went well.
 using ScriptHandler = std::function<std::string(const nlohmann::json& action, ScriptContext& ctx)>;
+// What can be known of an action before the run (a scene name, a class and its operation): an
+// error text, or "" when it may run.
+using ScriptCheck = std::function<std::string(const nlohmann::json& action)>;
 
 class ScriptActions {
 public:
-    static void add(std::string key, ScriptHandler handler);
+    static void add(std::string key, ScriptHandler handler, ScriptCheck check = nullptr);
     static const ScriptHandler* find(const std::string& key);
+    static const ScriptCheck* findCheck(const std::string& key);
     static std::vector<std::string> keys();
 };
 
 // A script: a JSON list of actions, each with "frame": n (before frame n, counting from 1) or
-// "at": seconds (before the first frame that reaches that time), and one action key.
+// "at": seconds of the current scene's clock (before the first frame that reaches that time; the
+// clock starts again at each scene load), and one action key. Actions due before the same frame
+// run in the order the file lists them.
 class Script {
 public:
     // Checks the whole file before anything runs; returns "" or the first problem.
     std::string parse(const nlohmann::json& doc);
     std::string load(const std::string& path);
 
-    // Runs every action due before a frame; returns "" or the first failure.
+    // Runs every action due before a frame; returns "" or the first failure. Actions are kept in
+    // the order they fall due, so each is looked at once however long the script is.
     std::string runDue(long frame, double timeAtEndOfFrame, ScriptContext& ctx);
-    bool done() const { return next_ >= actions_.size(); }
+    bool done() const { return nextByFrame_ >= byFrame_.size() && nextByTime_ >= byTime_.size(); }
+    // The actions that have not run, in words ("action 4 (log) at frame 900"), for the warning at
+    // the end of a run that stopped before them.
+    std::vector<std::string> notRun() const;
 
 private:
     struct Action {
@@ -49,7 +59,9 @@ private:
         std::size_t index = 0;
     };
     std::vector<Action> actions_;
-    std::size_t next_ = 0;
+    // Indices into actions_, by frame and by time; the next of each not yet run.
+    std::vector<std::size_t> byFrame_, byTime_;
+    std::size_t nextByFrame_ = 0, nextByTime_ = 0;
 };
 
 } // namespace app

@@ -102,6 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
             "duplicate-key.json", false, 1, {"duplicate-key.json", "\"active\" appears twice in /objects/0"}},
         BrokenFile{
             "name-is-a-number.json", false, 1, {"/Level/?.name: expected a string, got a whole number"}},
+        BrokenFile{"script-load-missing-scene.json",
+                   true,
+                   1,
+                   {"script-load-missing-scene.json: action 1: (load): there is no scene \"Nowhere\""}},
+        BrokenFile{"script-load-a-path.json",
+                   true,
+                   1,
+                   {"action 0: (load)", "takes a scene name", "../../etc/passwd"}},
+        BrokenFile{"script-call-wrong-argument.json",
+                   true,
+                   1,
+                   {"Animator.SetTrigger takes an argument of kind string, not a whole number"}},
+        BrokenFile{"script-call-argument-not-taken.json", true, 1, {"SceneSwitch.Load takes no argument"}},
+        BrokenFile{"script-action-past-the-end.json",
+                   true,
+                   0,
+                   {"warning: script action 1 (log) at frame 900 did not run: the run ended after frame 3",
+                    "warning: script action 2 (log) at 60 s did not run"}},
         BrokenFile{".", true, 1, {"cannot open the script tests/app/broken/.", "it is a folder"}}));
 
 } // namespace

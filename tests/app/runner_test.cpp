@@ -6,7 +6,10 @@
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
+#include "app/ScriptActions.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/settings/Settings.h"
 
 namespace {
 
@@ -129,6 +132,51 @@ TEST_F(Runner, SceneAndScriptErrorsExitWithOne) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::run(o), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no action"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Script, ActionsRunInFrameOrderAndThoseOfOneFrameInTheFilesOrder) {
+    engine::Log log;
+    engine::Settings settings{log};
+    engine::Context context{log, settings};
+    auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
+    app::Script script;
+    ASSERT_EQ(script.parse(nlohmann::json::parse(R"([
+      {"frame": 3, "log": "c"}, {"at": 0.02, "log": "b"}, {"frame": 1, "log": "a"},
+      {"frame": 3, "log": "d"}, {"at": 0.04, "log": "e"}, {"frame": 9, "log": "never"}
+    ])")),
+              "");
+    app::ScriptContext ctx{context, *scenes};
+    for (long frame = 1; frame <= 4; ++frame)
+        ASSERT_EQ(script.runDue(frame, frame / 60.0, ctx), "");
+    std::string order;
+    for (auto& line : log.lines())
+        order += line.text;
+    // b falls due at 0.02 s, in frame 2; e at 0.04 s, in frame 3, after c and d by the file's order.
+    EXPECT_EQ(order, "abcde");
+    EXPECT_FALSE(script.done());
+    EXPECT_EQ(script.notRun(), std::vector<std::string>{"action 5 (log) at frame 9"});
+}
+
+TEST_F(Runner, AScreenshotWithoutADisplayIsDrawnOffscreen) {
+    // No X server here: the video driver asked for cannot start, and the runner draws offscreen.
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::unsetenv("DISPLAY");
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 2;
+    o.scene = write("s.json", R"({"objects": [{"name": "C", "components": [{"type": "Counter"}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    o.screenshotPath = (dir_ / "shot.png").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::run(o), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(err.find("drawing offscreen"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "shot.png"));
 }
 
 } // namespace
