@@ -19,6 +19,7 @@ GRIP_REGISTER(chptSelector) {
     b.field("txtChapterName", &chptSelector::txtChapterName);
     b.field("debugchpter", &chptSelector::debugchpter);
     b.field("degubcurrent_chpter", &chptSelector::degubcurrent_chpter);
+    b.op("ShowStoredChapter", &chptSelector::ShowStoredChapter);
 }
 
 namespace {
@@ -90,6 +91,11 @@ void chptSelector::OnChapterClicked(int k) {
         .scale(item->transform(), glm::vec3(kPulseScale), kPulseSeconds)
         .pingPong(1)
         .onComplete([this, k] { SelectChapter(k); });
+}
+
+void chptSelector::ShowStoredChapter() {
+    int stored = settings().getInt(pref_currentChpt, 0);
+    if (stored >= 0 && stored < kChapterSlots) SelectChapter(stored);
 }
 
 void chptSelector::SelectChapter(int k) {

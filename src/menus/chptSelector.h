@@ -35,6 +35,10 @@ class chptSelector : public engine::Component {
     bool debugchpter = false;
     int degubcurrent_chpter = 0;
 
+    // Bound to the chapter screen's opening: the stored chapter is shown chosen, so the preview
+    // is of the chapter that Play starts. An event chapter in store shows no choice.
+    void ShowStoredChapter();
+
     const std::string& chapterName(int k) const { return chapterNames[static_cast<std::size_t>(k)]; }
     engine::Image* highlight() const { return highlightImage.get(); }
 

@@ -161,4 +161,17 @@ TEST_F(ChapterScreen, TheDebugOverrideStoresProgressAndOpensMoreButNeverLocksAga
     EXPECT_EQ(locks(), "0000");
 }
 
+TEST_F(ChapterScreen, OpeningTheScreenShowsTheStoredChapterChosenUnlessAnEventIsStored) {
+    open(3);
+    settings.setInt("chapter", 1);
+    selector().ShowStoredChapter();
+    EXPECT_EQ(cameras(), "0100");
+    EXPECT_EQ(name(), "Misty Mystery");
+    EXPECT_TRUE(highlight(1).object().activeSelf());
+    settings.setInt("chapter", 5);
+    selector().ShowStoredChapter();
+    EXPECT_EQ(cameras(), "0100");
+    EXPECT_EQ(settings.getInt("chapter", -1), 5);
+}
+
 } // namespace
