@@ -1,0 +1,96 @@
+// The creature of chapter 4 in the shipped play level, met the way a player meets it: headless,
+// with only the player's own inputs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/Runner.h"
+
+namespace {
+
+class HuntChapter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               (std::string("gripline-") + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Plays chapter 4 for the given time with the given inputs; returns the game's log.
+    std::string play(double seconds, const std::string& script) {
+        std::ofstream(dir_ / "script.json") << script;
+        app::RunOptions o;
+        o.headless = true;
+        o.scene = "MC_maps";
+        o.seconds = seconds;
+        o.prefsPath = (dir_ / "prefs.json").string();
+        o.dumpStatePath = (dir_ / "state.json").string();
+        o.scriptPath = (dir_ / "script.json").string();
+        o.setPrefs = {{"chapter", 4}};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app::run(o), 0);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "");
+        std::string out = testing::internal::GetCapturedStdout();
+        std::ifstream in(dir_ / "state.json");
+        dump_ = nlohmann::json::parse(in);
+        return out;
+    }
+    const nlohmann::json& object(const std::string& path) {
+        for (auto& o : dump_["objects"])
+            if (o["path"] == path) return o;
+        throw std::runtime_error("no " + path + " in the dump");
+    }
+    const nlohmann::json& fields(const std::string& path, const std::string& type) {
+        for (auto& c : object(path)["components"])
+            if (c["type"] == type) return c["fields"];
+        throw std::runtime_error("no " + type + " on " + path);
+    }
+    float panelAlpha(const std::string& panel) {
+        return fields("/Canvas/" + panel, "CanvasGroup")["alpha"].get<float>();
+    }
+
+    std::filesystem::path dir_;
+    nlohmann::json dump_;
+};
+
+const char* kCreature = "/Chapters/Chapter4/Hunt/Brumvel";
+
+TEST_F(HuntChapter, APlayerWhoStandsStillIsCaughtAndShownTheFailurePanel) {
+    std::string out = play(20.0, "[]");
+    EXPECT_NE(out.find("Mission Failed"), std::string::npos);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 1.0f);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 0.0f);
+    EXPECT_EQ(fields(kCreature, "brumvel_body_controller")["isChasing"], false);
+}
+
+// After the first sight of the creature the player faces it (yaw 60); from there: down the west
+// lane onto the niche's switch, a wait while its door rises, then over the trap to the back of
+// the niche. The creature follows the player in and steps on the trap.
+TEST_F(HuntChapter, APlayerWhoRunsOverTheTrapIntoTheNicheLuresTheCreatureToItsDeathAndWins) {
+    std::string out = play(16.0, R"([
+      {"frame": 150, "joystick": [0.903, -0.43]},
+      {"frame": 286, "joystick": null},
+      {"frame": 330, "joystick": [0.94, -0.34]},
+      {"frame": 371, "joystick": null}
+    ])");
+    EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
+    EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 1.0f);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
+    EXPECT_EQ(fields(kCreature, "brumvel_body_controller")["isDead"], true);
+    // It lies on the trap, the spikes are up and the plate has turned red.
+    auto& creature = object(kCreature);
+    EXPECT_NEAR(creature["position"][0].get<float>(), 13.0f, 1e-3);
+    EXPECT_NEAR(creature["position"][2].get<float>(), -16.9f, 1e-3);
+    EXPECT_GT(object("/Chapters/Chapter4/Hunt/Trap/Spikes")["position"][1].get<float>(), 0.0f);
+    // The look-toward state stored that the creature has been seen on this device.
+    EXPECT_EQ(dump_["settings"]["brumvelSeen"], 1);
+}
+
+} // namespace
