@@ -15,10 +15,19 @@ namespace engine {
 
 namespace {
 
-// Lambert from one directional light plus ambient, then linear distance fog: enough for greybox
-// walls and floors to separate by their facing and for far rooms to fade into the mood colour.
-// The light is worked out per vertex (with one directional light a flat face comes out the same);
-// the fog per fragment, because a greybox wall or floor is one big quad whose corners are far away.
+// The end of every lit path: exposure, a filmic tone curve (so a lamp-lit wall rolls off instead
+// of clipping) and the display's gamma, since the screen's framebuffer is not sRGB.
+#define GRIP_PRESENT                                                                                         \
+    "vec3 present(vec3 c) {\n"                                                                               \
+    "    c *= uExposure;\n"                                                                                  \
+    "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"                   \
+    "    return pow(c, vec3(1.0 / 2.2));\n"                                                                  \
+    "}\n"
+
+// Lighting per pixel in linear colour: the sun (with its shadow map), sky and ground ambient by a
+// face's facing, up to eight point and spot lights, a little specular, the material's own glow,
+// distance fog, then the tone curve. Texture coordinates are box-mapped from the mesh's space
+// times the object's scale, choosing per pixel the two axes a face spans.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,59 +35,198 @@ layout(location = 2) in vec4 aColour;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aInstanceColour;
+layout(location = 11) in vec4 aEmission;
+layout(location = 12) in vec3 aBoxScale;
 uniform mat4 uViewProj;
-uniform vec3 uLightDir;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
 out vec3 vWorld;
+out vec3 vNormal;
 out vec4 vColour;
+out vec4 vEmission;
+out vec3 vBoxPos;
+out vec3 vBoxNormal;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec4 base = aInstanceColour * aColour;
-    vColour = vec4(base.rgb * (uAmbient + uLightColour * diffuse), base.a);
     vWorld = world.xyz;
+    vNormal = aNormalMatrix * aNormal;
+    vColour = aInstanceColour * aColour;
+    vEmission = aEmission;
+    vBoxPos = aPosition * aBoxScale;
+    vBoxNormal = aNormal;
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kLitFragment = R"(#version 300 es
+const std::string kLitFragment = std::string(R"(#version 300 es
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 vWorld;
+in vec3 vNormal;
 in vec4 vColour;
+in vec4 vEmission;
+in vec3 vBoxPos;
+in vec3 vBoxNormal;
 uniform vec3 uEye;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
+uniform float uExposure;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightColour[8];
+uniform vec4 uLightDir[8];
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec2 uShadowTexel;
 out vec4 fragColour;
+)") + GRIP_PRESENT + R"(
+// Four bilinear comparisons around the point: a soft edge about three texels wide. The map fades
+// out toward its border so the shadowed area has no hard rim.
+float sunShadow(vec3 n) {
+    vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowTexel.x * 1.5, 1.0);
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    if (min(edge.x, edge.y) <= 0.0 || p.z >= 1.0) return 1.0;
+    float o = uShadowTexel.y * 1.2;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z))
+              + texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, lit * 0.25, fade);
+}
 void main() {
-    float keep = clamp((uFogRange.y - length(vWorld - uEye)) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-    fragColour = vec4(mix(uFogColour, vColour.rgb, keep), vColour.a);
+    vec3 n = normalize(vNormal);
+    vec4 albedo = vColour;
+    if (uTextured != 0) {
+        vec3 a = abs(vBoxNormal);
+        vec2 uv = a.x >= a.y && a.x >= a.z ? vec2(vBoxPos.z, -vBoxPos.y)
+                : a.y >= a.z              ? vBoxPos.xz
+                                          : vec2(vBoxPos.x, -vBoxPos.y);
+        albedo *= texture(uTexture, uv);
+    }
+    vec3 toEye = uEye - vWorld;
+    float eyeDistance = length(toEye);
+    vec3 v = toEye / max(eyeDistance, 0.0001);
+    // Faces are drawn from both sides (and the built-in shapes do not agree on their winding), so
+    // the side that is seen is the side that is lit.
+    if (dot(n, v) < 0.0) n = -n;
+    float shininess = mix(8.0, 96.0, vEmission.w);
+    float specularScale = vEmission.w * (shininess + 8.0) / 25.0;
+    vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 specular = vec3(0.0);
+    float sunFacing = dot(n, -uSunDir);
+    if (sunFacing > 0.0) {
+        float shade = uShadows != 0 ? sunShadow(n) : 1.0;
+        vec3 sun = uSunColour * (sunFacing * shade);
+        diffuse += sun;
+        specular += sun * pow(max(dot(n, normalize(v - uSunDir)), 0.0), shininess);
+    }
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPos[i].xyz - vWorld;
+        float d = length(toLight);
+        vec3 l = toLight / max(d, 0.0001);
+        float reach = clamp(1.0 - d * uLightPos[i].w, 0.0, 1.0);
+        float strength = reach * reach;
+        if (uLightColour[i].w > -1.5)
+            strength *= clamp((dot(-l, uLightDir[i].xyz) - uLightColour[i].w) * uLightDir[i].w, 0.0, 1.0);
+        float facing = max(dot(n, l), 0.0);
+        if (strength * facing <= 0.0) continue;
+        vec3 light = uLightColour[i].rgb * (strength * facing);
+        diffuse += light;
+        specular += light * pow(max(dot(n, normalize(v + l)), 0.0), shininess);
+    }
+    vec3 colour = albedo.rgb * diffuse + specular * specularScale + vEmission.rgb;
+    float keep = clamp((uFogRange.y - eyeDistance) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+    fragColour = vec4(present(mix(uFogColour, colour, keep)), albedo.a);
 }
 )";
 
+const char* const kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// A triangle that covers the screen at the far plane; the direction through each pixel picks the
+// sky's colour: zenith to horizon above, the ground colour below, and a glow around the sun.
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const std::string kSkyFragment = std::string(R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBelow;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform float uExposure;
+out vec4 fragColour;
+)") + GRIP_PRESENT + R"(
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vec3 colour = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55))
+                               : mix(uSkyHorizon, uSkyBelow, pow(min(-dir.y * 3.0, 1.0), 0.7));
+    float sun = max(dot(dir, -uSunDir), 0.0);
+    colour += uSunColour * (pow(sun, 400.0) * 3.0 + pow(sun, 12.0) * 0.12);
+    fragColour = vec4(present(colour), 1.0);
+}
+)";
+
+// Line ribbons: the vertex's place in its segment's two triangles says which edge it is on, and
+// the fragment shades across the width like a lit tube.
 const char* const kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
 out vec3 vWorld;
+out float vAcross;
 void main() {
+    int corner = gl_VertexID % 6;
+    vAcross = (corner == 0 || corner == 3 || corner == 5) ? -1.0 : 1.0;
     vWorld = aPosition;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kFlatFragment = R"(#version 300 es
+const std::string kFlatFragment = std::string(R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
+in float vAcross;
 uniform vec4 uColour;
 uniform vec3 uEye;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
+uniform float uExposure;
 out vec4 fragColour;
+)") + GRIP_PRESENT + R"(
 void main() {
-    float dist = length(vWorld - uEye);
-    float keep = clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-    fragColour = vec4(mix(uFogColour, uColour.rgb, keep), uColour.a);
+    float across = clamp(vAcross, -1.0, 1.0);
+    float round = sqrt(1.0 - across * across);
+    vec3 colour = uColour.rgb * (0.35 + 0.65 * round);
+    float keep = clamp((uFogRange.y - length(vWorld - uEye)) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+    fragColour = vec4(present(mix(uFogColour, colour, keep)), uColour.a);
 }
 )";
 
@@ -122,7 +270,9 @@ unsigned compile(GLenum kind, const char* source) {
     return shader;
 }
 
-unsigned link(const char* vertex, const char* fragment) {
+unsigned link(const std::string& vertexSource, const std::string& fragmentSource) {
+    const char* vertex = vertexSource.c_str();
+    const char* fragment = fragmentSource.c_str();
     const GLuint program = glCreateProgram();
     const GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
     glAttachShader(program, vs);
@@ -163,13 +313,12 @@ void GlRenderer::shutdown() {
 
 GlRenderer::GlRenderer() : generation_(Display::generation()) {
     litProgram_ = link(kLitVertex, kLitFragment);
-    litViewProj_ = glGetUniformLocation(litProgram_, "uViewProj");
-    litEye_ = glGetUniformLocation(litProgram_, "uEye");
-    litLightDir_ = glGetUniformLocation(litProgram_, "uLightDir");
-    litLightColour_ = glGetUniformLocation(litProgram_, "uLightColour");
-    litAmbient_ = glGetUniformLocation(litProgram_, "uAmbient");
-    litFogColour_ = glGetUniformLocation(litProgram_, "uFogColour");
-    litFogRange_ = glGetUniformLocation(litProgram_, "uFogRange");
+    const auto at = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
+    lit_ = {at("uViewProj"),   at("uEye"),           at("uSunDir"),     at("uSunColour"),
+            at("uSkyAmbient"), at("uGroundAmbient"), at("uFogColour"),  at("uFogRange"),
+            at("uExposure"),   at("uLightCount"),    at("uLightPos"),   at("uLightColour"),
+            at("uLightDir"),   at("uTextured"),      at("uTexture"),    at("uShadows"),
+            at("uShadowMap"),  at("uShadowMatrix"),  at("uShadowTexel")};
 
     flatProgram_ = link(kFlatVertex, kFlatFragment);
     flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
@@ -177,6 +326,20 @@ GlRenderer::GlRenderer() : generation_(Display::generation()) {
     flatEye_ = glGetUniformLocation(flatProgram_, "uEye");
     flatFogColour_ = glGetUniformLocation(flatProgram_, "uFogColour");
     flatFogRange_ = glGetUniformLocation(flatProgram_, "uFogRange");
+    flatExposure_ = glGetUniformLocation(flatProgram_, "uExposure");
+
+    skyProgram_ = link(kSkyVertex, kSkyFragment);
+    skyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProj");
+    skyEye_ = glGetUniformLocation(skyProgram_, "uEye");
+    skyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
+    skyHorizon_ = glGetUniformLocation(skyProgram_, "uSkyHorizon");
+    skyBelow_ = glGetUniformLocation(skyProgram_, "uSkyBelow");
+    skySunDir_ = glGetUniformLocation(skyProgram_, "uSunDir");
+    skySunColour_ = glGetUniformLocation(skyProgram_, "uSunColour");
+    skyExposure_ = glGetUniformLocation(skyProgram_, "uExposure");
+
+    depthProgram_ = link(kDepthVertex, kDepthFragment);
+    depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
 
     uiProgram_ = link(kUiVertex, kUiFragment);
     uiScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
@@ -189,6 +352,7 @@ GlRenderer::GlRenderer() : generation_(Display::generation()) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
 
+    glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
 
     glGenVertexArrays(1, &uiVao_);
@@ -216,15 +380,72 @@ GlRenderer::GlRenderer() : generation_(Display::generation()) {
 
 GlRenderer::~GlRenderer() {
     if (generation_ != Display::generation()) return;
-    glDeleteProgram(litProgram_);
-    glDeleteProgram(flatProgram_);
-    glDeleteProgram(uiProgram_);
+    for (unsigned program : {litProgram_, flatProgram_, uiProgram_, skyProgram_, depthProgram_})
+        glDeleteProgram(program);
     glDeleteVertexArrays(1, &streamVao_);
     glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &streamVbo_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &whiteTexture_);
+    if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
+}
+
+void GlRenderer::beginShadowMap(int size, const glm::mat4& lightViewProjection) {
+    if (shadowSize_ != size) {
+        if (shadowTexture_ == 0) glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (shadowFramebuffer_ == 0) glGenFramebuffers(1, &shadowFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowSize_ = size;
+    }
+    // Not sampled while it is being drawn.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // Pushed back a little so a lit face does not shadow itself in stripes.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &lightViewProjection[0][0]);
+}
+
+void GlRenderer::drawShadowCasters(const Mesh& mesh, const MeshInstance* instances, std::size_t count) {
+    const unsigned vao = mesh.ensureUploaded();
+    if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
+    glUseProgram(depthProgram_);
+    glBindVertexArray(vao);
+    uploadInstances(mesh, instances, count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.uploadedIndexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    glBindVertexArray(0);
+}
+
+void GlRenderer::endShadowMap() {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
@@ -232,20 +453,64 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     viewProjection_ = projection * view;
     const glm::vec2 fogRange =
         lighting.fog ? glm::vec2(lighting.fogStart, lighting.fogEnd) : glm::vec2(1e30f, 2e30f);
-    const glm::vec3 lightDir = glm::normalize(lighting.lightDirection);
+    const glm::vec3 sunDir = glm::normalize(lighting.sunDirection);
+
+    glm::vec4 lightPos[SceneLighting::maxLights]{}, lightColour[SceneLighting::maxLights]{},
+        lightDir[SceneLighting::maxLights]{};
+    const int lights =
+        static_cast<int>(std::min<std::size_t>(lighting.lights.size(), SceneLighting::maxLights));
+    for (int i = 0; i < lights; ++i) {
+        const LightSource& l = lighting.lights[static_cast<std::size_t>(i)];
+        lightPos[i] = glm::vec4(l.position, 1.0f / std::max(l.range, 0.001f));
+        // A cone edge below -1 marks a point light.
+        lightColour[i] = glm::vec4(l.colour, l.spot ? l.cosOuter : -2.0f);
+        lightDir[i] =
+            glm::vec4(glm::normalize(l.direction), 1.0f / std::max(l.cosInner - l.cosOuter, 0.001f));
+    }
+
     glUseProgram(litProgram_);
-    glUniformMatrix4fv(litViewProj_, 1, GL_FALSE, &viewProjection_[0][0]);
-    glUniform3fv(litEye_, 1, &eye.x);
-    glUniform3fv(litLightDir_, 1, &lightDir.x);
-    glUniform3fv(litLightColour_, 1, &lighting.lightColour.x);
-    glUniform3fv(litAmbient_, 1, &lighting.ambient.x);
-    glUniform3fv(litFogColour_, 1, &lighting.fogColour.x);
-    glUniform2fv(litFogRange_, 1, &fogRange.x);
+    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, &viewProjection_[0][0]);
+    glUniform3fv(lit_.eye, 1, &eye.x);
+    glUniform3fv(lit_.sunDir, 1, &sunDir.x);
+    glUniform3fv(lit_.sunColour, 1, &lighting.sunColour.x);
+    glUniform3fv(lit_.skyAmbient, 1, &lighting.skyAmbient.x);
+    glUniform3fv(lit_.groundAmbient, 1, &lighting.groundAmbient.x);
+    glUniform3fv(lit_.fogColour, 1, &lighting.fogColour.x);
+    glUniform2fv(lit_.fogRange, 1, &fogRange.x);
+    glUniform1f(lit_.exposure, lighting.exposure);
+    glUniform1i(lit_.lightCount, lights);
+    glUniform4fv(lit_.lightPos, SceneLighting::maxLights, &lightPos[0].x);
+    glUniform4fv(lit_.lightColour, SceneLighting::maxLights, &lightColour[0].x);
+    glUniform4fv(lit_.lightDir, SceneLighting::maxLights, &lightDir[0].x);
+    glUniform1i(lit_.texture, 0);
+    glUniform1i(lit_.shadowMap, 1);
+    const bool shadows = lighting.shadows && shadowTexture_ != 0;
+    glUniform1i(lit_.shadows, shadows ? 1 : 0);
+    glUniformMatrix4fv(lit_.shadowMatrix, 1, GL_FALSE, &lighting.shadowMatrix[0][0]);
+    const glm::vec2 texel(lighting.shadowWorldTexel, 1.0f / float(std::max(shadowSize_, 1)));
+    glUniform2fv(lit_.shadowTexel, 1, &texel.x);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+
     glUseProgram(flatProgram_);
     glUniformMatrix4fv(flatViewProj_, 1, GL_FALSE, &viewProjection_[0][0]);
     glUniform3fv(flatEye_, 1, &eye.x);
     glUniform3fv(flatFogColour_, 1, &lighting.fogColour.x);
     glUniform2fv(flatFogRange_, 1, &fogRange.x);
+    glUniform1f(flatExposure_, lighting.exposure);
+
+    const glm::mat4 inverse = glm::inverse(viewProjection_);
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, &inverse[0][0]);
+    glUniform3fv(skyEye_, 1, &eye.x);
+    glUniform3fv(skyTop_, 1, &lighting.skyTop.x);
+    glUniform3fv(skyHorizon_, 1, &lighting.skyHorizon.x);
+    glUniform3fv(skyBelow_, 1, &lighting.skyBelow.x);
+    glUniform3fv(skySunDir_, 1, &sunDir.x);
+    glUniform3fv(skySunColour_, 1, &lighting.sunColour.x);
+    glUniform1f(skyExposure_, lighting.exposure);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -255,26 +520,22 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count, bool blend) {
-    const unsigned vao = mesh.ensureUploaded();
-    if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
-    // Per instance: the model matrix, the normal matrix and the colour, 29 floats.
-    constexpr int kFloats = 29;
+// Per instance: the model matrix, the normal matrix, the colour, the glow and specular, and the
+// box-mapping scale: 36 floats, bound to the mesh's vertex array as instanced attributes.
+void GlRenderer::uploadInstances(const Mesh&, const MeshInstance* instances, std::size_t count) {
+    constexpr int kFloats = 36;
     instanceData_.resize(count * kFloats);
     float* out = instanceData_.data();
     for (std::size_t i = 0; i < count; ++i, out += kFloats) {
-        const glm::mat4& m = instances[i].model;
+        const MeshInstance& in = instances[i];
+        const glm::mat4& m = in.model;
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
         std::copy_n(&m[0][0], 16, out);
         std::copy_n(&normal[0][0], 9, out + 16);
-        std::copy_n(&instances[i].colour.x, 4, out + 25);
+        std::copy_n(&in.colour.x, 4, out + 25);
+        std::copy_n(&in.emission.x, 4, out + 29);
+        std::copy_n(&in.boxScale.x, 3, out + 33);
     }
-    glUseProgram(litProgram_);
-    if (blend)
-        glEnable(GL_BLEND);
-    else
-        glDisable(GL_BLEND);
-    glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
@@ -291,9 +552,42 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
     for (int column = 0; column < 3; ++column)
         attribute(7 + column, 3, 16 + column * 3);
     attribute(10, 4, 25);
+    attribute(11, 4, 29);
+    attribute(12, 3, 33);
+}
+
+void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
+                            const Texture* texture, bool blend) {
+    const unsigned vao = mesh.ensureUploaded();
+    if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
+    // Uploading changes only the GL copy, which the interface treats as a cache.
+    const unsigned textureId = texture ? const_cast<Texture*>(texture)->ensureSurfaceUploaded() : 0;
+    glUseProgram(litProgram_);
+    glUniform1i(lit_.textured, textureId != 0 ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureId != 0 ? textureId : whiteTexture_);
+    if (blend)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    // See-through surfaces do not hide what is drawn after them.
+    glDepthMask(blend ? GL_FALSE : GL_TRUE);
+    glBindVertexArray(vao);
+    uploadInstances(mesh, instances, count);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.uploadedIndexCount(), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawSky() {
+    glUseProgram(skyProgram_);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm::vec4 colour) {

@@ -12,19 +12,43 @@ namespace engine {
 struct Mesh;
 struct Texture;
 
-// How a camera's view is lit: one directional light, ambient light and linear distance fog.
+// A point or spot light as one view sees it; colours in linear light, times intensity.
+struct LightSource {
+    glm::vec3 position{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f}; // a spot's axis
+    glm::vec3 colour{1.0f};
+    float range = 10.0f;
+    bool spot = false;
+    float cosOuter = -1.0f, cosInner = -1.0f; // a spot's cone edge and where it is at full strength
+};
+
+// How a camera's view is lit. Every colour here is in linear light: the shaders light in linear
+// colour and bring the result to the screen through a tone curve and the display's gamma.
 struct SceneLighting {
-    glm::vec3 lightDirection{0.3f, -1.0f, 0.5f}; // the way the light travels, world space
-    glm::vec3 lightColour{1.0f};                 // colour times intensity
-    glm::vec3 ambient{0.35f};
+    static constexpr int maxLights = 8;
+
+    glm::vec3 sunDirection{0.3f, -1.0f, 0.5f}; // the way the sunlight travels, world space
+    glm::vec3 sunColour{1.0f};                 // colour times intensity
+    glm::vec3 skyAmbient{0.35f};               // ambient light from above ...
+    glm::vec3 groundAmbient{0.15f};            // ... and from below, blended by a face's facing
+    std::vector<LightSource> lights;           // at most maxLights are used
     glm::vec3 fogColour{0.6f, 0.65f, 0.7f};
     float fogStart = 20.0f, fogEnd = 80.0f;
     bool fog = true;
+    float exposure = 1.0f;
+    // The sky dome: zenith, horizon and the colour below the horizon.
+    glm::vec3 skyTop{0.3f, 0.4f, 0.6f}, skyHorizon{0.6f, 0.65f, 0.7f}, skyBelow{0.3f, 0.3f, 0.3f};
+    // The sun's shadow map, when one was drawn this frame: world to map (0..1 in x, y and depth).
+    bool shadows = false;
+    glm::mat4 shadowMatrix{1.0f};
+    float shadowWorldTexel = 0.05f; // one map texel in world units
 };
 
 struct MeshInstance {
     glm::mat4 model;
-    glm::vec4 colour;
+    glm::vec4 colour;   // linear, alpha straight
+    glm::vec4 emission; // linear rgb, specular strength in w
+    glm::vec3 boxScale; // the object's scale over the texture's tile size, for box mapping
 };
 
 // The GL ES 3.0 programs and buffers of the current display. Everything here needs a Display; ask
@@ -39,11 +63,22 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // The sun's shadow map: begin binds it as the target (size x size texels, cleared), draw the
+    // casters with lightViewProjection, end goes back to no target. The map stays for the views.
+    void beginShadowMap(int size, const glm::mat4& lightViewProjection);
+    void drawShadowCasters(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
+    void endShadowMap();
+
     void beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
                    const SceneLighting& lighting);
-    // Many copies of one mesh in one call; blend for see-through colours.
-    void drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count, bool blend);
-    // Unlit triangles in world space (lines as ribbons), fogged like the rest of the view.
+    // Many copies of one mesh in one call, painted with texture (null for none); blend for
+    // see-through colours.
+    void drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
+                    const Texture* texture, bool blend);
+    // The sky dome behind everything drawn so far in this view (it fills only the empty pixels).
+    void drawSky();
+    // Line ribbons in world space, six vertices a segment as LineRibbon builds them: shaded
+    // across their width like a thin tube, fogged like the rest of the view.
     void drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm::vec4 colour);
     // Screen-space triangles in pixels, y down; straight alpha.
     void draw2D(const Vertex2D* vertices, std::size_t count, const Texture* texture, glm::ivec2 screen);
@@ -51,16 +86,27 @@ public:
 private:
     GlRenderer();
     unsigned textureFor(const Texture* texture);
+    void uploadInstances(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
 
     unsigned generation_ = 0;
-    unsigned litProgram_ = 0, flatProgram_ = 0, uiProgram_ = 0;
-    int litViewProj_ = -1, litEye_ = -1, litLightDir_ = -1, litLightColour_ = -1, litAmbient_ = -1,
-        litFogColour_ = -1, litFogRange_ = -1;
-    int flatViewProj_ = -1, flatColour_ = -1, flatEye_ = -1, flatFogColour_ = -1, flatFogRange_ = -1;
+    unsigned litProgram_ = 0, flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
+    struct LitUniforms {
+        int viewProj = -1, eye = -1, sunDir = -1, sunColour = -1, skyAmbient = -1, groundAmbient = -1,
+            fogColour = -1, fogRange = -1, exposure = -1, lightCount = -1, lightPos = -1, lightColour = -1,
+            lightDir = -1, textured = -1, texture = -1, shadows = -1, shadowMap = -1, shadowMatrix = -1,
+            shadowTexel = -1;
+    } lit_;
+    int flatViewProj_ = -1, flatColour_ = -1, flatEye_ = -1, flatFogColour_ = -1, flatFogRange_ = -1,
+        flatExposure_ = -1;
+    int skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBelow_ = -1, skySunDir_ = -1,
+        skySunColour_ = -1, skyExposure_ = -1;
+    int depthViewProj_ = -1;
     int uiScreen_ = -1, uiTexture_ = -1;
     unsigned instanceVbo_ = 0;
     std::vector<float> instanceData_;
-    unsigned streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, whiteTexture_ = 0;
+    unsigned streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
+    unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
     glm::mat4 viewProjection_{1.0f};
 };
 

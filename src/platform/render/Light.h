@@ -5,19 +5,37 @@
 
 namespace engine {
 
-// A directional light shining along the object's +z. The first enabled one in the scene lights
-// everything; without one, meshes get the ambient light only.
+enum class LightType { Directional, Point, Spot };
+
+// A light. Directional: the sun, shining along the object's +z; the first enabled one lights
+// everything and, with shadows on, casts the scene's shadows. Point: a lamp at the object's
+// position that lights what is within range, fading to nothing at the range. Spot: a point light
+// that shines along +z within spotAngle (the whole cone, degrees). Of the point and spot lights,
+// the eight nearest to the camera light each view; a light switched off with its object (a lamp's
+// bulb) lights nothing.
 class Light : public Component {
     GRIP_COMPONENT(Light)
 
+    LightType lightType() const { return type_; }
+    void setLightType(LightType type) { type_ = type; }
     Color colour() const { return colour_; }
     void setColour(Color colour) { colour_ = colour; }
     float intensity() const { return intensity_; }
     void setIntensity(float intensity) { intensity_ = intensity; }
+    float range() const { return range_; }
+    void setRange(float range) { range_ = range; }
+    float spotAngle() const { return spotAngle_; }
+    void setSpotAngle(float degrees) { spotAngle_ = degrees; }
+    bool shadows() const { return shadows_; }
+    void setShadows(bool on) { shadows_ = on; }
 
 private:
+    LightType type_ = LightType::Directional;
     Color colour_{1.0f, 0.96f, 0.9f, 1.0f};
     float intensity_ = 1.0f;
+    float range_ = 10.0f;
+    float spotAngle_ = 60.0f;
+    bool shadows_ = true;
 };
 
 } // namespace engine

@@ -21,6 +21,7 @@ void Codec<MeshSource>::read(MeshSource& out, const nlohmann::json& j, LoadConte
 GRIP_REGISTER(MeshRenderer) {
     b.field("mesh", &MeshRenderer::mesh_);
     b.field("material", &MeshRenderer::sharedMaterial_);
+    b.field("castShadows", &MeshRenderer::castShadows_);
 }
 
 void MeshRenderer::setMesh(std::shared_ptr<const Mesh> mesh) {
@@ -48,10 +49,13 @@ void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> material) {
     ownMaterial_.reset();
 }
 
+const Material* MeshRenderer::drawMaterial() const {
+    return ownMaterial_ ? ownMaterial_.get() : sharedMaterial_.get();
+}
+
 Color MeshRenderer::drawColour() const {
-    if (ownMaterial_) return ownMaterial_->colour;
-    if (sharedMaterial_) return sharedMaterial_->colour;
-    return Color(1.0f);
+    const Material* m = drawMaterial();
+    return m ? m->colour : Color(1.0f);
 }
 
 } // namespace engine

@@ -24,8 +24,8 @@ struct Codec<MeshSource> {
     }
 };
 
-// Draws a mesh with a material colour, lit by the scene's light. Headless it keeps the same state,
-// so game code that recolours or hides meshes behaves the same without a display.
+// Draws a mesh with a material (colour, surface texture, glow), lit by the scene's lights. Headless it keeps
+// the same state, so game code that recolours or hides meshes behaves the same without a display.
 class MeshRenderer : public Component {
     GRIP_COMPONENT(MeshRenderer)
 
@@ -41,13 +41,19 @@ class MeshRenderer : public Component {
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
     // Also drops the own copy, so the renderer shows the new shared material.
     void setSharedMaterial(std::shared_ptr<Material> material);
-    // What drawing uses: the own copy if there is one, else the shared material, else white.
+    // What drawing uses: the own copy if there is one, else the shared material, else null
+    // (plain white).
+    const Material* drawMaterial() const;
     Color drawColour() const;
+    // Off for things that should not darken the floor (the view's own hands, a glow).
+    bool castShadows() const { return castShadows_; }
+    void setCastShadows(bool on) { castShadows_ = on; }
 
 private:
     MeshSource mesh_;
     std::shared_ptr<Material> sharedMaterial_;
     std::shared_ptr<Material> ownMaterial_;
+    bool castShadows_ = true;
 };
 
 } // namespace engine

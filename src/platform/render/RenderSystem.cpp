@@ -1,7 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
-#include <map>
+#include <cmath>
 
 #include <GLES3/gl3.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,20 +47,57 @@ void RenderSystem::readSettings(const nlohmann::json& block, LoadIssues& issues)
         issues.add("render", "expected an object of settings, got " + jsonTypeName(block));
         return;
     }
-    static const char* const known[] = {"ambient", "skyColour", "fog", "fogColour", "fogStart", "fogEnd"};
+    static const char* const known[] = {"ambient",        "groundAmbient", "skyColour", "skyTop",
+                                        "skyGround",      "fog",           "fogColour", "fogStart",
+                                        "fogEnd",         "exposure",      "shadows",   "shadowSize",
+                                        "shadowDistance", "dimFrom",       "dimTo",     "dimLevel"};
     for (const auto& [key, value] : block.items()) {
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             issues.add("render", "unknown setting \"" + key + "\"");
     }
     readSetting(block, "ambient", settings_.ambient, issues, scene());
+    readSetting(block, "groundAmbient", settings_.groundAmbient, issues, scene());
     readSetting(block, "skyColour", settings_.skyColour, issues, scene());
+    readSetting(block, "skyTop", settings_.skyTop, issues, scene());
+    readSetting(block, "skyGround", settings_.skyGround, issues, scene());
     readSetting(block, "fog", settings_.fog, issues, scene());
     readSetting(block, "fogColour", settings_.fogColour, issues, scene());
     readSetting(block, "fogStart", settings_.fogStart, issues, scene());
     readSetting(block, "fogEnd", settings_.fogEnd, issues, scene());
+    readSetting(block, "exposure", settings_.exposure, issues, scene());
+    readSetting(block, "shadows", settings_.shadows, issues, scene());
+    readSetting(block, "shadowSize", settings_.shadowSize, issues, scene());
+    readSetting(block, "shadowDistance", settings_.shadowDistance, issues, scene());
+    readSetting(block, "dimFrom", settings_.dimFrom, issues, scene());
+    readSetting(block, "dimTo", settings_.dimTo, issues, scene());
+    readSetting(block, "dimLevel", settings_.dimLevel, issues, scene());
+    // A scene that names only its horizon colour gets a sky and a ground light to match it.
+    if (!block.contains("skyTop"))
+        settings_.skyTop = settings_.skyColour * glm::vec4(0.62f, 0.72f, 0.88f, 1.0f);
+    if (!block.contains("skyGround"))
+        settings_.skyGround = settings_.skyColour * glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
+    if (!block.contains("groundAmbient"))
+        settings_.groundAmbient = settings_.ambient * glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
     if (settings_.fog && settings_.fogEnd <= settings_.fogStart)
         issues.add("render", "fogEnd must be beyond fogStart");
+    if (!(settings_.exposure > 0.0f && settings_.exposure <= 16.0f))
+        issues.add("render", "exposure must be above 0, at most 16");
+    if (settings_.shadowSize < 64 || settings_.shadowSize > 4096)
+        issues.add("render", "shadowSize must be 64 to 4096 texels");
+    if (!(settings_.shadowDistance > 0.0f && settings_.shadowDistance <= 1000.0f))
+        issues.add("render", "shadowDistance must be above 0, at most 1000");
+    if (!(settings_.dimLevel >= 0.0f && settings_.dimLevel <= 1.0f))
+        issues.add("render", "dimLevel must be 0 to 1");
+    if (settings_.dimLevel < 1.0f && !(settings_.dimTo < settings_.dimFrom))
+        issues.add("render", "dimTo must be below dimFrom");
+}
+
+float RenderSystem::dimAt(float height) const {
+    if (settings_.dimLevel >= 1.0f || !(settings_.dimTo < settings_.dimFrom)) return 1.0f;
+    const float t =
+        std::clamp((settings_.dimFrom - height) / (settings_.dimFrom - settings_.dimTo), 0.0f, 1.0f);
+    return 1.0f + (settings_.dimLevel - 1.0f) * t;
 }
 
 void RenderSystem::addOverlay(Overlay* overlay) {
@@ -98,10 +135,15 @@ void RenderSystem::draw() {
     if (display == nullptr) return;
     const glm::ivec2 screen = display->size();
     bool firstOnScreen = true;
-    const std::vector<Drawable> meshes = gatherMeshes();
-    for (Camera* camera : camerasInDrawOrder()) {
+    gatherMeshes();
+    gatherLights();
+    const std::vector<Camera*> cameras = camerasInDrawOrder();
+    Camera* main = Camera::main(scene());
+    if (main == nullptr && !cameras.empty()) main = cameras.back();
+    drawShadowMap(main);
+    for (Camera* camera : cameras) {
         const bool toScreen = camera->targetTexture() == nullptr;
-        drawCamera(*camera, screen, toScreen && firstOnScreen, meshes);
+        drawCamera(*camera, screen, toScreen && firstOnScreen);
         if (toScreen) firstOnScreen = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -117,23 +159,166 @@ void RenderSystem::draw() {
     }
 }
 
-std::vector<RenderSystem::Drawable> RenderSystem::gatherMeshes() const {
-    std::vector<Drawable> meshes;
+namespace {
+
+// Colours are picked by eye on the screen's curve; light adds up in linear terms.
+glm::vec3 linear(Color c) {
+    return glm::pow(glm::max(glm::vec3(c), glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+} // namespace
+
+void RenderSystem::gatherMeshes() {
+    drawables_.clear();
     for (MeshRenderer* renderer : scene().findObjectsOfType<MeshRenderer>()) {
         const Mesh* mesh = renderer->mesh();
         if (!renderer->isActiveAndEnabled() || mesh == nullptr || mesh->ensureUploaded() == 0) continue;
         const glm::mat4 model = renderer->transform().localToWorldMatrix();
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
-        meshes.push_back({mesh, model, renderer->drawColour(),
-                          glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)),
-                          mesh->boundsRadius() * scale});
+        const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                              glm::length(glm::vec3(model[2])));
+        const Material* material = renderer->drawMaterial();
+        const Color colour = material ? material->colour : Color(1.0f);
+        const Color emission = material ? material->emission : Color(0.0f);
+        const float tile = material ? std::max(material->tileSize, 0.01f) : 1.0f;
+        const Texture* texture = material ? material->texture.get() : nullptr;
+        MeshInstance instance{
+            model, glm::vec4(linear(colour), std::clamp(colour.a, 0.0f, 1.0f)),
+            glm::vec4(linear(emission), material ? std::clamp(material->specular, 0.0f, 1.0f) : 0.1f),
+            scale / tile};
+        drawables_.push_back({mesh, texture, instance,
+                              glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)),
+                              mesh->boundsRadius() * std::max({scale.x, scale.y, scale.z}),
+                              renderer->castShadows() && colour.a >= 1.0f});
     }
-    return meshes;
 }
 
-void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen,
-                              const std::vector<Drawable>& meshes) {
+void RenderSystem::gatherLights() {
+    sun_ = nullptr;
+    lamps_.clear();
+    for (Light* light : scene().findObjectsOfType<Light>()) {
+        if (!light->isActiveAndEnabled()) continue;
+        if (light->lightType() == LightType::Directional) {
+            if (sun_ == nullptr) sun_ = light;
+        } else if (light->range() > 0.0f && light->intensity() > 0.0f) {
+            lamps_.push_back(light);
+        }
+    }
+}
+
+SceneLighting RenderSystem::lightingFor(glm::vec3 eye) const {
+    SceneLighting lighting;
+    const float dim = dimAt(eye.y);
+    lighting.skyAmbient = linear(settings_.ambient) * dim;
+    lighting.groundAmbient = linear(settings_.groundAmbient) * dim;
+    lighting.fog = settings_.fog;
+    lighting.fogColour = linear(settings_.fogColour) * dim;
+    lighting.fogStart = settings_.fogStart;
+    lighting.fogEnd = settings_.fogEnd;
+    lighting.exposure = settings_.exposure;
+    lighting.skyTop = linear(settings_.skyTop) * dim;
+    lighting.skyHorizon = linear(settings_.skyColour) * dim;
+    lighting.skyBelow = linear(settings_.skyGround) * dim;
+    lighting.sunColour = glm::vec3(0.0f);
+    if (sun_ != nullptr) {
+        lighting.sunDirection = sun_->transform().forward();
+        lighting.sunColour = linear(sun_->colour()) * sun_->intensity() * dim;
+    }
+    lighting.shadows = shadowsDrawn_;
+    lighting.shadowMatrix = shadowMatrix_;
+    lighting.shadowWorldTexel = shadowTexel_;
+
+    // The lamps that matter most to this view: nearest first, by how far their light falls short.
+    std::vector<std::pair<float, const Light*>> near;
+    near.reserve(lamps_.size());
+    for (const Light* light : lamps_)
+        near.emplace_back(glm::length(light->transform().position() - eye) - light->range(), light);
+    const std::size_t keep = std::min<std::size_t>(near.size(), SceneLighting::maxLights);
+    std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(keep), near.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keep; ++i) {
+        const Light& light = *near[i].second;
+        LightSource source;
+        source.position = light.transform().position();
+        source.direction = light.transform().forward();
+        source.colour = linear(light.colour()) * light.intensity();
+        source.range = light.range();
+        source.spot = light.lightType() == LightType::Spot;
+        const float half = glm::radians(std::clamp(light.spotAngle(), 1.0f, 179.0f) * 0.5f);
+        source.cosOuter = std::cos(half);
+        source.cosInner = std::cos(half * 0.75f);
+        lighting.lights.push_back(source);
+    }
+    return lighting;
+}
+
+void RenderSystem::drawShadowMap(const Camera* around) {
+    shadowsDrawn_ = false;
+    if (!settings_.shadows || sun_ == nullptr || !sun_->shadows() || around == nullptr) return;
+    const float reach = settings_.shadowDistance;
+    const int size = settings_.shadowSize;
+    const glm::vec3 dir = glm::normalize(sun_->transform().forward());
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    // The map is centred on the camera, moved in whole texels so that edges stand still as the
+    // player walks instead of crawling.
+    glm::mat4 view = glm::lookAt(glm::vec3(0.0f), dir, up);
+    glm::vec3 centre = glm::vec3(view * glm::vec4(around->transform().position(), 1.0f));
+    shadowTexel_ = 2.0f * reach / float(size);
+    centre.x = std::floor(centre.x / shadowTexel_) * shadowTexel_;
+    centre.y = std::floor(centre.y / shadowTexel_) * shadowTexel_;
+    const float depth = reach * 4.0f;
+    const glm::mat4 projection = glm::ortho(centre.x - reach, centre.x + reach, centre.y - reach,
+                                            centre.y + reach, -centre.z - depth, -centre.z + depth);
+    const glm::mat4 lightViewProjection = projection * view;
+    const glm::mat4 toMap =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadowMatrix_ = toMap * lightViewProjection;
+
+    visible_.clear();
+    const glm::mat4 t = glm::transpose(lightViewProjection);
+    const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                 t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (const Drawable& d : drawables_) {
+        if (!d.castsShadow) continue;
+        bool inside = true;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius * glm::length(glm::vec3(p))) {
+                inside = false;
+                break;
+            }
+        if (inside) visible_.push_back(&d);
+    }
+    batch(visible_);
+    GlRenderer& gl = GlRenderer::current();
+    gl.beginShadowMap(size, lightViewProjection);
+    for (std::size_t i = 0; i < batchesUsed_; ++i)
+        gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
+    gl.endShadowMap();
+    shadowsDrawn_ = true;
+}
+
+void RenderSystem::batch(const std::vector<const Drawable*>& visible) {
+    // Sorted by texture, then mesh, so each instanced call binds its texture once and a texture
+    // is bound once for all its meshes.
+    visible_ = visible;
+    std::sort(visible_.begin(), visible_.end(), [](const Drawable* a, const Drawable* b) {
+        if (a->texture != b->texture) return std::less<const Texture*>()(a->texture, b->texture);
+        return std::less<const Mesh*>()(a->mesh, b->mesh);
+    });
+    batchesUsed_ = 0;
+    for (const Drawable* d : visible_) {
+        if (batchesUsed_ == 0 || batches_[batchesUsed_ - 1].mesh != d->mesh ||
+            batches_[batchesUsed_ - 1].texture != d->texture) {
+            if (batchesUsed_ == batches_.size()) batches_.emplace_back();
+            Batch& b = batches_[batchesUsed_++];
+            b.mesh = d->mesh;
+            b.texture = d->texture;
+            b.instances.clear();
+        }
+        batches_[batchesUsed_ - 1].instances.push_back(d->instance);
+    }
+}
+
+void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen) {
     RenderTexture* target = camera.targetTexture().get();
     glm::ivec2 size = screen;
     if (target != nullptr) {
@@ -145,8 +330,10 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
     }
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
+    // A camera with its own clear colour shows that colour instead of the sky.
+    const bool ownClear = camera.clearColour().a > 0.0f;
     if (target != nullptr || firstOnScreen) {
-        const Color clear = camera.clearColour().a > 0.0f ? camera.clearColour() : settings_.skyColour;
+        const Color clear = ownClear ? camera.clearColour() : settings_.skyColour;
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
@@ -158,23 +345,9 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
     // camera drawing into one draws upside down in GL's bottom-up terms.
     if (target != nullptr) projection = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * projection;
 
-    SceneLighting lighting;
-    lighting.ambient = glm::vec3(settings_.ambient);
-    lighting.fog = settings_.fog;
-    lighting.fogColour = glm::vec3(settings_.fogColour);
-    lighting.fogStart = settings_.fogStart;
-    lighting.fogEnd = settings_.fogEnd;
-    lighting.lightColour = glm::vec3(0.0f);
-    for (Light* light : scene().findObjectsOfType<Light>()) {
-        if (!light->isActiveAndEnabled()) continue;
-        lighting.lightDirection = light->transform().forward();
-        lighting.lightColour = glm::vec3(light->colour()) * light->intensity();
-        break;
-    }
-
     const glm::vec3 eye = camera.transform().position();
     GlRenderer& gl = GlRenderer::current();
-    gl.beginView(camera.viewMatrix(), projection, eye, lighting);
+    gl.beginView(camera.viewMatrix(), projection, eye, lightingFor(eye));
     const glm::mat4 viewProjection = projection * camera.viewMatrix();
     // Frustum planes (Gribb and Hartmann) for skipping meshes that are out of view.
     const glm::mat4 t = glm::transpose(viewProjection);
@@ -185,28 +358,32 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
             if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius * glm::length(glm::vec3(p))) return false;
         return true;
     };
-    // Opaque meshes go in one instanced call per mesh; see-through ones after them, farthest first,
-    // so what is behind them is already there to blend with.
-    std::map<const Mesh*, std::vector<MeshInstance>> opaque;
-    std::vector<std::pair<float, const Drawable*>> seeThrough;
-    for (const Drawable& d : meshes) {
+    // Opaque meshes in one instanced call per texture and mesh; the sky fills what they left;
+    // see-through ones after them, farthest first, so what is behind them is there to blend with.
+    std::vector<const Drawable*> opaque;
+    opaque.reserve(drawables_.size());
+    seeThrough_.clear();
+    for (const Drawable& d : drawables_) {
         if (!visible(d)) continue;
-        if (d.colour.a >= 1.0f)
-            opaque[d.mesh].push_back({d.model, d.colour});
+        if (d.instance.colour.a >= 1.0f)
+            opaque.push_back(&d);
         else
-            seeThrough.emplace_back(glm::length(d.centre - eye), &d);
+            seeThrough_.emplace_back(glm::length(d.centre - eye), &d);
     }
-    for (const auto& [mesh, instances] : opaque)
-        gl.drawMeshes(*mesh, instances.data(), instances.size(), false);
-    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+    batch(opaque);
+    for (std::size_t i = 0; i < batchesUsed_; ++i)
+        gl.drawMeshes(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size(),
+                      batches_[i].texture, false);
+    if (!ownClear) gl.drawSky();
+    std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [distance, d] : seeThrough) {
-        const MeshInstance instance{d->model, d->colour};
-        gl.drawMeshes(*d->mesh, &instance, 1, true);
-    }
+    for (const auto& [distance, d] : seeThrough_)
+        gl.drawMeshes(*d->mesh, &d->instance, 1, d->texture, true);
     for (LineRenderer* line : scene().findObjectsOfType<LineRenderer>()) {
         if (!line->isActiveAndEnabled()) continue;
-        gl.drawWorldTriangles(LineRibbon::build(line->worldPositions(), line->width(), eye), line->colour());
+        const Color c = line->colour();
+        gl.drawWorldTriangles(LineRibbon::build(line->worldPositions(), line->width(), eye),
+                              glm::vec4(linear(c), c.a));
     }
 }
 

@@ -5,28 +5,48 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Color.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace engine {
 
 class Camera;
+class Light;
 struct Mesh;
 class Overlay;
+struct Texture;
 
-// The scene's drawing. Each frame, with a display: every render-texture camera (by depth), then
-// the screen cameras by depth (the first clears the screen, later ones only the depth so they draw
-// on top), each showing every enabled mesh renderer and line renderer; then the overlays, lowest
-// order first, in screen space. Without a display it draws nothing and changes nothing.
+// The scene's drawing. Each frame, with a display: the sun's shadow map around the main camera,
+// then every render-texture camera (by depth), then the screen cameras by depth (the first clears
+// the screen, later ones only the depth so they draw on top), each showing every enabled mesh
+// renderer (opaque ones batched by texture and mesh), the sky dome, see-through meshes far to
+// near, and the line renderers; then the overlays, lowest order first, in screen space. Without a
+// display it draws nothing and changes nothing.
 class RenderSystem : public SceneSystem {
 public:
-    // The scene file's "render" block.
+    // The scene file's "render" block. Colours are as a person picks them (sRGB); drawing turns
+    // them into linear light.
     struct Settings {
-        Color ambient{0.38f, 0.4f, 0.45f, 1.0f};
-        Color skyColour{0.47f, 0.56f, 0.66f, 1.0f};
+        Color ambient{0.38f, 0.4f, 0.45f, 1.0f};       // from the sky, on faces that look up
+        Color groundAmbient{0.19f, 0.2f, 0.22f, 1.0f}; // from below, on faces that look down
+        Color skyColour{0.47f, 0.56f, 0.66f, 1.0f};    // the sky at the horizon (and the clear colour)
+        Color skyTop{0.3f, 0.42f, 0.6f, 1.0f};         // the sky straight up
+        Color skyGround{0.3f, 0.3f, 0.3f, 1.0f};       // below the horizon
         bool fog = true;
         Color fogColour{0.47f, 0.56f, 0.66f, 1.0f};
         float fogStart = 25.0f;
         float fogEnd = 90.0f;
+        float exposure = 1.0f;
+        // The sun's shadow map: shadowSize texels square over shadowDistance units either side
+        // of the main camera.
+        bool shadows = true;
+        int shadowSize = 2048;
+        float shadowDistance = 30.0f;
+        // Lower floors are darker: from a camera height of dimFrom down to dimTo, the sky, the
+        // ambient light and the sun fade to dimLevel of their strength (1 leaves them alone).
+        float dimFrom = 0.0f;
+        float dimTo = -10.0f;
+        float dimLevel = 1.0f;
     };
 
     explicit RenderSystem(Scene& scene) : SceneSystem(scene) {}
@@ -46,22 +66,47 @@ public:
     // each group by depth, ties in scene order.
     std::vector<Camera*> camerasInDrawOrder() const;
 
+    // How bright the sky, ambient and sun are for a camera at this height (dimFrom .. dimTo).
+    float dimAt(float height) const;
+
     // What the cameras of one frame draw, gathered once for all of them.
     struct Drawable {
         const Mesh* mesh;
-        glm::mat4 model;
-        Color colour;
+        const Texture* texture;
+        MeshInstance instance;
         glm::vec3 centre; // bounding sphere in world space
         float radius;
+        bool castsShadow;
+    };
+    // One instanced call: every visible copy of a mesh painted with the same texture.
+    struct Batch {
+        const Mesh* mesh;
+        const Texture* texture;
+        std::vector<MeshInstance> instances;
     };
 
 private:
-    std::vector<Drawable> gatherMeshes() const;
-    void drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen,
-                    const std::vector<Drawable>& meshes);
+    void gatherMeshes();
+    void gatherLights();
+    void drawShadowMap(const Camera* around);
+    void drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen);
+    // Sorts the visible opaque drawables by texture, then mesh, into batches_.
+    void batch(const std::vector<const Drawable*>& visible);
+    SceneLighting lightingFor(glm::vec3 eye) const;
 
     Settings settings_;
     std::vector<Overlay*> overlays_;
+    // Kept between frames so that a settled frame allocates nothing.
+    std::vector<Drawable> drawables_;
+    std::vector<const Drawable*> visible_;
+    std::vector<std::pair<float, const Drawable*>> seeThrough_;
+    std::vector<Batch> batches_;
+    std::size_t batchesUsed_ = 0;
+    const Light* sun_ = nullptr;
+    std::vector<const Light*> lamps_;
+    bool shadowsDrawn_ = false;
+    glm::mat4 shadowMatrix_{1.0f};
+    float shadowTexel_ = 0.05f;
 };
 
 } // namespace engine

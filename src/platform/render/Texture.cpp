@@ -14,6 +14,7 @@ namespace {
 bool forgetStaleNames(Texture& t) {
     if (t.glGeneration == Display::generation()) return false;
     t.glId = 0;
+    t.surfaceGlId = 0;
     t.dirty = true;
     t.glGeneration = Display::generation();
     return true;
@@ -57,7 +58,9 @@ Texture::Texture(const Texture& other)
 }
 
 Texture::~Texture() {
-    if (glId != 0 && glGeneration == Display::generation()) glDeleteTextures(1, &glId);
+    if (glGeneration != Display::generation()) return;
+    if (glId != 0) glDeleteTextures(1, &glId);
+    if (surfaceGlId != 0) glDeleteTextures(1, &surfaceGlId);
 }
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* error) {
@@ -90,6 +93,23 @@ unsigned Texture::ensureUploaded() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     dirty = false;
     return glId;
+}
+
+unsigned Texture::ensureSurfaceUploaded() {
+    if (Display::current() == nullptr) return 0;
+    forgetStaleNames(*this);
+    if (surfaceGlId != 0) return surfaceGlId;
+    if (rgba.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0 || height <= 0) return 0;
+    glGenTextures(1, &surfaceGlId);
+    glBindTexture(GL_TEXTURE_2D, surfaceGlId);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return surfaceGlId;
 }
 
 RenderTexture::~RenderTexture() {

@@ -25,14 +25,17 @@ struct Texture : Asset {
     std::vector<unsigned char> rgba; // width * height * 4, rows top first; may be empty for render targets
     unsigned glId = 0;               // 0 until uploaded
     bool dirty = true;
-    unsigned glGeneration =
-        0; // the Display::generation() glId belongs to               // rgba changed since the last upload
+    unsigned glGeneration = 0; // the Display::generation() glId belongs to
+    unsigned surfaceGlId = 0;  // the copy a material paints with; 0 until uploaded
 
     // Reads a PNG (or any format stb_image knows) into rgba. Returns null and fills error on failure.
     static std::shared_ptr<Texture> loadPng(const std::string& path, std::string* error);
 
     // Uploads rgba when a GL context is current and the pixels changed; returns glId (0 without GL).
     virtual unsigned ensureUploaded();
+    // The copy for painting surfaces: colours read as sRGB (so shading works in linear light),
+    // repeating, mipmapped so that a far floor does not shimmer. Made from rgba on first use.
+    unsigned ensureSurfaceUploaded();
 };
 
 // Asset type "RenderTexture": {"width": 512, "height": 512}. A texture that a camera draws into. The

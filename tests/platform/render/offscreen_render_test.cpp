@@ -11,6 +11,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Inspector.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Overlays.h"
 #include "platform/render/Texture.h"
@@ -82,8 +83,132 @@ protected:
         return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
     }
 
+    // The frame just drawn, read back before the swap; rows top first like a screenshot.
+    glm::vec4 drawnPixel(glm::ivec2 at) const {
+        unsigned char p[4] = {};
+        glReadPixels(at.x, 180 - 1 - at.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+    }
+    // Where a world point lands in the 320 x 180 picture.
+    glm::ivec2 onScreen(const char* camera, glm::vec3 world) {
+        const glm::vec3 v = component<engine::Camera>(camera).worldToViewportPoint(world, 320.0f / 180.0f);
+        return {int(v.x * 320), int((1.0f - v.y) * 180)};
+    }
+    static float brightness(glm::vec4 c) { return (c.r + c.g + c.b) / 3.0f; }
+
     std::unique_ptr<Display> display;
 };
+
+// A white wall two units ahead of the eye with no other light, and a row of nine small lamps in
+// front of it, the eye off to the left so the lamp on the far right is the ninth nearest.
+const char* const kLampRow = R"({
+  "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
+  "render": {"ambient": [0, 0, 0], "groundAmbient": [0, 0, 0], "fog": false, "skyColour": [0, 0, 0],
+             "shadows": false},
+  "objects": [
+    {"name": "Eye", "tag": "MainCamera", "transform": {"position": [-2, 0, 0]},
+     "components": [{"type": "Camera", "fieldOfView": 90}]},
+    {"name": "Wall", "transform": {"position": [0, 0, 6], "scale": [40, 40, 0.1]},
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
+    {"name": "Lamps", "children": [
+      {"name": "L0", "transform": {"position": [-4, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]},
+      {"name": "L1", "transform": {"position": [-3, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]},
+      {"name": "L2", "transform": {"position": [-2, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]},
+      {"name": "L3", "transform": {"position": [-1, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]},
+      {"name": "L4", "transform": {"position": [0, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]},
+      {"name": "L5", "transform": {"position": [1, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]},
+      {"name": "L6", "transform": {"position": [2, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]},
+      {"name": "L7", "transform": {"position": [3, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]},
+      {"name": "L8", "transform": {"position": [4, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]}
+    ]}
+  ]
+})";
+
+TEST_F(OffscreenRender, PointLightsLightTheirSurroundingsTheNearestEightOnlyAndNothingWhenOff) {
+    load(kLampRow);
+    scene->frame(kFrame, true);
+    const auto wallAt = [&](float x) { return brightness(drawnPixel(onScreen("Eye", {x, 0, 5.9f}))); };
+    EXPECT_GT(wallAt(-4), 0.5f) << "a lamp lights the wall in front of it";
+    EXPECT_GT(wallAt(3), 0.5f) << "the eighth nearest lamp still counts";
+    EXPECT_LT(wallAt(4), 0.05f) << "the ninth nearest lamp does not";
+    EXPECT_LT(wallAt(-3.5f), wallAt(-3.0f)) << "light fades toward its range";
+
+    object("/Lamps/L0").setActive(false);
+    display->swap();
+    scene->frame(kFrame, true);
+    EXPECT_LT(wallAt(-4), 0.05f) << "a lamp switched off with its object lights nothing";
+    EXPECT_GT(wallAt(4), 0.5f) << "and the next nearest takes its place";
+}
+
+// A wall 8 units wide, painted with a texture whose left half is white and right half black.
+struct TileCase {
+    float tileSize;
+    int stripes;
+};
+
+class SurfaceTiles : public OffscreenRender, public ::testing::WithParamInterface<TileCase> {};
+
+TEST_P(SurfaceTiles, RepeatWithTheObjectsScaleNotStretch) {
+    load(R"({
+      "assets": {"painted": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
+      "render": {"ambient": [1, 1, 1], "groundAmbient": [1, 1, 1], "fog": false, "skyColour": [0, 0, 0],
+                 "shadows": false},
+      "objects": [
+        {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Wall", "transform": {"position": [0, 0, 8], "scale": [8, 2, 0.1]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "painted"}]}
+      ]
+    })");
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = 4;
+    texture->height = 1;
+    texture->rgba = {255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    auto& material = component<engine::MeshRenderer>("Wall").material();
+    material.texture = texture;
+    material.tileSize = GetParam().tileSize;
+    scene->frame(kFrame, true);
+
+    const int left = onScreen("Eye", {-3.95f, 0, 7.9f}).x, right = onScreen("Eye", {3.95f, 0, 7.9f}).x;
+    int changes = 0;
+    bool wasLight = brightness(drawnPixel({left, 90})) > 0.5f;
+    for (int x = left + 1; x <= right; ++x) {
+        const bool light = brightness(drawnPixel({x, 90})) > 0.5f;
+        if (light != wasLight) ++changes;
+        wasLight = light;
+    }
+    EXPECT_EQ((changes + 1) / 2, GetParam().stripes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, SurfaceTiles,
+                         ::testing::Values(TileCase{1.0f, 8}, TileCase{2.0f, 4}, TileCase{8.0f, 1}));
+
+TEST_F(OffscreenRender, SunShadowFallsBelowABlockAndLowerFloorsSeeADarkerSky) {
+    load(R"({
+      "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
+      "render": {"ambient": [0.2, 0.2, 0.2], "fog": false, "skyColour": [0.8, 0.8, 0.8],
+                 "dimFrom": 0, "dimTo": -10, "dimLevel": 0.2},
+      "objects": [
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 6, -6], "rotation": [35, 0, 0]},
+         "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Sun", "transform": {"rotation": [90, 0, 0]}, "components": [{"type": "Light"}]},
+        {"name": "Floor", "transform": {"position": [0, -0.5, 0], "scale": [20, 1, 20]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
+        {"name": "Block", "transform": {"position": [2, 2.5, 0]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]}
+      ]
+    })");
+    scene->frame(kFrame, true);
+    const float shadowed = brightness(drawnPixel(onScreen("Eye", {2, 0, 0})));
+    const float lit = brightness(drawnPixel(onScreen("Eye", {-2, 0, 0})));
+    EXPECT_LT(shadowed, lit * 0.6f) << "shadowed " << shadowed << ", lit " << lit;
+    EXPECT_GT(shadowed, 0.05f) << "the sky's light still reaches into the shadow";
+
+    const float skyHigh = brightness(drawnPixel({160, 5}));
+    object("Eye").transform().setPosition({0, -20, -6});
+    display->swap();
+    scene->frame(kFrame, true);
+    EXPECT_LT(brightness(drawnPixel({160, 5})), skyHigh * 0.7f);
+}
 
 TEST_F(OffscreenRender, ScreenshotShowsTheCubeColourAtTheCentreAndTheLineAndOverlays) {
     load(kStage);

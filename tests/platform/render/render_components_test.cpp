@@ -113,7 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "unknown setting \"fogStrat\""},
         BadScene{"fog that ends before it starts",
                  R"({"render": {"fogStart": 30, "fogEnd": 10}, "objects": []})",
-                 "fogEnd must be beyond fogStart"}),
+                 "fogEnd must be beyond fogStart"},
+        BadScene{"unknown kind of light",
+                 R"({"objects": [{"name": "L", "components": [{"type": "Light", "kind": "area"}]}]})",
+                 "expected \"directional\", \"point\" or \"spot\""},
+        BadScene{"shadow map too big", R"({"render": {"shadowSize": 100000}, "objects": []})",
+                 "shadowSize must be 64 to 4096"},
+        BadScene{"no exposure", R"({"render": {"exposure": 0}, "objects": []})", "exposure must be above 0"},
+        BadScene{"lower floors dimmed upward",
+                 R"({"render": {"dimFrom": -5, "dimTo": 0, "dimLevel": 0.5}, "objects": []})",
+                 "dimTo must be below dimFrom"},
+        BadScene{"material texture that is not a texture",
+                 R"({"assets": {"m": {"type": "Material", "texture": "m"}}, "objects": []})", "m"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
