@@ -1,5 +1,7 @@
 #include "support/SceneFixture.h"
 
+#include "platform/ads/AdService.h"
+
 namespace testsupport {
 
 SceneFixture::SceneFixture() {
@@ -46,7 +48,11 @@ std::string SceneFixture::loadErrors(const std::string& json) {
 
 void SceneFixture::step(int frames, double dt) {
     for (int i = 0; i < frames; ++i) {
-        scene->frame(dt, false);
+        // As the runner does: the ad service delivers its outcomes first, and the scene's clock
+        // stands still while an advertisement covers the game.
+        engine::AdService* ads = context.get<engine::AdService>();
+        if (ads) ads->tick(dt);
+        scene->frame(ads && ads->isShowing() ? 0.0 : dt, false);
         settings.flush();
     }
 }

@@ -30,6 +30,7 @@ public:
     // Loads and expects errors; returns them joined by new lines.
     std::string loadErrors(const std::string& json);
 
+    // With an ad service in the context, each frame ticks it first, as the runner does.
     void step(int frames = 1, double dt = kFrame);
     // Steps whole frames until at least this much scene time has passed.
     void stepSeconds(double seconds, double dt = kFrame);

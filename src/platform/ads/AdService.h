@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ads/AdListeners.h"
 
@@ -19,6 +20,10 @@ struct AdShowOptions {
 class AdService {
 public:
     virtual ~AdService() = default;
+
+    // How the game names the service in its log lines ("Local ad service" on the desktop; a phone
+    // build's network names its own SDK).
+    virtual std::string_view serviceName() const = 0;
 
     // Without testMode the service's own configured test-mode setting applies.
     virtual void initialize(const std::string& gameId, std::optional<bool> testMode,

@@ -26,13 +26,16 @@ void AdSystem::readSettings(const nlohmann::json& block, LoadIssues& issues) {
     if (problems.empty()) block_ = block;
 }
 
+void AdSystem::onSceneBuilt() {
+    auto* local = dynamic_cast<LocalAdService*>(scene().context().get<AdService>());
+    if (!local || !block_) return;
+    std::vector<std::string> problems;
+    local->reconfigure(LocalAdSettings::fromJson(*block_, problems, local->settings()));
+}
+
 void AdSystem::onSceneLoaded() {
     auto* local = dynamic_cast<LocalAdService*>(scene().context().get<AdService>());
     if (!local) return;
-    if (block_) {
-        std::vector<std::string> problems;
-        local->reconfigure(LocalAdSettings::fromJson(*block_, problems, local->settings()));
-    }
     panel_ = std::make_unique<AdPanel>(*local);
     Overlays::add(scene(), panel_.get());
 }

@@ -9,7 +9,8 @@
 namespace engine {
 
 // The advertising service's part in each scene: it reads the scene's "ads" block (settings of the
-// local service, applied when the scene has loaded and kept for the rest of the run) and puts the
+// local service, applied before the scene's components are created, so an ad adapter initialising
+// at creation already meets them, and kept for the rest of the run) and puts the
 // local service's panel among the scene's overlays. A real network's service draws its own screen
 // and needs neither.
 class AdSystem : public SceneSystem {
@@ -19,6 +20,7 @@ public:
 
     std::string_view settingsKey() const override { return "ads"; }
     void readSettings(const nlohmann::json& block, LoadIssues& issues) override;
+    void onSceneBuilt() override;
     void onSceneLoaded() override;
 
 private:

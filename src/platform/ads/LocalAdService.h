@@ -25,6 +25,7 @@ class LocalAdService : public AdService {
 public:
     explicit LocalAdService(LocalAdSettings settings = {});
 
+    std::string_view serviceName() const override { return "Local ad service"; }
     void initialize(const std::string& gameId, std::optional<bool> testMode,
                     AdInitializationListener* listener) override;
     using AdService::initialize;

@@ -154,6 +154,8 @@ void Scene::queueStart(Component& c) {
 
 void Scene::finishLoad() {
     loading_ = false;
+    for (auto& s : systems_)
+        s->onSceneBuilt();
     // Creation and enable steps in scene order: depth first through the tree as the file has it.
     std::vector<Object*> order;
     for (Object* r : roots_)

@@ -22,9 +22,9 @@ class Component;
 // A scene: its objects, its systems, its clock, and the frame.
 //
 // The frame, in this order (the game's behaviour depends on it):
-//  1. Scene load (before the first frame): every object is created; then, for each active
-//     object in scene order, each component's creation step runs, then its enable step if it
-//     is enabled. Then every system's onSceneLoaded.
+//  1. Scene load (before the first frame): every object is created; every system's
+//     onSceneBuilt; then, for each active object in scene order, each component's creation step
+//     runs, then its enable step if it is enabled. Then every system's onSceneLoaded.
 //  2. At the start of each frame, the clock advances by the frame's delta; every component
 //     that is enabled on an active object and has not started yet runs its start step (for a
 //     freshly loaded scene: everything, before the first frame's updates). Systems' frameBegin

@@ -28,6 +28,8 @@ public:
     virtual std::string_view settingsKey() const { return {}; }
     virtual void readSettings(const nlohmann::json&, LoadIssues&) {}
 
+    // A scene that built without errors, before its components' creation steps run.
+    virtual void onSceneBuilt() {}
     virtual void onSceneLoaded() {}
     virtual void frameBegin(double /*dt*/) {}
     virtual void fixedStep(double /*dt*/) {}

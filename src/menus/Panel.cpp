@@ -1,0 +1,54 @@
+#include "menus/Panel.h"
+
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+
+GRIP_REGISTER(Panel) {
+    b.field("noClicking", &Panel::noClicking);
+    b.op("Fade_In", &Panel::Fade_In);
+    b.op("Fade_Out", &Panel::Fade_Out);
+    b.op("InvokeClick", &Panel::InvokeClick);
+}
+
+void Panel::Fade_Out() {
+    engine::Ref<Panel> self(this);
+    scene()
+        .tweens()
+        .scale(transform(), glm::vec3(1.0f), kScaleSeconds)
+        .onStart([self] {
+            if (Panel* p = self.get()) p->Activate();
+        })
+        .onComplete([self] {
+            if (Panel* p = self.get()) p->ArmClickClose();
+        });
+}
+
+void Panel::Fade_In() {
+    engine::Ref<Panel> self(this);
+    scene().tweens().scale(transform(), glm::vec3(0.0f), kScaleSeconds).onComplete([self] {
+        if (Panel* p = self.get()) p->Deactivate();
+    });
+}
+
+// The panel is inactive while closed, so only an open panel listens for taps.
+void Panel::onUpdate() {
+    if (noClicking || !canClickClose) return;
+    const engine::Input* input = scene().context().get<engine::Input>();
+    if (input && input->pointerDown()) Fade_In();
+}
+
+void Panel::InvokeClick() {
+    canClickClose = true;
+}
+
+void Panel::Deactivate() {
+    object().setActive(false);
+}
+
+void Panel::Activate() {
+    object().setActive(true);
+}
+
+void Panel::ArmClickClose() {
+    if (!isInvoking()) invoke("InvokeClick", kArmSeconds);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+// A pop-up panel that opens by growing to full size and closes by shrinking away. Fade_Out opens
+// it and Fade_In closes it (the names say the reverse). Two seconds after its first opening has
+// finished, a tap anywhere on the screen closes it; from then on every later opening can be closed
+// by a tap at once. With noClicking on, only Fade_In closes it.
+class Panel : public engine::Component {
+    GRIP_COMPONENT(Panel)
+
+    bool noClicking = false;
+
+    static constexpr double kScaleSeconds = 0.1;
+    static constexpr double kArmSeconds = 2.0;
+
+    void Fade_In();
+    void Fade_Out();
+
+    bool clickCloseArmed() const { return canClickClose; }
+
+protected:
+    void onUpdate() override;
+
+private:
+    void InvokeClick();
+    void Deactivate();
+    void Activate();
+    void ArmClickClose();
+
+    bool canClickClose = false;
+};
