@@ -1,0 +1,108 @@
+// The menu as it ships: its buttons, panels and fades, pressed the way a player taps them.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ads/AdController.h"
+#include "flow/GameManager.h"
+#include "platform/ads/LocalAdService.h"
+#include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiSystem.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+std::string shippedScene(const std::string& name) {
+    std::ifstream in("assets/scenes/" + name + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class MenuScene : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        input = context.set(std::make_unique<engine::Input>());
+        // The desktop's service as it comes: the scene's own ads block sets its pacing.
+        ads = static_cast<engine::LocalAdService*>(
+            context.set<engine::AdService>(std::make_unique<engine::LocalAdService>()));
+        load(shippedScene("MainScene"), "MainScene");
+        step();
+    }
+    void press(const std::string& path) { scene->system<engine::UiSystem>()->press(object(path)); }
+    void tap() {
+        input->postTouchDown(0, {10, 10});
+        input->postTouchUp(0, {10, 10});
+        input->beginFrame();
+        step();
+    }
+    engine::CanvasGroup& howTo() { return component<engine::CanvasGroup>("/Canvas/HowToPanel"); }
+
+    engine::Input* input = nullptr;
+    engine::LocalAdService* ads = nullptr;
+};
+
+TEST_F(MenuScene, PlayPulsesThenLoadsThePlayLevel) {
+    ASSERT_TRUE(AdController::instance);
+    press("/Canvas/Play");
+    stepSeconds(0.15);
+    EXPECT_FALSE(manager->loadPending());
+    stepSeconds(0.1);
+    EXPECT_TRUE(manager->loadPending());
+}
+
+TEST_F(MenuScene, HowToPlayFadesInBehindAnInterstitialAndBackDoesNotBringASecondOneAtOnce) {
+    EXPECT_FLOAT_EQ(howTo().alpha(), 0.0f);
+    EXPECT_FALSE(howTo().blocksRaycasts());
+    stepSeconds(10.0); // past the service's launch grace; the ad loaded at the start is ready
+    press("/Canvas/HowToPlay");
+    step(15); // the pulse, then the interstitial covers the menu and holds its clock
+    EXPECT_TRUE(ads->isShowing());
+    ads->click();
+    stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(howTo().alpha(), 1.0f);
+    EXPECT_TRUE(howTo().interactable());
+
+    log.clear();
+    press("/Canvas/HowToPanel/Back");
+    stepSeconds(0.75);
+    EXPECT_FALSE(ads->isShowing());
+    EXPECT_EQ(log.count("Showing Ad: Interstitial_Menu"), 1);
+    EXPECT_EQ(log.texts().back().rfind("Error showing Ad Unit Interstitial_Menu: TooSoon - ", 0), 0u)
+        << log.texts().back();
+    EXPECT_FLOAT_EQ(howTo().alpha(), 0.0f);
+    EXPECT_FALSE(howTo().blocksRaycasts());
+}
+
+TEST_F(MenuScene, AboutOpensAndATapClosesItOnlyAfterItsFirstTwoSeconds) {
+    press("/Canvas/About");
+    stepSeconds(0.35);
+    EXPECT_TRUE(object("/Canvas/AboutPanel").activeSelf());
+    tap();
+    stepSeconds(1.0);
+    EXPECT_TRUE(object("/Canvas/AboutPanel").activeSelf());
+    stepSeconds(1.0);
+    tap();
+    stepSeconds(0.15);
+    EXPECT_FALSE(object("/Canvas/AboutPanel").activeSelf());
+}
+
+TEST_F(MenuScene, ThePlayLevelHasItsOwnAdapterAndItsEndButtonsPulseBeforeTheyAct) {
+    load(shippedScene("MC_maps"), "MC_maps");
+    ASSERT_TRUE(AdController::instance);
+    EXPECT_EQ(&AdController::instance->object(), &object("/Ads"));
+    stepSeconds(0.6);
+    EXPECT_TRUE(ads->isInitialized());
+
+    component<GameManager>("/GameManager").ShowLevelComplete();
+    stepSeconds(0.6);
+    press("/Canvas/LevelComplete/Continue");
+    stepSeconds(0.15);
+    EXPECT_FALSE(manager->loadPending());
+    stepSeconds(0.1);
+    EXPECT_TRUE(manager->loadPending());
+    EXPECT_EQ(settings.getInt("chapter", 0), 1);
+}
+
+} // namespace
