@@ -8,8 +8,8 @@ namespace app {
 
 nlohmann::json dumpState(engine::Scene& scene, const engine::Settings& settings) {
     nlohmann::json prefs = nlohmann::json::object();
-    for (auto& [key, value] : settings.values())
-        std::visit([&](auto& v) { prefs[key] = v; }, value);
+    for (auto& entry : settings.values())
+        std::visit([&](auto& v) { prefs[entry.first] = v; }, entry.second);
 
     nlohmann::json objects = nlohmann::json::array();
     for (engine::Object* root : scene.roots()) {

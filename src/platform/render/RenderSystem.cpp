@@ -51,7 +51,8 @@ void RenderSystem::readSettings(const nlohmann::json& block, LoadIssues& issues)
                                         "skyGround",      "fog",           "fogColour", "fogStart",
                                         "fogEnd",         "exposure",      "shadows",   "shadowSize",
                                         "shadowDistance", "dimFrom",       "dimTo",     "dimLevel"};
-    for (const auto& [key, value] : block.items()) {
+    for (const auto& item : block.items()) {
+        const std::string& key = item.key();
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             issues.add("render", "unknown setting \"" + key + "\"");
