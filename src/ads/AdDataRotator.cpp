@@ -7,7 +7,7 @@ GRIP_REGISTER(AdDataRotator) {
     b.field("levelLooseInter", &AdDataRotator::levelLooseInter);
 }
 
-void AdDataRotator::onStart() {
+void AdDataRotator::onCreate() {
     placementIndex = 0;
 }
 

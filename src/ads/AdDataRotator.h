@@ -27,7 +27,9 @@ class AdDataRotator : public engine::Component {
     int lastPlacement() const { return placementIndex; }
 
 protected:
-    void onStart() override;
+    // At creation, not at the start step: the scheduler's start step may draw before this
+    // component's own start step runs, and a reset then would let that unit come twice.
+    void onCreate() override;
 
 private:
     int placementIndex = 0;

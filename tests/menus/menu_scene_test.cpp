@@ -8,6 +8,7 @@
 #include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/SceneFixture.h"
 
@@ -27,6 +28,8 @@ protected:
         // The desktop's service as it comes: the scene's own ads block sets its pacing.
         ads = static_cast<engine::LocalAdService*>(
             context.set<engine::AdService>(std::make_unique<engine::LocalAdService>()));
+        // A returning player: the intro of the first start has been seen.
+        settings.setInt("introSeen", 1);
         load(shippedScene("MainScene"), "MainScene");
         step();
     }
@@ -36,8 +39,8 @@ protected:
         input->postTouchUp(0, {10, 10});
         input->beginFrame();
         step();
+        input->beginFrame(); // the next frames see the pointer up, not this tap again
     }
-    engine::CanvasGroup& howTo() { return component<engine::CanvasGroup>("/Canvas/HowToPanel"); }
 
     engine::Input* input = nullptr;
     engine::LocalAdService* ads = nullptr;
@@ -52,27 +55,39 @@ TEST_F(MenuScene, PlayPulsesThenLoadsThePlayLevel) {
     EXPECT_TRUE(manager->loadPending());
 }
 
-TEST_F(MenuScene, HowToPlayFadesInBehindAnInterstitialAndBackDoesNotBringASecondOneAtOnce) {
-    EXPECT_FLOAT_EQ(howTo().alpha(), 0.0f);
-    EXPECT_FALSE(howTo().blocksRaycasts());
+TEST_F(MenuScene, HowToPlayOpensTheGuideOnItsOfferWhoseAdButtonShowsAnInterstitialAndTheFirstPage) {
     stepSeconds(10.0); // past the service's launch grace; the ad loaded at the start is ready
     press("/Canvas/HowToPlay");
-    step(15); // the pulse, then the interstitial covers the menu and holds its clock
+    stepSeconds(0.35);
+    EXPECT_TRUE(object("/Canvas/GuidePanel").activeSelf());
+    EXPECT_FALSE(ads->isShowing()) << "opening the guide shows no advertisement";
+    EXPECT_TRUE(object("/Canvas/GuidePanel/Ads").activeSelf());
+    press("/Canvas/GuidePanel/Ads");
+    step();
     EXPECT_TRUE(ads->isShowing());
     ads->click();
-    stepSeconds(0.6);
-    EXPECT_FLOAT_EQ(howTo().alpha(), 1.0f);
-    EXPECT_TRUE(howTo().interactable());
+    step();
+    EXPECT_FALSE(object("/Canvas/GuidePanel/Ads").activeSelf());
+    EXPECT_EQ(component<engine::Text>("/Canvas/GuidePanel/Details").text().rfind("Walk with the joystick", 0), 0u);
+    press("/Canvas/GuidePanel/Close");
+    stepSeconds(0.15);
+    EXPECT_FALSE(object("/Canvas/GuidePanel").activeSelf());
+}
 
-    log.clear();
-    press("/Canvas/HowToPanel/Back");
-    stepSeconds(0.75);
-    EXPECT_FALSE(ads->isShowing());
-    EXPECT_EQ(log.count("Showing Ad: Interstitial_Menu"), 1);
-    EXPECT_EQ(log.texts().back().rfind("Error showing Ad Unit Interstitial_Menu: TooSoon - ", 0), 0u)
-        << log.texts().back();
-    EXPECT_FLOAT_EQ(howTo().alpha(), 0.0f);
-    EXPECT_FALSE(howTo().blocksRaycasts());
+TEST_F(MenuScene, AtTheFirstStartTheIntroCoversTheMenuUntilItIsTypedAndTapped) {
+    settings.deleteKey("introSeen");
+    load(shippedScene("MainScene"), "MainScene");
+    step();
+    press("/Canvas/Play");
+    stepSeconds(0.3);
+    EXPECT_FALSE(manager->loadPending()) << "the intro takes the tap";
+    stepSeconds(25.0);
+    ASSERT_TRUE(log.contains("Typing is Complete"));
+    tap();
+    stepSeconds(0.55);
+    press("/Canvas/Play");
+    stepSeconds(0.25);
+    EXPECT_TRUE(manager->loadPending());
 }
 
 TEST_F(MenuScene, AboutOpensAndATapClosesItOnlyAfterItsFirstTwoSeconds) {
