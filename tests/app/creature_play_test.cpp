@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/Runner.h"
 
@@ -21,8 +22,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // Plays chapter 4 for the given time with the given inputs; returns the game's log.
-    std::string play(double seconds, const std::string& script) {
+    // Plays a chapter for the given time with the given inputs; returns the game's log. Warnings
+    // are allowed only when they contain `allowedWarning`.
+    std::string play(double seconds, const std::string& script, int chapter = 4,
+                     const std::string& allowedWarning = "") {
         std::ofstream(dir_ / "script.json") << script;
         app::RunOptions o;
         o.headless = true;
@@ -31,12 +34,13 @@ protected:
         o.prefsPath = (dir_ / "prefs.json").string();
         o.dumpStatePath = (dir_ / "state.json").string();
         o.scriptPath = (dir_ / "script.json").string();
-        o.setPrefs = {{"chapter", 4}};
+        o.setPrefs = {{"chapter", chapter}};
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_EQ(app::run(o), 0);
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err, "");
+        std::istringstream err(testing::internal::GetCapturedStderr());
+        for (std::string line; std::getline(err, line);)
+            EXPECT_TRUE(!allowedWarning.empty() && line.find(allowedWarning) != std::string::npos) << line;
         std::string out = testing::internal::GetCapturedStdout();
         std::ifstream in(dir_ / "state.json");
         dump_ = nlohmann::json::parse(in);
@@ -84,13 +88,48 @@ TEST_F(HuntChapter, APlayerWhoRunsOverTheTrapIntoTheNicheLuresTheCreatureToItsDe
     EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 1.0f);
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
     EXPECT_EQ(fields(kCreature, "brumvel_body_controller")["isDead"], true);
-    // It lies on the trap, the spikes are up and the plate has turned red.
+    // It lies on the trap; the spikes have stabbed and sunk back; the plate's splinters are swept away.
     auto& creature = object(kCreature);
     EXPECT_NEAR(creature["position"][0].get<float>(), 13.0f, 1e-3);
     EXPECT_NEAR(creature["position"][2].get<float>(), -16.9f, 1e-3);
-    EXPECT_GT(object("/Chapters/Chapter4/Hunt/Trap/Spikes")["position"][1].get<float>(), 0.0f);
+    EXPECT_NEAR(object("/Chapters/Chapter4/Hunt/Trap/Spikes")["position"][1].get<float>(), -1.2f, 1e-3);
+    for (auto& o : dump_["objects"])
+        EXPECT_NE(o["path"], "/Chapters/Chapter4/Hunt/Trap/Splinters");
     // The look-toward state stored that the creature has been seen on this device.
     EXPECT_EQ(dump_["settings"]["brumvelSeen"], 1);
+}
+
+// Chapter 6 on floor -2: off the car (the creature wakes and is watched), onto the turntable's pad,
+// over to the alarm pad that sends the creature back to its corner, back onto the turntable's pad
+// for the second quarter turn, across the turntable, onto the bridge's pad, over the bridge to the
+// exit. Once the player is off its floor the creature can only stand at the edge, and says so.
+TEST_F(HuntChapter, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeToTheExit) {
+    std::string out = play(18.0, R"([
+      {"frame": 260, "joystick": [0.464, -0.886]},
+      {"frame": 285, "joystick": null},
+      {"frame": 430, "joystick": [0.971, 0.242]},
+      {"frame": 458, "joystick": null},
+      {"frame": 459, "joystick": [-0.854, 0.521]},
+      {"frame": 516, "joystick": null},
+      {"frame": 517, "joystick": [0.854, -0.521]},
+      {"frame": 574, "joystick": null},
+      {"frame": 705, "joystick": [0.708, 0.706]},
+      {"frame": 730, "joystick": null},
+      {"frame": 731, "joystick": [0.854, -0.521]},
+      {"frame": 761, "joystick": null},
+      {"frame": 762, "joystick": [0.828, 0.561]},
+      {"frame": 777, "joystick": null},
+      {"frame": 878, "joystick": [0.572, -0.821]},
+      {"frame": 911, "joystick": null},
+      {"frame": 912, "joystick": [0.854, -0.521]},
+      {"frame": 942, "joystick": null}
+    ])",
+                           6, "cannot be reached");
+    EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
+    EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 1.0f);
+    EXPECT_NEAR(object("/Chapters/Chapter6/Depths/Turntable")["rotation"][1].get<float>(), 180.0f, 2.0f);
+    EXPECT_NEAR(object("/Chapters/Chapter6/Depths/SlideBridge")["position"][2].get<float>(), -18.5f, 1e-3);
+    EXPECT_LT(object("/PlayerRoot/Player")["position"][2].get<float>(), -20.0f);
 }
 
 } // namespace
