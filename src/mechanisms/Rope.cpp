@@ -40,10 +40,15 @@ void Rope::trackFarEnd() {
     engine::Spline* spline = computer.get();
     engine::Transform* target = followerPosition.get();
     if (!spline || !target || spline->pointCount() == 0) return;
-    cachedPoints = spline->points();
+    // Read point by point into the kept list, so tracking every frame allocates nothing.
+    const int count = spline->pointCount();
+    cachedPoints.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        cachedPoints[static_cast<std::size_t>(i)] = spline->point(i);
     engine::SplinePoint end = cachedPoints.back();
     end.position = target->position();
-    spline->setPoint(static_cast<int>(cachedPoints.size()) - 1, end);
+    // A far end already where its target is stays untouched, so the rope is not rebuilt for nothing.
+    if (end != cachedPoints.back()) spline->setPoint(count - 1, end);
 }
 
 // Before any tracking step there is nothing cached, and writing nothing back would wipe the rope.

@@ -140,22 +140,17 @@ void ClipMixer::advance(double dt,
 }
 
 void ClipMixer::blend() {
-    struct Sum {
-        glm::vec3 position{0.0f};
-        float positionWeight = 0.0f;
-        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
-        float rotationWeight = 0.0f;
-        glm::vec3 scale{0.0f};
-        float scaleWeight = 0.0f;
-    };
-    std::map<std::string, Sum> sums;
+    for (auto& [path, sum] : sums_)
+        sum = Sum{};
     for (auto& s : states_) {
         if (!s->playing_) continue;
         // A clip alone on its channels drives them fully even while its weight is still rising.
         float w = std::max(s->weight_, 1e-6f);
         for (const auto& track : s->clip().tracks) {
             TrackPose p = s->clip().sample(track, s->time_);
-            Sum& sum = sums[track.path];
+            auto at = sums_.find(track.path);
+            if (at == sums_.end()) at = sums_.emplace(track.path, Sum{}).first;
+            Sum& sum = at->second;
             if (p.position) {
                 sum.position += *p.position * w;
                 sum.positionWeight += w;
@@ -172,9 +167,17 @@ void ClipMixer::blend() {
             }
         }
     }
-    pose_.clear();
-    for (auto& [path, sum] : sums) {
-        TrackPose& out = pose_[path];
+    // The pose names the paths some playing clip drives; a path no clip drives any more leaves it.
+    for (auto& [path, sum] : sums_) {
+        bool driven = sum.positionWeight > 0.0f || sum.rotationWeight > 0.0f || sum.scaleWeight > 0.0f;
+        auto at = pose_.find(path);
+        if (!driven) {
+            if (at != pose_.end()) pose_.erase(at);
+            continue;
+        }
+        if (at == pose_.end()) at = pose_.emplace(path, TrackPose{}).first;
+        TrackPose& out = at->second;
+        out = TrackPose{};
         if (sum.positionWeight > 0.0f) out.position = sum.position / sum.positionWeight;
         if (sum.rotationWeight > 0.0f) out.rotation = glm::normalize(sum.rotation);
         if (sum.scaleWeight > 0.0f) out.scale = sum.scale / sum.scaleWeight;

@@ -59,6 +59,17 @@ private:
     std::vector<std::unique_ptr<ClipState>> states_;
     ClipState* current_ = nullptr;
     std::map<std::string, TrackPose> pose_;
+    // The running sums of the blend, kept from frame to frame with their paths, so a clip that
+    // plays on allocates nothing.
+    struct Sum {
+        glm::vec3 position{0.0f};
+        float positionWeight = 0.0f;
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+        float rotationWeight = 0.0f;
+        glm::vec3 scale{0.0f};
+        float scaleWeight = 0.0f;
+    };
+    std::map<std::string, Sum, std::less<>> sums_;
     std::function<void(const ClipEvent&)> clipEventHandler_;
 };
 
