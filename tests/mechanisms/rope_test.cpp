@@ -94,3 +94,30 @@ TEST_F(RopeTest, TheFarEndTracksItsTargetInTheSameFrameAndRecaluateWritesBackThe
 }
 
 } // namespace
+
+namespace {
+
+// Two rope tips that start touching a wall: the one at the bender sticks where it touches it, the
+// one at a plain wall stays where it was.
+const char* kTips = R"({
+  "objects": [
+    {"name": "Bender", "tag": "RopeBander", "transform": {"position": [1, 0, 0]}, "components": [{"type": "BoxCollider"}]},
+    {"name": "Wall", "transform": {"position": [1, 0, 5]}, "components": [{"type": "BoxCollider"}]},
+    {"name": "Tip", "transform": {"position": [0.05, 0.2, 0]},
+     "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody", "isKinematic": true}, {"type": "RopeInstance"}]},
+    {"name": "Tip2", "transform": {"position": [0.05, 0.2, 5]},
+     "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody", "isKinematic": true}, {"type": "RopeInstance"}]}
+  ]
+})";
+
+class RopeTips : public testsupport::SceneFixture {};
+
+TEST_F(RopeTips, ATipSticksWhereItTouchesARopeBanderAndNowhereElse) {
+    load(kTips);
+    step(3);
+    glm::vec3 tip = object("/Tip").transform().position();
+    EXPECT_NEAR(tip.x, 0.5f, 0.06f) << "on the bender's face";
+    EXPECT_EQ(object("/Tip2").transform().position(), glm::vec3(0.05f, 0.2f, 5.0f));
+}
+
+} // namespace
