@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <link.h>
 #include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 #include "app/ScriptActions.h"
+#include "platform/render/Display.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
@@ -161,7 +164,28 @@ TEST(Script, ActionsRunInFrameOrderAndThoseOfOneFrameInTheFilesOrder) {
     EXPECT_EQ(script.notRun(), std::vector<std::string>{"action 5 (log) at frame 9"});
 }
 
+// The GL driver keeps caches in its own globals and is unloaded when the display closes, which the
+// leak checker of the sanitizer build would report. Opening a display once and keeping every library
+// it loaded in memory for the rest of the run leaves those blocks reachable.
+bool keepGlDriverLoaded() {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::DisplayOptions options;
+    options.width = 64;
+    options.height = 64;
+    auto display = engine::Display::open(options, nullptr);
+    if (!display) return false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+    return true;
+}
+
 TEST_F(Runner, AScreenshotWithoutADisplayIsDrawnOffscreen) {
+    if (!keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
     // No X server here: the video driver asked for cannot start, and the runner draws offscreen.
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::unsetenv("DISPLAY");
