@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -24,7 +25,9 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir_ = fs::path(::testing::TempDir()) / "gripline_settings" / name;
+        // One folder per process too: the same test may run in another checkout at the same time.
+        dir_ =
+            fs::path(::testing::TempDir()) / "gripline_settings" / (name + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / Settings::kFileName).string();
