@@ -68,6 +68,18 @@ public:
         frame_ += frames + 5;
         return *this;
     }
+    // Positive: look up.
+    Route& pitch(int degrees) {
+        const int frames = 31;
+        const int span = degrees * 10 / (frames - 1) * frames;
+        script_.push_back({{"frame", frame_},
+                           {"drag",
+                            {{"from", {1440, 540 - span / 2}},
+                             {"to", {1440, 540 - span / 2 + span}},
+                             {"frames", frames}}}});
+        frame_ += frames + 5;
+        return *this;
+    }
     Route& walk(double x, double y, double units) {
         script_.push_back({{"frame", frame_}, {"joystick", {x, y}}});
         frame_ += static_cast<int>(units * 6 + 0.5);
@@ -113,6 +125,38 @@ TEST_F(ChapterGoals, ChapterZeroThePolesInOrderBendTheLeftLineAndFinishTheChapte
     EXPECT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"], 1.0);
     EXPECT_EQ(state_["settings"]["ch0_poles"], 1);
     EXPECT_NEAR(object("/PlayerRoot/Player")["rotation"][1].get<float>(), 270.0f, 0.5f);
+}
+
+TEST_F(ChapterGoals, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEndsIt) {
+    Route r;
+    // Each handle hangs overhead, three units ahead of where the player stops to look up at it.
+    r.walk(0, 1, 2)
+        .pitch(25)
+        .press("/Canvas/RightHandButton", 130)
+        .pitch(-25)
+        .walk(0, 1, 5) // the red bar
+        .pitch(25)
+        .press("/Canvas/RightHandButton", 80)
+        .press("/Canvas/ReleaseButton", 130)
+        .pitch(-25)
+        .walk(0, 1, 5) // the blue one on its shelf
+        .pitch(25)
+        .press("/Canvas/LeftHandButton", 80)
+        .press("/Canvas/ReleaseButton", 130)
+        .pitch(-25)
+        .walk(0, -1, 17) // back west, then north into the corner
+        .walk(-1, 0, 9.5)
+        .wait(60);
+    std::string log = play(1, r.frame(), r.script());
+    EXPECT_NE(log.find("Right Hand is Hitted To Task"), std::string::npos) << log;
+    EXPECT_NE(log.find("Player Body is Hitted To Task\ntask Complete"), std::string::npos) << log;
+    const std::string course = "/Guidance/Guide1/GripCourse/";
+    for (const char* task : {"RedBarRightHandle", "ShelfKeyLeftHandle"})
+        EXPECT_EQ(fields(course + task, "TaskKey")["isDone"], true) << task;
+    EXPECT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"], 1.0);
+    EXPECT_EQ(state_["settings"]["ch1_glass"], 1);
+    // Released, both hands are back at rest.
+    EXPECT_EQ(fields("/PlayerRoot/Player", "PlayerShootController")["Right"]["StopToEnd"], false);
 }
 
 } // namespace

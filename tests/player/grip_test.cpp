@@ -1,0 +1,251 @@
+#include "interaction/I_Interactable.h"
+#include "platform/input/Input.h"
+#include "player/HandGrapper.h"
+#include "player/PlayerShootController.h"
+#include "support/SceneFixture.h"
+#include "tasks/TaskHand.h"
+#include "tasks/TaskKey.h"
+
+// Something the left hand can set going: its action takes `takes` seconds from DoAnimation on
+// (0: done at once; the scene may also start it done).
+class GripTestLever : public engine::Component, public I_Interactable {
+    GRIP_COMPONENT(GripTestLever)
+
+    float takes = 0;
+    int started = 0;
+    long completedInFrame = -1;
+
+    bool isActionComplete() const override { return done_; }
+    void setIsActionComplete(bool done) override { done_ = done; }
+    void DoAnimation() override {
+        ++started;
+        runningFor_ = 0;
+        running_ = true;
+    }
+    void ShowMessage(UIManager&) override {}
+    void HideMessage(UIManager&) override {}
+    void ButtonClick(UIManager&) override {}
+
+protected:
+    void onUpdate() override {
+        if (!running_ || done_) return;
+        runningFor_ += deltaTime();
+        if (runningFor_ + 1e-6 >= takes) {
+            done_ = true;
+            completedInFrame = scene().frameCount();
+        }
+    }
+
+private:
+    bool done_ = false;
+    bool running_ = false;
+    float runningFor_ = 0;
+};
+
+GRIP_REGISTER(GripTestLever) {
+    b.field("takes", &GripTestLever::takes);
+    b.property("isActionComplete", &GripTestLever::isActionComplete, &GripTestLever::setIsActionComplete);
+}
+
+namespace {
+
+// Both hands fly along +z at x = -0.3 and 0.3 from z 1.3 to 5 in a second. A handle three units
+// ahead spans both paths: each hand reaches it a little under half a second after its launch.
+std::string hands(const std::string& handle) {
+    return R"({
+  "prefabs": {
+    "Hand": {"name": "Hand", "transform": {"position": [0, 0, 1.3]},
+             "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.1, "isTrigger": true},
+                            {"type": "HandGrapper", "controller": "/Player"}]}
+  },
+  "objects": [
+    {"name": "Player", "components": [{"type": "PlayerShootController",
+       "Left": {"Line": "/Player/LeftLine", "parent": "/Player/LeftArm", "startPoint": "/Player/LeftStart", "movePoint": "/Player/LeftArm/LeftHand"},
+       "Right": {"Line": "/Player/RightLine", "parent": "/Player/RightArm", "startPoint": "/Player/RightStart", "movePoint": "/Player/RightArm/RightHand"}}],
+     "children": [
+       {"name": "LeftLine", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]]}]},
+       {"name": "RightLine", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]]}]},
+       {"name": "LeftStart", "transform": {"position": [-0.3, 0, 0]}},
+       {"name": "RightStart", "transform": {"position": [0.3, 0, 0]}},
+       {"name": "LeftArm", "transform": {"position": [-0.3, 0, 0]},
+        "children": [{"prefab": "Hand", "name": "LeftHand", "overrides": {".": {"HandGrapper": {"stickedHandle": "LeftHandle"}}}}]},
+       {"name": "RightArm", "transform": {"position": [0.3, 0, 0]},
+        "children": [{"prefab": "Hand", "name": "RightHand", "overrides": {".": {"HandGrapper": {"stickedHandle": "RightHandle"}}}}]}
+     ]},
+    )" + handle +
+           R"(
+  ]
+})";
+}
+
+const char* kBar = R"({"name": "BAR", "transform": {"position": [0, 0, 3]},
+   "components": [{"type": "BoxCollider", "size": [1.2, 0.4, 0.2]}, {"type": "TaskKey"}]})";
+
+std::string bar(const std::string& name, const std::string& extra = "") {
+    std::string s = kBar;
+    s.replace(s.find("BAR"), 3, name);
+    if (!extra.empty()) s.insert(s.rfind(']'), ", " + extra);
+    return s;
+}
+
+class Grip : public testsupport::SceneFixture {
+protected:
+    void start(const std::string& handle) {
+        input = context.set(std::make_unique<engine::Input>());
+        load(hands(handle));
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input->beginFrame();
+            step();
+        }
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+    PlayerShootController& controller() { return component<PlayerShootController>("/Player"); }
+    engine::Object& hand(const char* side) {
+        return object(std::string("/Player/") + side + "Arm/" + side + "Hand");
+    }
+    float handZ(const char* side) { return hand(side).transform().localPosition().z; }
+    engine::LineRenderer& line(const char* side) {
+        return component<engine::LineRenderer>(std::string("/Player/") + side + "Line");
+    }
+    engine::Input* input = nullptr;
+};
+
+struct GripCase {
+    const char* name;
+    const char* handle;
+    bool leftHand;
+    bool grips;
+};
+
+class WhoGrips : public Grip, public ::testing::WithParamInterface<GripCase> {};
+
+TEST_P(WhoGrips, AHandHoldsOnlyTheHandlesNamedForIt) {
+    const GripCase& c = GetParam();
+    start(bar(c.handle));
+    Shooter& shooter = c.leftHand ? controller().Left : controller().Right;
+    const char* side = c.leftHand ? "Left" : "Right";
+    shooter.Shoot();
+    seconds(1.5);
+    EXPECT_EQ(component<TaskKey>(std::string("/") + c.handle).isDone, c.grips);
+    if (c.grips) {
+        EXPECT_EQ(shooter.selecteInstance.get(), &object(std::string("/") + c.handle).transform());
+        EXPECT_TRUE(shooter.StopToEnd);
+        EXPECT_FALSE(shooter.returning());
+        // Held at the handle's centre, the line's end with it.
+        EXPECT_EQ(hand(side).transform().position(), glm::vec3(0, 0, 3));
+        EXPECT_EQ(line(side).position(1), glm::vec3(0, 0, 3));
+    } else {
+        EXPECT_FALSE(shooter.selecteInstance);
+        EXPECT_TRUE(shooter.returning());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, WhoGrips,
+                         ::testing::Values(GripCase{"LeftOnLeft", "DoorLeftHandle", true, true},
+                                           GripCase{"RightOnLeft", "DoorLeftHandle", false, false},
+                                           GripCase{"RightOnRight", "CrateRightHandle2", false, true},
+                                           GripCase{"LeftOnRight", "CrateRightHandle2", true, false},
+                                           GripCase{"LeftOnPlainBar", "Bar", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Grip, ALeftHandOnAnActionAlreadyDoneHoldsTwoSecondsThenReturnsFromFullReach) {
+    start(bar("LeverLeftHandle", R"({"type": "GripTestLever", "isActionComplete": true})"));
+    controller().Left.Shoot();
+    for (int i = 0; i < 60 && !controller().Left.selecteInstance; ++i)
+        frames(1);
+    ASSERT_TRUE(controller().Left.selecteInstance);
+    auto& lever = component<GripTestLever>("/LeverLeftHandle");
+    EXPECT_EQ(lever.started, 1);
+    seconds(1.95);
+    EXPECT_FALSE(controller().Left.returning());
+    EXPECT_EQ(hand("Left").transform().position(), glm::vec3(0, 0, 3));
+    seconds(0.1);
+    EXPECT_TRUE(controller().Left.returning());
+    EXPECT_FALSE(controller().Left.selecteInstance);
+    EXPECT_GT(handZ("Left"), 4.8f); // out to full reach first, then back
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(handZ("Left"), 1.3f);
+}
+
+TEST_F(Grip, AnActionDoneAfterThreeSecondsLetsGoInTheFrameItIsSeen) {
+    start(bar("LeverLeftHandle", R"({"type": "GripTestLever", "takes": 3})"));
+    controller().Left.Shoot();
+    auto& lever = component<GripTestLever>("/LeverLeftHandle");
+    for (int i = 0; i < 300 && lever.completedInFrame < 0; ++i) {
+        ASSERT_FALSE(controller().Left.returning());
+        frames(1);
+    }
+    ASSERT_GE(lever.completedInFrame, 0);
+    EXPECT_TRUE(controller().Left.returning());
+    EXPECT_FALSE(controller().Left.selecteInstance);
+}
+
+TEST_F(Grip, AnActionThatNeverCompletesKeepsTheHandUntilTheReleaseKey) {
+    start(bar("LeverLeftHandle", R"({"type": "GripTestLever", "takes": 1000})"));
+    controller().Left.Shoot();
+    seconds(6);
+    EXPECT_EQ(hand("Left").transform().position(), glm::vec3(0, 0, 3));
+    input->postKey("R", true);
+    frames(1);
+    input->postKey("R", false);
+    EXPECT_TRUE(controller().Left.returning());
+    seconds(1.1);
+    EXPECT_FLOAT_EQ(handZ("Left"), 1.3f);
+    EXPECT_FALSE(controller().Left.StopToEnd);
+}
+
+TEST_F(Grip, ReleaseAtRestSendsBothHandsOutToFullReachAndBackHeldOffTheirLines) {
+    start(bar("Bar"));
+    component<HandGrapper>("/Player/LeftArm/LeftHand").ReleaseManual();
+    for (Shooter* s : {&controller().Left, &controller().Right}) {
+        EXPECT_TRUE(s->returning());
+        EXPECT_TRUE(s->StopToEnd);
+    }
+    frames(1);
+    EXPECT_GT(handZ("Left"), 4.9f);
+    EXPECT_GT(handZ("Right"), 4.9f);
+    seconds(1.0);
+    for (const char* side : {"Left", "Right"})
+        EXPECT_FLOAT_EQ(handZ(side), 1.3f) << side;
+    EXPECT_FALSE(controller().Left.StopToEnd);
+    EXPECT_FALSE(controller().Right.StopToEnd);
+}
+
+TEST_F(Grip, AMovingHandleCarriesTheHandAndTheLinesEnd) {
+    start(bar("CrateRightHandle"));
+    controller().Right.Shoot();
+    seconds(1.5);
+    object("/CrateRightHandle").transform().setPosition({2, 1, 4});
+    frames(1);
+    EXPECT_EQ(hand("Right").transform().position(), glm::vec3(2, 1, 4));
+    EXPECT_EQ(line("Right").position(1), glm::vec3(2, 1, 4));
+    seconds(3); // nothing but a release lets a right hand go
+    EXPECT_EQ(hand("Right").transform().position(), glm::vec3(2, 1, 4));
+}
+
+TEST_F(Grip, HandTargetsTellTheHandsApartAndIgnoreBodies) {
+    start(R"({"name": "Target", "transform": {"position": [0, 0, 3]},
+              "components": [{"type": "BoxCollider", "size": [1.2, 0.4, 0.2], "isTrigger": true}, {"type": "TaskHand"}]},
+             {"name": "Walker", "tag": "Player", "transform": {"position": [0, 0, -5]},
+              "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]})");
+    auto& target = component<TaskHand>("/Target");
+    object("/Walker").transform().setPosition({0, 0, 3});
+    frames(3);
+    EXPECT_FALSE(target.isDone);
+    controller().Right.Shoot();
+    seconds(1);
+    EXPECT_TRUE(target.isDone && target.isTaskComplete());
+    EXPECT_TRUE(log.contains("Right Hand is Hitted To Task"));
+    target.ResetTask();
+    EXPECT_FALSE(target.isDone || target.isTaskComplete());
+    controller().Left.Shoot();
+    seconds(1);
+    EXPECT_TRUE(target.isDone);
+    EXPECT_TRUE(log.contains("Left Hand is Hitted To Task"));
+    EXPECT_FALSE(controller().Left.selecteInstance); // a target is no handle
+}
+
+} // namespace
