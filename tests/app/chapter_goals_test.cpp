@@ -144,8 +144,12 @@ TEST_F(ChapterGoals, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEn
         .press("/Canvas/LeftHandButton", 80)
         .press("/Canvas/ReleaseButton", 130)
         .pitch(-25)
-        .walk(0, -1, 17) // back west, then north into the corner
-        .walk(-1, 0, 9.5)
+        .walk(0, -1, 19.3) // back west to the first yellow post, north into it
+        .walk(-1, 0, 2.5)
+        .walk(0, 1, 4.6) // the second one raises the gate
+        .walk(0, -1, 2.3)
+        .wait(70)
+        .walk(-1, 0, 7) // through the gate onto the green spot
         .wait(60);
     std::string log = play(1, r.frame(), r.script());
     EXPECT_NE(log.find("Right Hand is Hitted To Task"), std::string::npos) << log;
@@ -153,10 +157,21 @@ TEST_F(ChapterGoals, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEn
     const std::string course = "/Guidance/Guide1/GripCourse/";
     for (const char* task : {"RedBarRightHandle", "ShelfKeyLeftHandle"})
         EXPECT_EQ(fields(course + task, "TaskKey")["isDone"], true) << task;
+    EXPECT_EQ(fields("/Yard/Gate", "OpenDoor_M")["isActionComplete"], true);
     EXPECT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"], 1.0);
     EXPECT_EQ(state_["settings"]["ch1_glass"], 1);
+    EXPECT_EQ(state_["settings"]["ch1_gate"], 1);
     // Released, both hands are back at rest.
     EXPECT_EQ(fields("/PlayerRoot/Player", "PlayerShootController")["Right"]["StopToEnd"], false);
+}
+
+TEST_F(ChapterGoals, AChapterStartedLaterFindsTheEarlierGoalsDone) {
+    play(2, 60, nlohmann::json::array());
+    EXPECT_EQ(fields("/Market/Poles", "TaskManager")["AllComplete"], true);
+    EXPECT_EQ(fields("/Market/Poles/Pole2", "TaskBody")["isDone"], true);
+    EXPECT_EQ(fields("/Yard/Gate", "OpenDoor_M")["isActionComplete"], true);
+    EXPECT_NEAR(object("/Yard/Gate/Leaf")["position"][1].get<float>(), 2.9f, 1e-3);
+    EXPECT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"], 0.0);
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+#include "interaction/OpenDoor_M.h"
+
+#include "player/PlayerShootController.h"
+
+GRIP_REGISTER(OpenDoor_M) {
+    b.property("isActionComplete", &OpenDoor_M::isActionComplete, &OpenDoor_M::setIsActionComplete);
+    b.field("Pole_1", &OpenDoor_M::Pole_1);
+    b.field("Pole_2", &OpenDoor_M::Pole_2);
+    b.field("animator", &OpenDoor_M::animator);
+    b.field("grobnikBody", &OpenDoor_M::grobnikBody);
+    b.op("DoAnimation", &OpenDoor_M::DoAnimation);
+}
+
+void OpenDoor_M::onStart() {
+    gameManager = GameManager::instance;
+    // The poles may outlive the door; they then call nobody.
+    engine::Ref<OpenDoor_M> self(this);
+    if (engine::Object* p = Pole_1.get()) {
+        pole1.reset(&p->addComponent<Pole>());
+        pole1->subscribe([self] {
+            if (OpenDoor_M* door = self.get()) door->firstPole();
+        });
+    }
+    if (engine::Object* p = Pole_2.get()) {
+        pole2.reset(&p->addComponent<Pole>());
+        pole2->subscribe([self] {
+            if (OpenDoor_M* door = self.get()) door->secondPole();
+        });
+    }
+}
+
+void OpenDoor_M::bendLine(int index, engine::Object* pole) {
+    const GameManager* manager = gameManager.get();
+    const engine::Object* player = manager ? manager->Player.get() : nullptr;
+    auto* hands = player ? player->getComponent<PlayerShootController>() : nullptr;
+    if (!hands) return;
+    Shooter& left = hands->Left;
+    left.DebugAddLine = true;
+    const engine::Object* marker = pole ? pole->child("Point") : nullptr;
+    engine::LineRenderer* line = left.Line.get();
+    // Entered out of turn, the line may be too short for this point: that setting is skipped.
+    if (marker && line && index < line->positionCount())
+        line->setPosition(index, marker->transform().position());
+}
+
+void OpenDoor_M::firstPole() {
+    bendLine(1, Pole_1.get());
+}
+
+void OpenDoor_M::secondPole() {
+    bendLine(2, Pole_2.get());
+    isActionComplete_ = true;
+    DoAnimation();
+}
+
+void OpenDoor_M::DoAnimation() {
+    engine::Animation* player = animator.get();
+    if (!isActionComplete_ || !player || player->isPlaying(grobnikBody)) return;
+    player->crossFade(grobnikBody);
+}

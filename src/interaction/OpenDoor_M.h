@@ -1,0 +1,43 @@
+#pragma once
+
+#include "flow/GameManager.h"
+#include "interaction/I_Interactable.h"
+#include "interaction/Pole.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/Component.h"
+
+struct Shooter;
+
+// A door that opens when the player has walked past its two poles: each pole passed bends the
+// left hand's line through the pole's "Point" marker (points 1 and 2 of the line), and the second
+// one plays the door's clip. The poles' order is not checked. Looking at the door shows nothing.
+class OpenDoor_M : public engine::Component, public I_Interactable {
+    GRIP_COMPONENT(OpenDoor_M)
+
+    engine::Ref<engine::Object> Pole_1;
+    engine::Ref<engine::Object> Pole_2;
+    engine::Ref<engine::Animation> animator;
+    engine::ClipTransition grobnikBody;
+
+    bool isActionComplete() const override { return isActionComplete_; }
+    void setIsActionComplete(bool done) override { isActionComplete_ = done; }
+    void DoAnimation() override;
+    void ShowMessage(UIManager&) override {}
+    void HideMessage(UIManager&) override {}
+    void ButtonClick(UIManager&) override {}
+
+protected:
+    void onStart() override;
+
+private:
+    void firstPole();
+    void secondPole();
+    // Asks the left line for one more point and puts point `index` (when the line has one) on
+    // the pole's marker.
+    void bendLine(int index, engine::Object* pole);
+
+    bool isActionComplete_ = false;
+    engine::Ref<Pole> pole1;
+    engine::Ref<Pole> pole2;
+    engine::Ref<GameManager> gameManager;
+};
