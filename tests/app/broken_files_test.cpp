@@ -13,11 +13,11 @@
 
 namespace {
 
-// Objects inside one another, `depth` levels.
+// Objects inside one another, `depth` levels, one level a line (the top-level list on line 1).
 std::string nestedChildren(int depth) {
-    std::string text = R"({"objects": [)";
+    std::string text = "{\"objects\": [\n";
     for (int i = 0; i < depth; ++i)
-        text += R"({"name": "N", "children": [)";
+        text += "{\"name\": \"N\", \"children\": [\n";
     for (int i = 0; i < depth; ++i)
         text += "]}";
     return text + "]}";
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"children-14400-deep.json",
                    false,
                    1,
-                   {"children-14400-deep.json", "nests more than 1000 deep"},
+                   {"children-14400-deep.json: line 501: the JSON nests more than 1000 deep"},
                    [] { return nestedChildren(14400); }},
         BrokenFile{"children-300-deep.json",
                    false,

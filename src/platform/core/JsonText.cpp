@@ -56,6 +56,7 @@ public:
 
     const std::optional<std::string>& problem() const { return problem_; }
     std::optional<std::size_t> errorByte() const { return errorByte_; }
+    bool tooDeep() const { return tooDeep_; }
 
 private:
     struct Level {
@@ -82,8 +83,10 @@ private:
     }
 
     bool open(Json empty) {
-        if (static_cast<int>(stack_.size()) >= maxDepth_)
+        if (static_cast<int>(stack_.size()) >= maxDepth_) {
+            tooDeep_ = true;
             return fail("the JSON nests more than " + std::to_string(maxDepth_) + " deep");
+        }
         Json* at = slot();
         *at = std::move(empty);
         stack_.push_back({at, {}, 0});
@@ -115,7 +118,30 @@ private:
     std::vector<Level> stack_;
     std::optional<std::string> problem_;
     std::optional<std::size_t> errorByte_;
+    bool tooDeep_ = false;
 };
+
+// Where the brackets first open more than `depth` deep, outside strings.
+std::size_t byteOfDepth(std::string_view text, int depth) {
+    int open = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++open > depth) return i;
+        } else if (c == ']' || c == '}') {
+            --open;
+        }
+    }
+    return text.size();
+}
 
 } // namespace
 
@@ -133,6 +159,8 @@ std::optional<std::string> JsonText::parse(std::string_view text, Json& out, int
     if (parsed && !builder.problem()) return std::nullopt;
     out = Json();
     std::string why = builder.problem().value_or("malformed JSON");
+    if (builder.tooDeep())
+        return "line " + std::to_string(lineOfByte(text, byteOfDepth(text, maxDepth))) + ": " + why;
     if (auto byte = builder.errorByte())
         return "line " + std::to_string(lineOfByte(text, *byte > 0 ? *byte - 1 : 0)) + ": " + why;
     return why;
