@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,15 @@ public:
     static std::optional<int> index(std::string_view name);
     static std::string name(int index);
     static unsigned mask(std::string_view name);
+};
+
+// A set of layers, as ray casts take it. Scene files write it as a list of layer names:
+// "mask": ["Interactable", "Default"].
+struct LayerMask {
+    std::uint32_t value = 0;
+
+    bool contains(int layer) const { return layer >= 0 && layer < Layers::count && (value >> layer) & 1u; }
+    bool operator==(const LayerMask&) const = default;
 };
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/scene/Value.h"
+
 namespace engine {
 
 const char* argKindName(ArgKind kind) {
@@ -19,6 +21,8 @@ const char* argKindName(ArgKind kind) {
         return "string";
     case ArgKind::Object:
         return "object";
+    case ArgKind::Asset:
+        return "asset";
     }
     return "?";
 }
@@ -32,6 +36,12 @@ const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
 const OpInfo* TypeInfo::op(std::string_view opName) const {
     for (auto& o : ops)
         if (o.name == opName) return &o;
+    return nullptr;
+}
+
+const OpInfo* TypeInfo::op(std::string_view opName, const Value& arg) const {
+    for (auto& o : ops)
+        if (o.name == opName && argFits(o.arg, arg.kind()) && (!o.accepts || o.accepts(arg))) return &o;
     return nullptr;
 }
 

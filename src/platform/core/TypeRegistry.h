@@ -21,7 +21,7 @@ struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class ArgKind { None, Bool, Int, Float, String, Object };
+enum class ArgKind { None, Bool, Int, Float, String, Object, Asset };
 const char* argKindName(ArgKind kind);
 
 // One field of a registered class: how the scene loader reads it, how state dumps and the
@@ -39,9 +39,14 @@ struct FieldInfo {
 };
 
 // An operation that a scene binding may call, or a delayed call may name.
+// Several operations may share a name when their arguments differ (SetUIDetails with a text or
+// with an item); a binding picks the one its constant fits.
 struct OpInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
+    // Asset arguments only: the asset kind the operation takes, and whether a given asset is one.
+    std::string assetType;
+    std::function<bool(const Value& arg)> accepts;
     std::function<void(void* self, const Value& arg)> call;
 };
 
@@ -58,7 +63,9 @@ struct TypeInfo {
     bool isRecord = false;
 
     const FieldInfo* field(std::string_view fieldName) const;
+    // The first operation of that name; with a constant, the first one that constant fits.
     const OpInfo* op(std::string_view opName) const;
+    const OpInfo* op(std::string_view opName, const Value& arg) const;
     bool isA(std::string_view typeName) const;
 };
 

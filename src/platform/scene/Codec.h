@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Layers.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
@@ -118,6 +119,14 @@ struct Codec<glm::vec4> {
         readFloats(&out.x, 3, 4, j);
     }
     static nlohmann::json write(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
+};
+
+// A list of layer names; an unknown name or a repeated one is an error.
+template <>
+struct Codec<LayerMask> {
+    static constexpr const char* name = "layers";
+    static void read(LayerMask& out, const nlohmann::json& j, LoadContext& ctx);
+    static nlohmann::json write(const LayerMask& v);
 };
 
 template <>

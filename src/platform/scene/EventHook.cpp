@@ -38,7 +38,9 @@ void EventHook::addBinding(HookBinding binding) {
 bool invokeByName(Component& component, const std::string& method, const Value& arg) {
     const TypeInfo& type = component.type();
     void* self = type.cast(&component);
-    if (const OpInfo* op = type.op(method)) {
+    const OpInfo* op = type.op(method, arg);
+    if (!op) op = type.op(method);
+    if (op) {
         op->call(self, arg);
         return true;
     }
@@ -68,25 +70,86 @@ void EventHook::invoke(const HookBinding& b) {
 }
 
 namespace {
+// The kind a constant is written as; strings may also be object paths, whole numbers floats.
+ArgKind writtenKind(const nlohmann::json& j) {
+    if (j.is_boolean()) return ArgKind::Bool;
+    if (j.is_number_integer()) return ArgKind::Int;
+    if (j.is_number()) return ArgKind::Float;
+    if (j.is_string()) return ArgKind::String;
+    if (j.is_null()) return ArgKind::Object;
+    if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string())
+        return ArgKind::Asset;
+    throw LoadError(
+        "an argument must be true/false, a number, a string, an object path or {\"asset\": id}, got " +
+        jsonTypeName(j));
+}
+
+bool writtenFits(ArgKind wanted, ArgKind written) {
+    if (written == ArgKind::String) return wanted == ArgKind::String || wanted == ArgKind::Object;
+    if (written == ArgKind::Object) return wanted == ArgKind::Object;
+    return argFits(wanted, written);
+}
+
 Value readArg(const nlohmann::json& j, LoadContext& ctx, ArgKind wanted) {
     if (j.is_boolean()) return Value(j.get<bool>());
     if (j.is_number_integer() && wanted != ArgKind::Float) return Value(j.get<int>());
     if (j.is_number()) return Value(j.get<float>());
     if (j.is_string() && wanted == ArgKind::Object) return Value(&ctx.resolve(j.get<std::string>()));
     if (j.is_string()) return Value(j.get<std::string>());
-    if (j.is_null() && wanted == ArgKind::Object) return Value(static_cast<Object*>(nullptr));
-    throw LoadError("an argument must be true/false, a number, a string or an object path, got " +
-                    jsonTypeName(j));
+    if (j.is_null()) return Value(static_cast<Object*>(nullptr));
+    return Value(ctx.asset(j["asset"].get<std::string>()));
 }
 
-// What a binding may name on a class: its operation, its assignable field, or "enabled".
-ArgKind bindingArgKind(const TypeInfo& type, const std::string& method, bool& found) {
-    found = true;
-    if (const OpInfo* op = type.op(method)) return op->arg;
-    if (method == "enabled") return ArgKind::Bool;
-    if (const FieldInfo* f = type.field(method); f && f->assign) return f->assignKind;
-    found = false;
-    return ArgKind::None;
+// One thing a binding may name on a class: an operation (one per kind of argument), an
+// assignable field, or "enabled".
+struct BindingTarget {
+    ArgKind arg = ArgKind::None;
+    const OpInfo* op = nullptr;
+};
+
+std::vector<BindingTarget> bindingTargets(const TypeInfo& type, const std::string& method) {
+    std::vector<BindingTarget> out;
+    for (const OpInfo& op : type.ops)
+        if (op.name == method) out.push_back({op.arg, &op});
+    if (!out.empty()) return out;
+    if (method == "enabled") return {{ArgKind::Bool, nullptr}};
+    if (const FieldInfo* f = type.field(method); f && f->assign) return {{f->assignKind, nullptr}};
+    return out;
+}
+
+std::string describe(const BindingTarget& t) {
+    if (t.arg == ArgKind::Asset && t.op && !t.op->assetType.empty()) return "asset " + t.op->assetType;
+    return argKindName(t.arg);
+}
+
+std::string describeAll(const std::vector<BindingTarget>& targets) {
+    std::string out;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        out += (i ? " or " : "") + describe(targets[i]);
+    return out;
+}
+
+// The constant of a binding, read as the kind its operation takes and checked against it.
+std::optional<Value> bindingArg(const nlohmann::json& b, const std::vector<BindingTarget>& targets,
+                                const std::string& method, const std::string& where, LoadContext& ctx) {
+    if (!b.contains("arg")) {
+        for (auto& t : targets)
+            if (t.arg == ArgKind::None) return std::nullopt;
+        throw LoadError(where + method + " needs an \"arg\" (" + describeAll(targets) + ")");
+    }
+    const nlohmann::json& j = b["arg"];
+    ArgKind written = writtenKind(j);
+    bool takesSomething = false;
+    for (auto& t : targets) {
+        takesSomething = takesSomething || t.arg != ArgKind::None;
+        if (!writtenFits(t.arg, written)) continue;
+        Value v = readArg(j, ctx, t.arg);
+        if (t.arg != ArgKind::Asset || !t.op || !t.op->accepts || t.op->accepts(v)) return v;
+        throw LoadError(where + "asset \"" + v.asAsset()->id + "\" is a " + v.asAsset()->typeName + "; " +
+                        method + " takes " + describeAll(targets));
+    }
+    if (!takesSomething) throw LoadError(where + method + " takes no argument");
+    throw LoadError(where + method + " takes " + describeAll(targets) + ", got " + argKindName(written));
 }
 } // namespace
 
@@ -112,31 +175,24 @@ void Codec<EventHook>::read(EventHook& out, const nlohmann::json& j, LoadContext
         hb.target.reset(&target);
         hb.type = b["type"].get<std::string>();
         hb.method = b["method"].get<std::string>();
-        ArgKind wanted = ArgKind::None;
+        std::vector<BindingTarget> targets;
         if (hb.type == "Object") {
             if (hb.method == "SetActive")
-                wanted = ArgKind::Bool;
-            else if (hb.method != "Destroy")
+                targets.push_back({ArgKind::Bool, nullptr});
+            else if (hb.method == "Destroy")
+                targets.push_back({ArgKind::None, nullptr});
+            else
                 throw LoadError(where + "an object offers SetActive and Destroy, not \"" + hb.method + "\"");
         } else {
             const TypeInfo* type = TypeRegistry::instance().find(hb.type);
             if (!type || type->isRecord) throw LoadError(where + "unknown class \"" + hb.type + "\"");
-            bool found = false;
-            wanted = bindingArgKind(*type, hb.method, found);
-            if (!found) throw LoadError(where + hb.type + " has no operation \"" + hb.method + "\"");
+            targets = bindingTargets(*type, hb.method);
+            if (targets.empty()) throw LoadError(where + hb.type + " has no operation \"" + hb.method + "\"");
             // Every component of the scene is attached before any field is read, so this is final.
             if (!target.componentOfType(hb.type))
                 throw LoadError(where + target.path() + " has no " + hb.type);
         }
-        if (b.contains("arg")) {
-            hb.arg = readArg(b["arg"], ctx, wanted);
-            if (wanted == ArgKind::None) throw LoadError(where + hb.method + " takes no argument");
-            if (!argFits(wanted, hb.arg->kind()))
-                throw LoadError(where + hb.method + " takes " + argKindName(wanted) + ", got " +
-                                argKindName(hb.arg->kind()));
-        } else if (wanted != ArgKind::None) {
-            throw LoadError(where + hb.method + " needs an \"arg\" (" + argKindName(wanted) + ")");
-        }
+        hb.arg = bindingArg(b, targets, hb.method, where, ctx);
         out.addBinding(std::move(hb));
     }
 }
@@ -165,6 +221,9 @@ nlohmann::json Codec<EventHook>::write(const EventHook& v) {
                 break;
             case ArgKind::Object:
                 e["arg"] = arg.asObject() ? nlohmann::json(arg.asObject()->path()) : nlohmann::json();
+                break;
+            case ArgKind::Asset:
+                e["arg"] = arg.asAsset() ? nlohmann::json{{"asset", arg.asAsset()->id}} : nlohmann::json();
                 break;
             case ArgKind::None:
                 break;

@@ -48,6 +48,15 @@ struct ArgOf<Transform*> {
     }
 };
 
+// An asset argument: the operation receives the shared record itself (SetUIDetails with an Item).
+template <class T>
+struct ArgOf<std::shared_ptr<T>> {
+    static_assert(std::is_base_of_v<Asset, T>, "operations take assets, not other shared objects");
+    static constexpr ArgKind kind = ArgKind::Asset;
+    static std::shared_ptr<T> from(const Value& v) { return std::dynamic_pointer_cast<T>(v.asAsset()); }
+    static bool accepts(const Value& v) { return from(v) != nullptr; }
+};
+
 template <class T>
 constexpr bool isArgType = std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
                            std::is_same_v<T, std::string>;
@@ -123,6 +132,11 @@ public:
         OpInfo o;
         o.name = name;
         o.arg = ArgOf<Arg>::kind;
+        if constexpr (ArgOf<Arg>::kind == ArgKind::Asset) {
+            using AssetT = typename Arg::element_type;
+            if constexpr (requires { AssetT::recordType(); }) o.assetType = AssetT::recordType().name;
+            o.accepts = &ArgOf<Arg>::accepts;
+        }
         o.call = [fn](void* self, const Value& v) { (static_cast<C*>(self)->*fn)(ArgOf<Arg>::from(v)); };
         replaceOrAdd(info_.ops, std::move(o));
         return *this;
@@ -161,10 +175,16 @@ public:
     }
 
 private:
+    // A derived class's field or operation replaces its base's of the same name (and, for
+    // operations, the same kind of argument); operations that differ in argument sit side by side.
+    static bool same(const FieldInfo& a, const FieldInfo& b) { return a.name == b.name; }
+    static bool same(const OpInfo& a, const OpInfo& b) {
+        return a.name == b.name && a.arg == b.arg && a.assetType == b.assetType;
+    }
     template <class E>
     static void replaceOrAdd(std::vector<E>& list, E item) {
         for (auto& e : list)
-            if (e.name == item.name) {
+            if (same(e, item)) {
                 e = std::move(item);
                 return;
             }

@@ -1,9 +1,26 @@
 #include "Recorder.h"
+#include "platform/render/Material.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
 using testsupport::SceneFixture;
+
+// A shared record a binding can pass to an operation, like an item to a message box.
+struct Note : engine::Asset {
+    GRIP_RECORD(Note)
+    std::string text;
+};
+
+// Takes a text or a note under one operation name, and a set of layers.
+struct Board : engine::Component {
+    GRIP_COMPONENT(Board)
+    engine::LayerMask mask;
+    std::vector<std::string> shown;
+    void Show(std::string text) { shown.push_back("text:" + text); }
+    void ShowNote(std::shared_ptr<Note> note) { shown.push_back("note:" + (note ? note->text : "none")); }
+    void Only(std::string text) { shown.push_back("only:" + text); }
+};
 
 struct Hooked : engine::Component {
     GRIP_COMPONENT(Hooked)
@@ -20,6 +37,17 @@ GRIP_REGISTER(Hooked) {
     b.field("onMaybe", &Hooked::onMaybe);
     b.field("other", &Hooked::other);
     b.field("targets", &Hooked::targets);
+}
+
+GRIP_REGISTER_RECORD(Note) {
+    b.field("text", &Note::text);
+}
+
+GRIP_REGISTER(Board) {
+    b.field("mask", &Board::mask);
+    b.op("Show", &Board::Show);
+    b.op("Show", &Board::ShowNote);
+    b.op("Only", &Board::Only);
 }
 
 namespace {
@@ -66,6 +94,38 @@ TEST_F(SceneFixture, HookSkipsABindingWhoseTargetIsGone) {
     step();
     component<Hooked>("/H").onDone.fire();
     EXPECT_FALSE(component<Hooked>("/H").other);
+}
+
+TEST_F(SceneFixture, LayerMaskReadsLayerNamesAndWritesThemBack) {
+    load(
+        R"({"objects": [{"name": "B", "components": [{"type": "Board", "mask": ["Interactable", "Default"]}]},
+                         {"name": "E", "components": [{"type": "Board"}]}]})");
+    auto& b = component<Board>("/B");
+    EXPECT_EQ(b.mask.value, engine::Layers::mask("Interactable") | engine::Layers::mask("Default"));
+    EXPECT_TRUE(b.mask.contains(engine::Layers::Interactable));
+    EXPECT_FALSE(b.mask.contains(engine::Layers::index("Player").value()));
+    EXPECT_EQ(component<Board>("/E").mask.value, 0u);
+    const engine::FieldInfo* f = b.type().field("mask");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->write(&b), nlohmann::json({"Default", "Interactable"}));
+}
+
+// One operation name, two kinds of argument: the binding's constant picks the operation, and
+// an asset constant arrives as the very record the scene lists, not a copy.
+TEST_F(SceneFixture, BindingPassesAnAssetToTheOperationThatTakesIt) {
+    load(R"({"assets": {"hello": {"type": "Note", "text": "hi"}},
+      "objects": [{"name": "B", "components": [{"type": "Board"}, {"type": "Hooked",
+        "onDone": [{"target": "/B", "type": "Board", "method": "Show", "arg": {"asset": "hello"}},
+                   {"target": "/B", "type": "Board", "method": "Show", "arg": "plain"}]}]}]})");
+    auto& h = component<Hooked>("/B");
+    auto& b = component<Board>("/B");
+    h.onDone.fire();
+    EXPECT_EQ(b.shown, (std::vector<std::string>{"note:hi", "text:plain"}));
+    ASSERT_TRUE(h.onDone.bindings()[0].arg.has_value());
+    EXPECT_EQ(h.onDone.bindings()[0].arg->asAsset(), scene->assets().at("hello"));
+    auto written = engine::Codec<engine::EventHook>::write(h.onDone);
+    EXPECT_EQ(written[0]["arg"], nlohmann::json({{"asset", "hello"}}));
+    EXPECT_EQ(written[1]["arg"], "plain");
 }
 
 struct BadScene {
@@ -117,6 +177,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {"assets/x", "unknown asset type"}},
         BadScene{"unknown_prefab", R"({"objects": [{"prefab": "Door"}]})", {"unknown prefab \"Door\""}},
         BadScene{"unknown_layer", R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", {"/A.layer"}},
+        BadScene{
+            "mask_unknown_layer",
+            R"({"objects": [{"name": "A", "components": [{"type": "Board", "mask": ["Interactable", "Walls"]}]}]})",
+            {"/A: Board.mask", "item 1", "no layer named \"Walls\""}},
+        BadScene{"mask_not_names",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Board", "mask": 256}]}]})",
+                 {"/A: Board.mask", "list of layer names"}},
+        BadScene{"asset_arg_unknown",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Board"}, {"type": "Hooked",
+                     "onDone": [{"target": "/A", "type": "Board", "method": "Show", "arg": {"asset": "nope"}}]}]}]})",
+                 {"/A: Hooked.onDone", "no asset \"nope\""}},
+        BadScene{"asset_arg_wrong_kind",
+                 R"({"assets": {"grey": {"type": "Material", "colour": [0.5, 0.5, 0.5]}},
+                     "objects": [{"name": "A", "components": [{"type": "Board"}, {"type": "Hooked",
+                     "onDone": [{"target": "/A", "type": "Board", "method": "Show", "arg": {"asset": "grey"}}]}]}]})",
+                 {"/A: Hooked.onDone", "\"grey\" is a Material", "string or asset Note"}},
+        BadScene{"asset_arg_to_text_only",
+                 R"({"assets": {"hello": {"type": "Note", "text": "hi"}},
+                     "objects": [{"name": "A", "components": [{"type": "Board"}, {"type": "Hooked",
+                     "onDone": [{"target": "/A", "type": "Board", "method": "Only", "arg": {"asset": "hello"}}]}]}]})",
+                 {"Only takes string, got asset"}},
         BadScene{"unknown_top_level", R"({"objects": [], "stuff": 1})", {"unknown top-level key \"stuff\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
