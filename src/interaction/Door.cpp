@@ -1,0 +1,43 @@
+#include "interaction/Door.h"
+
+#include "interaction/UIManager.h"
+
+GRIP_REGISTER(Door) {
+    b.inherit<Applicables>();
+    b.field("isActionComplete", &Door::isActionComplete);
+    b.field("msg", &Door::msg);
+    b.field("animator", &Door::animator);
+    b.field("doorAnimation", &Door::doorAnimation);
+    b.op("DoAnimation", &Door::DoAnimation);
+}
+
+void Door::ShowMessage(UIManager& manager) {
+    InteractableUI* box = manager.messageBox.get();
+    if (isActionComplete || !box) return;
+    box->ShowMsg();
+    box->SetUIDetails(msg);
+}
+
+void Door::ButtonClick(UIManager& manage) {
+    InteractableUI* box = manage.messageBox.get();
+    btnClicker* button = box ? box->btn.get() : nullptr;
+    if (isActionComplete || !button) return;
+    button->onClick.addListener([door = engine::Ref<Door>(this)] {
+        if (Door* d = door.get()) d->DoAnimation();
+    });
+}
+
+void Door::HideMessage(UIManager& manager) {
+    if (InteractableUI* box = manager.messageBox.get()) box->HideMsg();
+}
+
+void Door::DoAnimation() {
+    engine::Animation* player = animator.get();
+    if (!player || !doorAnimation.clip) return;
+    if (player->isPlaying(doorAnimation)) return;
+    engine::ClipState* state = player->crossFade(doorAnimation);
+    if (!state) return;
+    state->addEvent(kOpenAt, [door = engine::Ref<Door>(this)] {
+        if (Door* d = door.get()) d->isActionComplete = true;
+    });
+}

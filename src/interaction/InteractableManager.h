@@ -1,0 +1,48 @@
+#pragma once
+
+#include "interaction/I_Interactable.h"
+#include "interaction/InteractableObject.h"
+#include "interaction/UIManager.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Component.h"
+#include "player/PlayerCollection.h"
+
+// The player's look scanner. Each physics step it casts a 5-unit ray from the
+// camera; the first interactable hit after a step without a hit shows its
+// message and arms the box's button, once for the whole streak of hits. The
+// first step without a hit hides the message of the object hit last. The
+// pickable in view, if any, is what the get button takes.
+class InteractableManager : public engine::Component {
+    GRIP_COMPONENT(InteractableManager)
+
+    engine::LayerMask mask;
+    engine::Ref<engine::Transform> cameraTransform;
+    engine::Ref<UIManager> uiManager;
+    engine::Ref<InteractableObject> pickableInView;
+
+    static constexpr float kReach = 5.0f;
+
+    bool isShowing() const { return isShowing_; }
+    I_Interactable* currentInteractable() const { return currentInteractable_.get(); }
+
+protected:
+    void onStart() override;
+    void onFixedUpdate() override;
+
+private:
+    void ScanForInteractable();
+    void OnGetButton();
+    // The hit collider's interactable and pickable, looked up again only when the
+    // collider changes.
+    void lookUp(engine::Collider* hit);
+    void showGetButton(bool on);
+
+    engine::Ref<PlayerCollection> collection;
+    bool isShowing_ = false;
+    engine::Ref<I_Interactable> currentInteractable_;
+    engine::Ref<engine::Collider> lastHit_;
+    engine::Ref<I_Interactable> lastHitInteractable_;
+    engine::Ref<InteractableObject> lastHitPickable_;
+    bool getButtonShown_ = true;
+};

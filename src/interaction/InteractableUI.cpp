@@ -1,0 +1,36 @@
+#include "interaction/InteractableUI.h"
+
+GRIP_REGISTER(InteractableUI) {
+    b.field("txtName", &InteractableUI::txtName);
+    b.field("txtMsgDetail", &InteractableUI::txtMsgDetail);
+    b.field("btn", &InteractableUI::btn);
+    b.op("ShowMsg", &InteractableUI::ShowMsg);
+    b.op("HideMsg", &InteractableUI::HideMsg);
+    b.op<InteractableUI, std::string>("SetUIDetails", &InteractableUI::SetUIDetails);
+    b.op<InteractableUI, std::shared_ptr<Item>>("SetUIDetails", &InteractableUI::SetUIDetails);
+}
+
+FadeInOut* InteractableUI::fade() {
+    if (!fade_) fade_.reset(getComponent<FadeInOut>());
+    return fade_.get();
+}
+
+// The box appears through the fade's Fade_Out_Method and leaves through
+// Fade_In_Method: the fade's names say the reverse of what they do.
+void InteractableUI::ShowMsg() {
+    if (FadeInOut* f = fade()) f->Fade_Out_Method();
+}
+
+void InteractableUI::HideMsg() {
+    if (FadeInOut* f = fade()) f->Fade_In_Method();
+}
+
+void InteractableUI::SetUIDetails(std::string msg) {
+    if (engine::Text* t = txtMsgDetail.get()) t->setText(std::move(msg));
+}
+
+void InteractableUI::SetUIDetails(std::shared_ptr<Item> item) {
+    if (!item) return;
+    if (engine::Text* t = txtName.get()) t->setText(item->name);
+    if (engine::Text* t = txtMsgDetail.get()) t->setText(item->msg);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "menus/FadeInOut.h"
+#include "menus/btnClicker.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Text.h"
+#include "player/Item.h"
+
+// The message box: a name line, a message line and a button that interactables
+// arm with their action. It fades in and out through the FadeInOut on its own
+// object; neither fade cancels one that is still running.
+class InteractableUI : public engine::Component {
+    GRIP_COMPONENT(InteractableUI)
+
+    engine::Ref<engine::Text> txtName;
+    engine::Ref<engine::Text> txtMsgDetail;
+    engine::Ref<btnClicker> btn;
+
+    void ShowMsg();
+    void HideMsg();
+    // The message line only; the name line keeps what it shows.
+    void SetUIDetails(std::string msg);
+    // Both lines from an item; bound in the scene.
+    void SetUIDetails(std::shared_ptr<Item> item);
+
+private:
+    FadeInOut* fade();
+
+    engine::Ref<FadeInOut> fade_;
+};

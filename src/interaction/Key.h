@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "interaction/Applicables.h"
+#include "interaction/I_Interactable.h"
+
+// Anything the player takes by looking at it and pressing the message box's
+// button, or by grabbing it with the left hand. Taking it marks it done and
+// fires OnComplete, then OnCompleteNotSave; every take fires both again.
+class Key : public Applicables, public I_Interactable {
+    GRIP_COMPONENT(Key)
+
+    // Also fired by CallOnComplete, when a saved marker restores what taking the
+    // key did.
+    engine::EventHook OnComplete;
+    // Fired only by a real take.
+    engine::EventHook OnCompleteNotSave;
+    std::string msg = "Get the key";
+
+    bool isActionComplete() const override { return actionComplete_; }
+    void setIsActionComplete(bool done) override { actionComplete_ = done; }
+
+    void DoAnimation() override;
+    void ShowMessage(UIManager& manager) override;
+    void HideMessage(UIManager& manager) override;
+    // Clears every listener code put on the box's button, then arms it while the
+    // key is not taken.
+    void ButtonClick(UIManager& manage) override;
+
+    void CallOnComplete();
+    // Gives a key without a scene-written OnComplete an empty one, before code
+    // adds listeners.
+    void CheckEventIntialization();
+
+private:
+    bool actionComplete_ = false;
+};
