@@ -175,3 +175,27 @@ TEST_F(ChapterGoals, AChapterStartedLaterFindsTheEarlierGoalsDone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChapterGoals, ChapterZeroLookingAtTheGoldKeyAndPressingTakeOpensTheNorthDoorAndSavesIt) {
+    Route r;
+    r.walk(0, 1, 23.4) // north, level with the key's stand
+        .turn(-90)     // face it, west
+        .walk(0, 1, 4)
+        .wait(40)
+        .press("/Canvas/MessageBox/Take", 150);
+    play(0, r.frame(), r.script());
+    EXPECT_EQ(fields("/Canvas/MessageBox/Msg", "Text")["text"], "Opens the north door")
+        << "the key's binding wrote its item into the box";
+    EXPECT_EQ(fields("/Canvas/MessageBox/Name", "Text")["text"], "Gold key");
+    EXPECT_EQ(fields("/Chapters/Chapter0/Finds/GoldKey", "Key")["isActionComplete"], true);
+    EXPECT_EQ(object("/Chapters/Chapter0/Finds/GoldKey")["active"], false);
+    EXPECT_EQ(fields("/Level/Doors/Door0", "Door")["isActionComplete"], true);
+    EXPECT_GT(object("/Level/Doors/Door0/Leaf")["position"][1].get<float>(), 5.0f) << "the door has risen";
+    EXPECT_EQ(fields("/Canvas/MessageBox", "CanvasGroup")["alpha"], 0.0) << "the box faded out";
+    EXPECT_EQ(state_["settings"]["ch0_door"], 1);
+    EXPECT_EQ(state_["settings"]["ch0_gate"], 0);
+}
+
+} // namespace
