@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {"warning: script action 1 (log) at frame 900 did not run: the run ended after frame 3",
                     "warning: script action 2 (log) at 60 s did not run"}},
+        BrokenFile{".", false, 1, {"tests/app/broken/.: cannot open the scene file: it is a folder"}},
         BrokenFile{".", true, 1, {"cannot open the script tests/app/broken/.", "it is a folder"}}));
 
 } // namespace
