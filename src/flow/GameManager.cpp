@@ -36,6 +36,7 @@ GRIP_REGISTER(GameManager) {
     b.op("Play_Drone_Audio", &GameManager::Play_Drone_Audio);
     b.op("Stop_Drone_Audio", &GameManager::Stop_Drone_Audio);
     b.op("BreakGlass", &GameManager::BreakGlass);
+    b.op("RestoreBrokenGlass", &GameManager::RestoreBrokenGlass);
 }
 
 namespace {
@@ -117,13 +118,13 @@ engine::Routine GameManager::BeginChapter() {
     else
         co_await engine::EndOfFrame{};
     setPlayerWalking(true);
-    if (!elvator) co_return;
-    if (index == 2) elvator->DoAnimationFloorNeg1();
-    if (index == 3) elvator->DoAnimationFloor2();
+    // A level without an elevator skips only the rides.
+    if (index == 2 && elvator) elvator->DoAnimationFloorNeg1();
+    if (index == 3 && elvator) elvator->DoAnimationFloor2();
     if (index == 6) {
         if (engine::Object* chapter = at(chapters, 6))
             if (auto* disabler = chapter->getComponent<EventObjectDisabler>()) disabler->DisableObjects();
-        elvator->DoAnimationFloorNeg2();
+        if (elvator) elvator->DoAnimationFloorNeg2();
     }
 }
 
@@ -184,17 +185,28 @@ void GameManager::Stop_Drone_Audio() {
 void GameManager::BreakGlass() {
     engine::Object* glass = Glass.get();
     if (!glass) return;
-    for (engine::Rigidbody* piece : glass->getComponentsInChildren<engine::Rigidbody>(false)) {
-        engine::Object& o = piece->object();
-        if (auto* mesh = o.getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);
-        piece->setKinematic(false);
-        piece->addForce(o.transform().right() * random().range(3.0f, 7.0f), engine::ForceMode::Impulse);
-    }
-    if (engine::Object* pane = glass->child("@Glass (single mesh)")) pane->setActive(false);
+    loosenGlass(true);
     // Only the first breaking on this device turns the player toward the glass.
     if (settings().getInt(breakGlassKey, 0) == 0) {
         if (engine::Object* lookAt = glass->child("LookAt"))
             if (Player) Player->transform().lookAt(lookAt->transform().position());
         settings().setInt(breakGlassKey, 1);
     }
+}
+
+void GameManager::RestoreBrokenGlass() {
+    loosenGlass(false);
+}
+
+void GameManager::loosenGlass(bool fling) {
+    engine::Object* glass = Glass.get();
+    if (!glass) return;
+    for (engine::Rigidbody* piece : glass->getComponentsInChildren<engine::Rigidbody>(false)) {
+        engine::Object& o = piece->object();
+        if (auto* mesh = o.getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);
+        piece->setKinematic(false);
+        if (fling)
+            piece->addForce(o.transform().right() * random().range(3.0f, 7.0f), engine::ForceMode::Impulse);
+    }
+    if (engine::Object* pane = glass->child("@Glass (single mesh)")) pane->setActive(false);
 }

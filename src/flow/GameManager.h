@@ -43,6 +43,12 @@ class GameManager : public engine::Component {
     void Play_Drone_Audio();
     void Stop_Drone_Audio();
     void BreakGlass();
+    // The glass as an earlier chapter left it: pieces loose where they lie, the pane gone. Bound
+    // to the glass marker of a finished chapter; it turns nobody.
+    void RestoreBrokenGlass();
+
+private:
+    void loosenGlass(bool fling);
 
 protected:
     void onCreate() override;

@@ -104,7 +104,10 @@ TEST_F(HuntChapter, APlayerWhoRunsOverTheTrapIntoTheNicheLuresTheCreatureToItsDe
 // for the second quarter turn, across the turntable, onto the bridge's pad, over the bridge to the
 // exit. Once the player is off its floor the creature can only stand at the edge, and says so.
 TEST_F(HuntChapter, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeToTheExit) {
+    // The ride down starts facing the spawn's way; two drags turn the view toward the car's exit.
     std::string out = play(18.0, R"([
+      {"frame": 150, "drag": {"from": [1850, 540], "to": [1062, 540], "frames": 31}},
+      {"frame": 190, "drag": {"from": [1850, 540], "to": [1062, 540], "frames": 31}},
       {"frame": 260, "joystick": [0.464, -0.886]},
       {"frame": 285, "joystick": null},
       {"frame": 430, "joystick": [0.971, 0.242]},

@@ -136,6 +136,16 @@ TEST_F(GameFlow, ChapterSixWaitsTwoSecondsThenHidesItsObjectsAndCallsTheElevator
                 object("/Elevator/Car").transform().position().y < 0);
 }
 
+TEST_F(GameFlow, ChapterSixWithoutAnElevatorStillHidesItsObjectsAtTheStart) {
+    start(6);
+    step();
+    component<GameManager>("/Game").elvator.reset();
+    object("/Level/Crate").setActive(true);
+    stepSeconds(2.05);
+    EXPECT_TRUE(motor().enabled());
+    EXPECT_FALSE(object("/Level/Crate").activeSelf()) << "only the ride is skipped";
+}
+
 TEST_F(GameFlow, AStoredChapterOutsideThePlayedOnesIsClampedAndKept) {
     start(7);
     EXPECT_EQ(game().index, 6);
@@ -245,6 +255,19 @@ TEST_F(SceneFixture, BreakingTheGlassLoosensEveryPieceButTurnsThePlayerOnlyOnceP
     component<GameManager>("/Game").BreakGlass();
     EXPECT_NEAR(object("/Holder/Player").transform().eulerAngles().y, 0.0f, 1e-4);
     EXPECT_FALSE(object("/Glass/Piece1").getComponent<engine::Rigidbody>()->isKinematic());
+}
+
+TEST_F(SceneFixture, RestoringTheBrokenGlassOfAFinishedChapterTurnsNobody) {
+    load(kGlassLevel);
+    step();
+    component<GameManager>("/Game").RestoreBrokenGlass();
+    EXPECT_FALSE(object("/Glass/@Glass (single mesh)").activeSelf());
+    for (const char* p : {"/Glass/Piece0", "/Glass/Piece1"}) {
+        EXPECT_TRUE(object(p).getComponent<engine::MeshRenderer>()->enabled());
+        EXPECT_FALSE(object(p).getComponent<engine::Rigidbody>()->isKinematic());
+    }
+    EXPECT_NEAR(object("/Holder/Player").transform().eulerAngles().y, 0.0f, 1e-4);
+    EXPECT_FALSE(settings.hasKey("breakGlass")) << "the first real break still turns the player";
 }
 
 struct LiftCase {
