@@ -49,6 +49,7 @@ void Elvator::ride(float targetHeight, engine::EventHook& arrival) {
     if (makeChild_ && playerObject) playerObject->transform().setParent(&transform(), true);
     // The ride starts from the elevator object's height, not the car's.
     float start = transform().position().y;
+    ++ridesRunning_;
     scene()
         .tweens()
         .value(lifetime(), start, targetHeight, kRideSeconds,
@@ -58,7 +59,8 @@ void Elvator::ride(float targetHeight, engine::EventHook& arrival) {
                        car->transform().setPosition({p.x, y, p.z});
                    }
                })
-        .onComplete([&arrival] {
+        .onComplete([this, &arrival] {
+            --ridesRunning_;
             if (arrival.isSet()) arrival.fire();
         });
 }

@@ -27,6 +27,11 @@ class Elvator : public engine::Component {
     void DoAnimationFloorNeg1() { gotofloorNeg1 = true; }
     void DoAnimationFloorNeg2() { gotofloorNeg2 = true; }
 
+    // A ride is asked for and not yet served, or under way: the car is not standing at a floor.
+    bool isMoving() const {
+        return ridesRunning_ > 0 || gotofloorPos1 || gotofloorPos2 || gotofloorNeg1 || gotofloorNeg2;
+    }
+
     static constexpr float kRideSeconds = 2.0f;
 
 protected:
@@ -38,6 +43,7 @@ private:
     void ride(float targetHeight, engine::EventHook& arrival);
 
     bool makeChild_ = false;
+    int ridesRunning_ = 0;
     engine::Ref<engine::Object> playerObject;
     engine::Ref<engine::Transform> playerParent;
 };

@@ -67,7 +67,7 @@ TEST_P(ShippedScenes, EveryChapterStartsWithoutErrorsAndSendsTheElevator) {
     auto d = dump();
     EXPECT_EQ(d["scene"], "MC_maps");
     EXPECT_EQ(find(d, "/GameManager")["components"][0]["fields"]["index"], GetParam());
-    EXPECT_NEAR(find(d, "/ElevatorCar")["position"][1].get<float>(), carHeightAfterStart(GetParam()), 1e-3);
+    EXPECT_NEAR(find(d, "/Elevator")["position"][1].get<float>(), carHeightAfterStart(GetParam()), 1e-3);
     // The player stands where the chapter put it: riding chapters arrive on the car.
     float playerY = find(d, "/PlayerRoot/Player")["position"][1].get<float>();
     EXPECT_NEAR(playerY, carHeightAfterStart(GetParam()) + 0.8f, 0.2f);
