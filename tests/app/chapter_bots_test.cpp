@@ -1,0 +1,40 @@
+// Bots that play the shipped level's chapters from their start to the completion panel with a
+// player's inputs only: the joystick, look drags and on-screen buttons pressed by path.
+#include "support/LevelRun.h"
+#include "support/Route.h"
+
+namespace {
+
+using testsupport::Route;
+
+class ChapterBot : public testsupport::LevelRun {
+protected:
+    float completionAlpha() const {
+        return fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"].get<float>();
+    }
+};
+
+// Floor -1, after the ride down (the player faces east, the storeroom door on the left): onto the
+// switch, in through the risen door to the green spot, back onto the car, up to the ground floor
+// and off it west onto the green spot there.
+TEST_F(ChapterBot, ChapterTwoTheStoreroomAndTheRideBackUp) {
+    Route r(130);
+    r.walk(0, 1, 7)     // east across floor -1
+        .walk(-1, 0, 4) // north onto the switch
+        .wait(60)       // the door rises
+        .walk(0, 1, 2)
+        .walk(-1, 0, 7.5) // through the door to the storeroom's spot
+        .walk(1, 0, 11.5) // back out, south to the car's row
+        .walk(0, -1, 9)   // west onto the car
+        .press("/Canvas/LiftPanel/Floor1", 140)
+        .walk(0, -1, 7) // off the car onto the ground floor's spot
+        .wait(60);
+    std::string log = play(2, r.seconds(), r.script());
+    EXPECT_EQ(log.find("Previous Task Not Complete"), std::string::npos) << log;
+    EXPECT_EQ(fields("/Guidance/Guide2/Errand", "TaskManager")["AllComplete"], true);
+    EXPECT_FLOAT_EQ(completionAlpha(), 1.0f);
+    EXPECT_EQ(state_["settings"]["ch2_door"], 1);
+    EXPECT_EQ(state_["settings"]["ch2_lamp"], 1);
+}
+
+} // namespace
