@@ -66,8 +66,8 @@ public:
     // The first problem found, with the path of the object where it shows, or nothing.
     std::optional<std::string> check(const json& objects) {
         long long total = 0;
-        for (auto& spec : objects) {
-            Size s = ofObject(spec, 1, "");
+        for (auto& entry : objects) {
+            Size s = ofObject(entry, 1, "");
             if (problem_) return problem_;
             total = std::min(total + s.objects, SceneLoader::kMaxObjects + 1);
         }
@@ -83,25 +83,25 @@ private:
         int depth = 0; // levels of objects, the object itself being 1
     };
 
-    Size ofObject(const json& spec, int level, const std::string& parentPath) {
-        if (problem_ || !spec.is_object()) return {};
-        std::string name = stringAt(spec, "name");
+    Size ofObject(const json& entry, int level, const std::string& parentPath) {
+        if (problem_ || !entry.is_object()) return {};
+        std::string name = stringAt(entry, "name");
         if (name.empty() && prefabs_)
-            name = stringAt(prefabs_->value(stringAt(spec, "prefab"), json()), "name");
-        return ofObjectAt(spec, level, parentPath + "/" + (name.empty() ? "?" : name));
+            name = stringAt(prefabs_->value(stringAt(entry, "prefab"), json()), "name");
+        return ofObjectAt(entry, level, parentPath + "/" + (name.empty() ? "?" : name));
     }
 
     // The same, for the object at `where` (an instance's name replaces its prefab's).
-    Size ofObjectAt(const json& spec, int level, const std::string& where) {
-        if (problem_ || !spec.is_object()) return {};
+    Size ofObjectAt(const json& entry, int level, const std::string& where) {
+        if (problem_ || !entry.is_object()) return {};
         if (level > SceneLoader::kMaxObjectDepth) {
             tooDeep(where);
             return {};
         }
         Size s{1, 1};
-        if (spec.contains("prefab")) s = ofPrefab(stringAt(spec, "prefab"), level, where);
-        if (spec.contains("children") && spec["children"].is_array()) {
-            for (auto& child : spec["children"]) {
+        if (entry.contains("prefab")) s = ofPrefab(stringAt(entry, "prefab"), level, where);
+        if (entry.contains("children") && entry["children"].is_array()) {
+            for (auto& child : entry["children"]) {
                 Size c = ofObject(child, level + 1, where);
                 if (problem_) return {};
                 s.objects = std::min(s.objects + c.objects, SceneLoader::kMaxObjects + 1);
