@@ -8,6 +8,7 @@ GRIP_REGISTER(OpenDoor_M) {
     b.field("Pole_2", &OpenDoor_M::Pole_2);
     b.field("animator", &OpenDoor_M::animator);
     b.field("grobnikBody", &OpenDoor_M::grobnikBody);
+    b.field("keyObj", &OpenDoor_M::keyObj);
     b.op("DoAnimation", &OpenDoor_M::DoAnimation);
 }
 
@@ -25,6 +26,14 @@ void OpenDoor_M::onStart() {
         pole2.reset(&p->addComponent<Pole>());
         pole2->subscribe([self] {
             if (OpenDoor_M* door = self.get()) door->secondPole();
+        });
+    }
+    key = keyObj;
+    if (Key* k = key.get()) {
+        k->msg = kPickupMessage;
+        k->CheckEventIntialization();
+        k->OnComplete.addListener([pickup = engine::Ref<engine::Object>(&k->object())] {
+            if (engine::Object* o = pickup.get()) o->setActive(false);
         });
     }
 }

@@ -2,6 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "interaction/I_Interactable.h"
+#include "interaction/Key.h"
 #include "interaction/Pole.h"
 #include "platform/animation/Animation.h"
 #include "platform/scene/Component.h"
@@ -10,7 +11,8 @@ struct Shooter;
 
 // A door that opens when the player has walked past its two poles: each pole passed bends the
 // left hand's line through the pole's "Point" marker (points 1 and 2 of the line), and the second
-// one plays the door's clip. The poles' order is not checked. Looking at the door shows nothing.
+// one plays the door's clip. The poles' order is not checked. The door also sets up its pickup,
+// which vanishes once taken. Looking at the door shows nothing.
 class OpenDoor_M : public engine::Component, public I_Interactable {
     GRIP_COMPONENT(OpenDoor_M)
 
@@ -18,6 +20,9 @@ class OpenDoor_M : public engine::Component, public I_Interactable {
     engine::Ref<engine::Object> Pole_2;
     engine::Ref<engine::Animation> animator;
     engine::ClipTransition grobnikBody;
+    engine::Ref<Key> keyObj;
+
+    static constexpr const char* kPickupMessage = "Get A Grobnik Body";
 
     bool isActionComplete() const override { return isActionComplete_; }
     void setIsActionComplete(bool done) override { isActionComplete_ = done; }
@@ -39,5 +44,6 @@ private:
     bool isActionComplete_ = false;
     engine::Ref<Pole> pole1;
     engine::Ref<Pole> pole2;
+    engine::Ref<Key> key;
     engine::Ref<GameManager> gameManager;
 };

@@ -1,3 +1,4 @@
+#include "interaction/Key.h"
 #include "interaction/OpenDoor_M.h"
 #include "interaction/Pole.h"
 #include "player/PlayerShootController.h"
@@ -30,8 +31,9 @@ const char* kGate = R"({
     {"prefab": "Post", "name": "Post1", "transform": {"position": [-5, 0, 0]}},
     {"prefab": "Post", "name": "Post2", "transform": {"position": [5, 0, 0]}},
     {"name": "Gate", "components": [{"type": "OpenDoor_M", "Pole_1": "/Post1", "Pole_2": "/Post2", "animator": "/Gate/Leaf",
-        "grobnikBody": {"clip": "rise"}}],
-     "children": [{"name": "Leaf", "components": [{"type": "Animation", "clips": ["rise"], "playAutomatically": false}]}]}
+        "grobnikBody": {"clip": "rise"}, "keyObj": "/Prize"}],
+     "children": [{"name": "Leaf", "components": [{"type": "Animation", "clips": ["rise"], "playAutomatically": false}]}]},
+    {"name": "Prize", "transform": {"position": [0, 0, 20]}, "components": [{"type": "Key"}]}
   ]
 })";
 
@@ -98,6 +100,14 @@ TEST_F(Gate, OnlyThePlayerOpensItAndAGrabBeforeThatPlaysNothing) {
     // Not ready: a grab of the gate plays nothing.
     gate().DoAnimation();
     EXPECT_FALSE(leaf().isPlaying());
+}
+
+TEST_F(Gate, ThePrizeSaysWhatItIsAndVanishesWhenTaken) {
+    auto& prize = component<Key>("/Prize");
+    EXPECT_EQ(prize.msg, "Get A Grobnik Body");
+    prize.DoAnimation();
+    EXPECT_FALSE(object("/Prize").activeSelf());
+    EXPECT_FALSE(gate().isActionComplete());
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+#include "interaction/marketDoor.h"
+
+#include "flow/GameManager.h"
+#include "interaction/UIManager.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "player/PlayerShootController.h"
+
+GRIP_REGISTER(marketDoor) {
+    b.inherit<Applicables>();
+    b.property("isActionComplete", &marketDoor::isActionComplete, &marketDoor::setIsActionComplete);
+    b.field("msg", &marketDoor::msg);
+    b.field("msgNeedKey", &marketDoor::msgNeedKey);
+    b.field("Glass", &marketDoor::Glass);
+    b.field("animator", &marketDoor::animator);
+    b.field("doorAnimation", &marketDoor::doorAnimation);
+    b.field("Key", &marketDoor::Key);
+    b.field("Hand", &marketDoor::Hand);
+    b.field("marketKey", &marketDoor::marketKey);
+    b.field("handKey", &marketDoor::handKey);
+    b.field("uiManager", &marketDoor::uiManager);
+    b.op("DoAnimation", &marketDoor::DoAnimation);
+    b.op("ResetMessage", &marketDoor::ResetMessage);
+}
+
+namespace {
+// A listener that switches an object off, and does nothing once the object is gone.
+std::function<void()> deactivate(engine::Object& object) {
+    return [target = engine::Ref<engine::Object>(&object)] {
+        if (engine::Object* o = target.get()) o->setActive(false);
+    };
+}
+} // namespace
+
+void marketDoor::Init() {
+    if (engine::Object* key = Key.get()) {
+        ::Key& k = key->addComponent<::Key>();
+        marketKey.reset(&k);
+        k.msg = kMarketKeyMessage;
+        k.CheckEventIntialization();
+        k.OnComplete.addListener(deactivate(*key));
+    }
+    if (engine::Object* hand = Hand.get()) {
+        ::Key& k = hand->addComponent<::Key>();
+        handKey.reset(&k);
+        k.msg = kHandMessage;
+        k.CheckEventIntialization();
+        k.OnComplete.addListener([hand = engine::Ref<engine::Object>(hand)] {
+            // The left hand is the player's from now on; the pickup leaves the scene.
+            const GameManager* game = GameManager::instance.get();
+            const engine::Object* player = game ? game->Player.get() : nullptr;
+            if (auto* hands = player ? player->getComponent<PlayerShootController>() : nullptr)
+                if (engine::Object* arm = hands->Left.parent.get()) arm->setActive(true);
+            if (engine::Object* o = hand.get()) o->setActive(false);
+        });
+    }
+}
+
+void marketDoor::ShowMessage(UIManager& manager) {
+    InteractableUI* box = manager.messageBox.get();
+    if (!box) return;
+    if (unlocked()) {
+        if (isActionComplete_) return;
+        box->ShowMsg();
+        box->SetUIDetails(msg);
+        return;
+    }
+    uiManager.reset(&manager);
+    box->ShowMsg();
+    box->SetUIDetails(msgNeedKey);
+    // One fade-out per showing streak, even if the player looks again meanwhile.
+    if (!isInvoking("ResetMessage")) invoke("ResetMessage", kNeedKeySeconds);
+}
+
+// Without the key the button is neither cleared nor armed: whatever was on it stays.
+void marketDoor::ButtonClick(UIManager& manage) {
+    if (!unlocked() || isActionComplete_) return;
+    InteractableUI* box = manage.messageBox.get();
+    btnClicker* button = box ? box->btn.get() : nullptr;
+    if (!button) return;
+    button->onClick.addListener([self = engine::Ref<marketDoor>(this), ui = engine::Ref<UIManager>(&manage)] {
+        marketDoor* door = self.get();
+        if (!door) return;
+        door->DoAnimation();
+        if (UIManager* m = ui.get()) door->HideMessage(*m);
+    });
+}
+
+void marketDoor::HideMessage(UIManager& manager) {
+    if (InteractableUI* box = manager.messageBox.get()) box->HideMsg();
+}
+
+void marketDoor::ResetMessage() {
+    if (UIManager* manager = uiManager.get())
+        if (InteractableUI* box = manager->messageBox.get()) box->HideMsg();
+}
+
+// The key is not asked here: the lock is the message box's. A left-hand grab opens the door.
+void marketDoor::DoAnimation() {
+    engine::Animation* player = animator.get();
+    if (!player || player->isPlaying(doorAnimation)) return;
+    player->play(doorAnimation);
+    player->addEvent(kOpenAt, [self = engine::Ref<marketDoor>(this)] {
+        if (marketDoor* door = self.get()) door->isActionComplete_ = true;
+    });
+    breakGlass();
+}
+
+void marketDoor::breakGlass() {
+    engine::Object* glass = Glass.get();
+    if (!glass) return;
+    for (engine::Rigidbody* piece : glass->getComponentsInChildren<engine::Rigidbody>(false)) {
+        engine::Object& o = piece->object();
+        if (auto* mesh = o.getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);
+        piece->setKinematic(false);
+        piece->addForce(o.transform().right() * random().range(3.0f, 7.0f), engine::ForceMode::Impulse);
+    }
+    if (engine::Object* pane = glass->child("@Glass (single mesh)")) pane->setActive(false);
+}

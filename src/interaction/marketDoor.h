@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "interaction/Applicables.h"
+#include "interaction/I_Interactable.h"
+#include "interaction/Key.h"
+#include "platform/animation/Animation.h"
+
+class UIManager;
+
+// The locked glass door of the market. It owns two pickups, made keys at set-up: the market key,
+// which unlocks it, and the blue hand, which gives the player the left hand. Looked at without
+// the key it says so for three seconds; with the key the message box offers to open it, and
+// opening plays its clip and shatters its pane.
+class marketDoor : public Applicables, public I_Interactable {
+    GRIP_COMPONENT(marketDoor)
+
+    std::string msg = "Open Door";
+    engine::Ref<engine::Object> Glass;
+    engine::Ref<engine::Animation> animator;
+    engine::Ref<engine::Object> Key;
+    engine::Ref<engine::Object> Hand;
+    engine::Ref<::Key> marketKey;
+    engine::Ref<::Key> handKey;
+    engine::Ref<UIManager> uiManager;
+
+    static constexpr const char* kMarketKeyMessage = "Get a Key Market";
+    static constexpr const char* kHandMessage = "Get Bule Hand";
+    static constexpr double kNeedKeySeconds = 3.0;
+    static constexpr double kOpenAt = 0.75;
+
+    void Init() override;
+
+    bool isActionComplete() const override { return isActionComplete_; }
+    void setIsActionComplete(bool done) override { isActionComplete_ = done; }
+    void DoAnimation() override;
+    void ShowMessage(UIManager& manager) override;
+    void HideMessage(UIManager& manager) override;
+    void ButtonClick(UIManager& manage) override;
+    void ResetMessage();
+
+    bool unlocked() const { return marketKey && marketKey->isActionComplete(); }
+
+private:
+    void breakGlass();
+
+    bool isActionComplete_ = false;
+    std::string msgNeedKey = "Need a Key";
+    std::shared_ptr<engine::AnimationClip> doorAnimation;
+};

@@ -1,0 +1,152 @@
+#include "interaction/Key.h"
+#include "interaction/UIManager.h"
+#include "interaction/marketDoor.h"
+#include "menus/btnClicker.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerShootController.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+// The market door with its pane of four fragments, its key and the blue hand pickup, the message
+// box, and a player whose left arm starts hidden.
+const char* kMarket = R"json({
+  "assets": {
+    "slide": {"type": "AnimationClip", "length": 1, "tracks": [{"path": "", "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [3, 0, 0]}]}]}
+  },
+  "physics": {"gravity": [0, 0, 0]},
+  "objects": [
+    {"name": "Game", "components": [{"type": "GameManager", "Player": "/Player"}]},
+    {"name": "Player", "components": [{"type": "PlayerShootController",
+        "Left": {"Line": "/Player/Line", "parent": "/Player/LeftArm", "startPoint": "/Player", "movePoint": "/Player/LeftArm/Hand"},
+        "Right": {"Line": "/Player/Line", "startPoint": "/Player", "movePoint": "/Player/LeftArm/Hand"}}],
+     "children": [{"name": "Line", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]]}]},
+                  {"name": "LeftArm", "active": false, "children": [{"name": "Hand"}]}]},
+    {"name": "Door", "components": [{"type": "marketDoor", "Glass": "/Glass", "animator": ".", "doorAnimation": "slide",
+                                     "Key": "/MarketKey", "Hand": "/BlueHand"},
+                                    {"type": "Animation", "clips": ["slide"], "playAutomatically": false}]},
+    {"name": "Glass", "transform": {"position": [0, 0, 10]}, "children": [
+      {"name": "@Glass (single mesh)",
+           "components" : [ {"type" : "MeshRenderer", "mesh" : "cube"} ]
+},
+      {"name": "P0", "transform": {"position": [-6, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cube", "enabled": false}, {"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true, "mass": 1}]},
+      {"name": "P1", "transform": {"position": [-2, 0, 0], "rotation": [0, 180, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cube", "enabled": false}, {"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true, "mass": 1}]},
+      {"name": "P2", "transform": {"position": [2, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cube", "enabled": false}, {"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true, "mass": 1}]},
+      {"name": "P3", "transform": {"position": [6, 0, 0], "rotation": [0, 180, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cube", "enabled": false}, {"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true, "mass": 1}]}]
+},
+    {"name": "MarketKey", "transform": {"position": [0, 0, 30]}},
+    {"name": "BlueHand", "transform": {"position": [0, 0, 40]}},
+    {"name": "Screen", "components": [{"type": "UIManager", "messageBox": "/Canvas/Box", "btnGet": "/Canvas/Get"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [600, 300]}, {"type": "Image"},
+                                     {"type": "CanvasGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false},
+                                     {"type": "FadeInOut", "obj": "."},
+                                     {"type": "InteractableUI", "txtName": "./Name", "txtMsgDetail": "./Msg", "btn": "./Take"}],
+       "children": [
+         {"name": "Name", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+         {"name": "Msg", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+         {"name": "Take", "components": [{"type": "RectTransform", "sizeDelta": [200, 80]}, {"type": "Image"},
+                                         {"type": "Button"}, {"type": "btnClicker"}]}]},
+      {"name": "Get", "components": [{"type": "RectTransform", "anchoredPosition": [500, 0], "sizeDelta": [160, 160]},
+                                     {"type": "Image"}, {"type": "Button"}]}
+    ]}
+  ]
+})json";
+
+class Market : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        context.set(std::make_unique<engine::Input>());
+        load(kMarket);
+        step();
+    }
+    marketDoor& door() { return component<marketDoor>("/Door"); }
+    UIManager& ui() { return component<UIManager>("/Screen"); }
+    engine::EventHook& take() { return component<btnClicker>("/Canvas/Box/Take").onClick; }
+    std::string msgLine() { return component<engine::Text>("/Canvas/Box/Msg").text(); }
+    float boxAlpha() { return component<engine::CanvasGroup>("/Canvas/Box").alpha(); }
+    // The scanner's two calls when the look ray starts hitting the door.
+    void lookAtDoor() {
+        door().ShowMessage(ui());
+        door().ButtonClick(ui());
+    }
+    engine::Rigidbody& piece(int i) { return component<engine::Rigidbody>("/Glass/P" + std::to_string(i)); }
+};
+
+TEST_F(Market, SetUpTurnsBothPickupsIntoKeysWithTheirMessages) {
+    ASSERT_TRUE(door().marketKey && door().handKey);
+    EXPECT_EQ(door().marketKey.get(), object("/MarketKey").getComponent<Key>());
+    EXPECT_EQ(door().marketKey->msg, "Get a Key Market");
+    EXPECT_EQ(door().handKey->msg, "Get Bule Hand");
+    EXPECT_EQ(object("/Door").layer(), engine::Layers::Interactable);
+}
+
+TEST_F(Market, WithoutTheKeyItSaysSoAndFadesOutOnceThreeSecondsAfterTheFirstLook) {
+    int earlier = 0;
+    take().addListener([&] { ++earlier; }); // left by something looked at before
+    lookAtDoor();
+    EXPECT_EQ(msgLine(), "Need a Key");
+    EXPECT_EQ(take().listenerCount(), 1); // neither cleared nor armed
+    stepSeconds(2.0);
+    EXPECT_GT(boxAlpha(), 0.99f);
+    lookAtDoor(); // again within the three seconds: no second fade-out
+    stepSeconds(1.05);
+    EXPECT_FALSE(door().isInvoking("ResetMessage"));
+    stepSeconds(0.6);
+    EXPECT_LT(boxAlpha(), 0.01f);
+    take().fire();
+    EXPECT_EQ(earlier, 1);
+    EXPECT_FALSE(door().isActionComplete());
+    EXPECT_FALSE(component<engine::Animation>("/Door").isPlaying());
+}
+
+TEST_F(Market, WithTheKeyOnePressOpensItOnceBreaksTheGlassAndFadesTheBox) {
+    door().marketKey->DoAnimation();
+    EXPECT_FALSE(object("/MarketKey").activeSelf()); // the key leaves the scene
+    lookAtDoor();
+    EXPECT_EQ(msgLine(), "Open Door");
+    door().HideMessage(ui());
+    lookAtDoor(); // away and back: two listeners
+    stepSeconds(0.6);
+    ASSERT_EQ(take().listenerCount(), 2);
+    take().fire(); // the second call finds the clip playing
+    EXPECT_TRUE(component<engine::Animation>("/Door").isPlaying());
+    EXPECT_FALSE(object("/Glass/@Glass (single mesh)").activeSelf());
+    step(2);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(piece(i).isKinematic()) << i;
+        EXPECT_TRUE(object("/Glass/P" + std::to_string(i)).getComponent<engine::MeshRenderer>()->enabled())
+            << i;
+        // One impulse of 3 to 7 along the piece's own right axis.
+        const glm::vec3 v = piece(i).velocity();
+        const glm::vec3 right = object("/Glass/P" + std::to_string(i)).transform().right();
+        EXPECT_GE(glm::dot(v, right), 3.0f - 1e-3f) << i;
+        EXPECT_LE(glm::length(v), 7.0f + 1e-3f) << i;
+    }
+    stepSeconds(0.6);
+    EXPECT_LT(boxAlpha(), 0.01f);
+    EXPECT_FALSE(door().isActionComplete()); // open at three quarters of the clip
+    stepSeconds(0.3);
+    EXPECT_TRUE(door().isActionComplete());
+    int armed = take().listenerCount();
+    lookAtDoor(); // open: nothing to show, nothing to arm
+    EXPECT_EQ(take().listenerCount(), armed);
+}
+
+TEST_F(Market, TakingTheBlueHandGivesTheLeftHandAndRemovesThePickup) {
+    door().handKey->DoAnimation();
+    EXPECT_TRUE(object("/Player/LeftArm").activeSelf());
+    EXPECT_FALSE(object("/BlueHand").activeSelf());
+}
+
+TEST_F(Market, ALeftHandGrabOpensItWithoutTheKey) {
+    door().DoAnimation();
+    EXPECT_TRUE(component<engine::Animation>("/Door").isPlaying());
+    EXPECT_FALSE(object("/Glass/@Glass (single mesh)").activeSelf());
+}
+
+} // namespace
