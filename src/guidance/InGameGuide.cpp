@@ -2,6 +2,7 @@
 
 #include "platform/core/Request.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/RectTransform.h"
 
 GRIP_REGISTER(InGameGuide) {
     b.field("ShowPanel", &InGameGuide::ShowPanel);
@@ -46,15 +47,35 @@ void InGameGuide::ShowInGameGuide() {
     engine::Transform& t = panel->transform();
     if (startPanel) t.setPosition(startPanel->transform().position());
     scene().tweens().scale(t, glm::vec3(1.0f), 0.01);
-    glm::vec3 at = t.localPosition();
-    scene().tweens().moveLocal(t, {0.0f, at.y, at.z}, 0.5);
+    slideTo(*panel, {0.0f, placeOf(*panel).y});
     if (!NoHides) invoke("DisableInGameGuide", disableTime);
 }
 
 void InGameGuide::DisableInGameGuide() {
     engine::Object* panel = bgPanel.get();
     if (!panel) return;
-    if (hidePanel)
-        scene().tweens().moveLocal(panel->transform(), hidePanel->transform().localPosition(), 0.5);
+    if (engine::Object* marker = hidePanel.get()) slideTo(*panel, placeOf(*marker));
     scene().tweens().scale(panel->transform(), glm::vec3(0.0f), 0.5);
+}
+
+// A panel's place is its anchored position: where it sits under its anchors, whatever they are.
+// A plain object (no rectangle) uses its local position.
+glm::vec2 InGameGuide::placeOf(const engine::Object& o) {
+    if (auto* rect = o.getComponent<engine::RectTransform>()) return rect->anchoredPosition();
+    return glm::vec2(o.transform().localPosition());
+}
+
+void InGameGuide::slideTo(engine::Object& panel, glm::vec2 to) {
+    auto* rect = panel.getComponent<engine::RectTransform>();
+    if (!rect) {
+        scene().tweens().moveLocal(panel.transform(), {to, panel.transform().localPosition().z},
+                                   kSlideSeconds);
+        return;
+    }
+    glm::vec2 from = rect->anchoredPosition();
+    scene().tweens().value(panel.lifetime(), 0.0f, 1.0f, kSlideSeconds,
+                           [r = engine::Ref<engine::RectTransform>(rect), from, to](float k) {
+                               if (engine::RectTransform* x = r.get())
+                                   x->setAnchoredPosition(glm::mix(from, to, k));
+                           });
 }

@@ -11,6 +11,7 @@ class InGameGuide : public engine::Component {
     GRIP_COMPONENT(InGameGuide)
 
     static constexpr const char* kPrefix = "Tips: ";
+    static constexpr double kSlideSeconds = 0.5;
 
     void SetText(const std::string& text);
     void ShowInGameGuide();
@@ -23,6 +24,8 @@ private:
     // Runs as the delayed call "DisableInGameGuide"; pending ones are never cancelled, so an
     // earlier tip's hide also hides a later tip.
     void DisableInGameGuide();
+    static glm::vec2 placeOf(const engine::Object& o);
+    void slideTo(engine::Object& panel, glm::vec2 to);
 
     bool ShowPanel = false;
     bool HidelPanel = false;

@@ -1,4 +1,6 @@
 #include "guidance/GuidanceManager.h"
+#include "guidance/InGameGuide.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
 
@@ -78,6 +80,41 @@ TEST_F(Tips, AnEarlierTipsHideAlsoHidesALaterTip) {
     stepSeconds(0.5);
     EXPECT_NEAR(bg("/Main").localScale().x, 0.0f, 1e-4);
     EXPECT_EQ(label("/Main"), "Tips: second");
+}
+
+} // namespace
+
+namespace {
+
+// A tip panel laid out on a canvas, anchored to the top-left corner of its parent.
+const char* kAnchoredTips = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+    {"name": "Tip", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                                    "anchoredPosition": [500, -100], "sizeDelta": [800, 100]}, {"type": "InGameGuide"}],
+     "children": [
+       {"name": "BGPanel", "transform": {"scale": [0, 0, 0]},
+        "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [-1500, -30],
+                        "sizeDelta": [800, 100]}],
+        "children": [{"name": "TextDetails", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+       {"name": "hidePanel", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                                              "anchoredPosition": [-1500, -30], "sizeDelta": [10, 10]}]},
+       {"name": "startPanel", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                                               "anchoredPosition": [-1200, -60], "sizeDelta": [10, 10]}]}]}]}]})";
+
+using AnchoredTips = testsupport::SceneFixture;
+
+TEST_F(AnchoredTips, ATipOnCornerAnchorsSlidesToAnchoredXZeroAndHidesAtItsMarker) {
+    load(kAnchoredTips);
+    step();
+    auto& tip = component<InGameGuide>("/Canvas/Tip");
+    auto& rect = component<engine::RectTransform>("/Canvas/Tip/BGPanel");
+    tip.SetText("Look up");
+    stepSeconds(0.55);
+    EXPECT_NEAR(rect.anchoredPosition().x, 0.0f, 1e-2);
+    EXPECT_NEAR(rect.anchoredPosition().y, -60.0f, 1e-2) << "at the start marker's height";
+    stepSeconds(2.1);
+    EXPECT_NEAR(rect.anchoredPosition().x, -1500.0f, 1e-2);
+    EXPECT_NEAR(rect.anchoredPosition().y, -30.0f, 1e-2);
 }
 
 } // namespace
