@@ -37,4 +37,26 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomAndTheRideBackUp) {
     EXPECT_EQ(state_["settings"]["ch2_lamp"], 1);
 }
 
+// Floor 2, after the ride up (facing east, the gaps to the north on the left): onto the pad that
+// turns the plank, over the plank to the far platform and its pad, back to the bridge as it slides
+// out, over it to the exit pad on the ledge.
+TEST_F(ChapterBot, ChapterThreeThePlankAndTheBridgeOverTheGaps) {
+    Route r(130);
+    r.walk(0, 1, 4.5)
+        .walk(-1, 0, 5) // onto the turning pad
+        .wait(130)      // the plank turns over the gap
+        .walk(0, 1, 4.1)
+        .walk(-1, 0, 7) // over the plank
+        .walk(0, 1, 2.2)
+        .wait(100) // the bridge slides out
+        .walk(0, -1, 2.2)
+        .walk(-1, 0, 10) // over the bridge to the exit pad
+        .wait(60);
+    play(3, r.seconds(), r.script());
+    EXPECT_NEAR(object("/Guidance/Guide3/Turntable")["rotation"][1].get<float>(), 180.0f, 1.0f);
+    EXPECT_FLOAT_EQ(completionAlpha(), 1.0f);
+    EXPECT_EQ(state_["settings"]["ch3_bridge"], 1);
+    EXPECT_GT(height("/PlayerRoot/Player"), 10.5f);
+}
+
 } // namespace
