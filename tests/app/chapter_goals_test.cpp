@@ -104,10 +104,22 @@ private:
     int frame_ = 5;
 };
 
-TEST_F(ChapterGoals, ChapterZeroThePolesInOrderBendTheLeftLineAndFinishTheChapter) {
+TEST_F(ChapterGoals, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndThePolesFinishIt) {
+    const std::string take = "/Canvas/MessageBox/Take";
     Route r;
-    r.turn(-90)          // face the market's doorway, west
-        .walk(0, 1, 9.5) // in through the doorway
+    r.walk(0, 1, 9.5)    // north past the market
+        .walk(-1, 0, 15) // west: the key's stand is ahead
+        .wait(40)
+        .press(take, 40)
+        .walk(1, 0, 11) // back east and south to face the market door
+        .walk(0, -1, 9.5)
+        .turn(-90)
+        .wait(40)
+        .press(take, 90)
+        .walk(0, 1, 3) // through the doorway: the blue hand is ahead
+        .wait(40)
+        .press(take, 30)
+        .walk(0, 1, 2.5)
         .walk(1, 0, 3.5) // north along the front wall
         .walk(0, 1, 3)   // pole one
         .walk(-1, 0, 9)  // south
@@ -121,9 +133,16 @@ TEST_F(ChapterGoals, ChapterZeroThePolesInOrderBendTheLeftLineAndFinishTheChapte
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("Previous Task Not Complete"), std::string::npos);
+    EXPECT_EQ(object("/Market/KeyStand/Item")["active"], false);
+    EXPECT_EQ(fields("/Market/MarketDoor/Door", "marketDoor")["isActionComplete"], true);
+    EXPECT_EQ(object("/Market/MarketDoor/Glass/@Glass (single mesh)")["active"], false);
+    EXPECT_EQ(object("/Market/HandStand/Item")["active"], false);
+    EXPECT_EQ(object("/PlayerRoot/Player/ViewPivot/MainCamera/LeftArm")["active"], true);
+    EXPECT_EQ(object("/Canvas/LeftHandButton/Locked")["active"], false);
     EXPECT_EQ(fields("/Market/Poles", "TaskManager")["AllComplete"], true);
     EXPECT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"], 1.0);
-    EXPECT_EQ(state_["settings"]["ch0_poles"], 1);
+    for (const char* marker : {"ch0_poles", "ch0_market", "ch0_blue_hand"})
+        EXPECT_EQ(state_["settings"][marker], 1) << marker;
     EXPECT_NEAR(object("/PlayerRoot/Player")["rotation"][1].get<float>(), 270.0f, 0.5f);
 }
 
@@ -171,6 +190,14 @@ TEST_F(ChapterGoals, AChapterStartedLaterFindsTheEarlierGoalsDone) {
     EXPECT_EQ(fields("/Market/Poles/Pole2", "TaskBody")["isDone"], true);
     EXPECT_EQ(fields("/Yard/Gate", "OpenDoor_M")["isActionComplete"], true);
     EXPECT_NEAR(object("/Yard/Gate/Leaf")["position"][1].get<float>(), 2.9f, 1e-3);
+    // The blue hand is the player's, the market stands open and its pickups are gone.
+    EXPECT_EQ(object("/PlayerRoot/Player/ViewPivot/MainCamera/LeftArm")["active"], true);
+    EXPECT_EQ(object("/Canvas/LeftHandButton/Locked")["active"], false);
+    EXPECT_EQ(fields("/Market/MarketDoor/Door", "marketDoor")["isActionComplete"], true);
+    EXPECT_EQ(object("/Market/MarketDoor/Glass/@Glass (single mesh)")["active"], false);
+    EXPECT_EQ(object("/Market/KeyStand/Item")["active"], false);
+    EXPECT_EQ(object("/Market/HandStand/Item")["active"], false);
+    EXPECT_EQ(object("/Yard/GrobnikStand/Item")["active"], false);
     EXPECT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"], 0.0);
 }
 
