@@ -225,4 +225,18 @@ TEST_F(ChapterGoals, ChapterZeroLookingAtTheGoldKeyAndPressingTakeOpensTheNorthD
     EXPECT_EQ(state_["settings"]["ch0_gate"], 0);
 }
 
+TEST_F(ChapterGoals, ChapterZeroTheCrumblingPathDropsTheTilesThePlayerStepsOn) {
+    Route r;
+    r.walk(1, 0, 10)   // east to the path's first tile
+        .walk(0, 1, 5) // north over two more
+        .wait(40);
+    play(0, r.frame(), r.script());
+    const std::string path = "/Chapters/Chapter0/Finds/CrumblingPath/Tile";
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(fields(path + std::to_string(k), "Rigidbody")["isKinematic"], false) << k;
+        EXPECT_LT(object(path + std::to_string(k))["position"][1].get<float>(), 0.2f) << k;
+    }
+    EXPECT_EQ(fields(path + "3", "Rigidbody")["isKinematic"], true) << "not reached";
+}
+
 } // namespace
