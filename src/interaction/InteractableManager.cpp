@@ -21,7 +21,7 @@ void InteractableManager::onStart() {
         ui->btnGet->onClick.addListener([self = engine::Ref<InteractableManager>(this)] {
             if (InteractableManager* m = self.get()) m->OnGetButton();
         });
-    showGetButton(false);
+    showGetButton(nullptr);
 }
 
 void InteractableManager::onFixedUpdate() {
@@ -52,7 +52,7 @@ void InteractableManager::ScanForInteractable() {
         if (wasShowing && currentInteractable_ && ui) currentInteractable_->HideMessage(*ui);
     }
     InteractableObject* pickable = pickableInView.get();
-    showGetButton(pickable && pickable->isGetable());
+    showGetButton(pickable && pickable->isGetable() ? pickable : nullptr);
 }
 
 void InteractableManager::lookUp(engine::Collider* hit) {
@@ -71,14 +71,19 @@ void InteractableManager::OnGetButton() {
     pickableInView.reset();
     if (PlayerCollection* c = collection.get()) c->AddItem(pickable->GetItem());
     pickable->DoAnimation();
-    showGetButton(false);
+    showGetButton(nullptr);
 }
 
-void InteractableManager::showGetButton(bool on) {
-    if (on == getButtonShown_) return;
-    getButtonShown_ = on;
+// The button names what it takes ("Get Old coin"), so the player knows what the press is for.
+void InteractableManager::showGetButton(InteractableObject* pickable) {
+    if (getButtonSynced_ && shownPickable_ == pickable) return;
+    getButtonSynced_ = true;
+    shownPickable_.reset(pickable);
     UIManager* ui = uiManager.get();
     engine::Button* button = ui ? ui->btnGet.get() : nullptr;
     if (!button) return;
-    button->object().setActive(on);
+    button->object().setActive(pickable != nullptr);
+    if (!pickable) return;
+    if (auto* label = button->getComponentInChildren<engine::Text>())
+        label->setText("Get " + pickable->GetItem()->name);
 }

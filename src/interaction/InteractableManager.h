@@ -36,7 +36,7 @@ private:
     // The hit collider's interactable and pickable, looked up again only when the
     // collider changes.
     void lookUp(engine::Collider* hit);
-    void showGetButton(bool on);
+    void showGetButton(InteractableObject* pickable);
 
     engine::Ref<PlayerCollection> collection;
     bool isShowing_ = false;
@@ -44,5 +44,6 @@ private:
     engine::Ref<engine::Collider> lastHit_;
     engine::Ref<I_Interactable> lastHitInteractable_;
     engine::Ref<InteractableObject> lastHitPickable_;
-    bool getButtonShown_ = true;
+    bool getButtonSynced_ = false;
+    engine::Ref<InteractableObject> shownPickable_;
 };

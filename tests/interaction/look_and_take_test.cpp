@@ -87,7 +87,8 @@ const char* kRoom = R"({
          {"name": "Take", "components": [{"type": "RectTransform", "sizeDelta": [200, 80]}, {"type": "Image"},
                                          {"type": "Button"}, {"type": "btnClicker"}]}]},
       {"name": "Get", "components": [{"type": "RectTransform", "anchoredPosition": [500, 0], "sizeDelta": [160, 160]},
-                                     {"type": "Image"}, {"type": "Button"}]}
+                                     {"type": "Image"}, {"type": "Button"}],
+       "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "Get"}]}]}
     ]}
   ]
 })";
@@ -291,6 +292,7 @@ TEST_F(Looking, GetButtonShowsForAGetablePickableAndTakesIt) {
     look(45);
     tick();
     EXPECT_TRUE(get.activeSelf());
+    EXPECT_EQ(component<engine::Text>("/Canvas/Get/Label").text(), "Get Coin");
     press("/Canvas/Get");
     auto& bag = component<PlayerCollection>("/Player");
     ASSERT_EQ(bag.Items.size(), 1u);
