@@ -2,6 +2,7 @@
 
 #include "ads/AdController.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/WhileAlive.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -24,7 +25,6 @@ void FadeInOut::onEnable() {
 
 void FadeInOut::onStart() {
     // The button may outlive this component; its listeners then do nothing.
-    engine::Ref<FadeInOut> self(this);
     if (FadeOut) {
         if (engine::CanvasGroup* group = obj.get()) {
             group->setAlpha(0.0f);
@@ -32,15 +32,11 @@ void FadeInOut::onStart() {
             group->setInteractable(false);
         }
         if (engine::Button* b = btn.get())
-            b->onClick.addListener([self] {
-                if (FadeInOut* f = self.get()) f->OnShowButton();
-            });
+            b->onClick.addListener(engine::whileAlive(this, &FadeInOut::OnShowButton));
     }
     if (FadeIn)
         if (engine::Button* b = btn.get())
-            b->onClick.addListener([self] {
-                if (FadeInOut* f = self.get()) f->OnHideButton();
-            });
+            b->onClick.addListener(engine::whileAlive(this, &FadeInOut::OnHideButton));
 }
 
 void FadeInOut::OnShowButton() {
@@ -56,10 +52,7 @@ void FadeInOut::OnHideButton() {
 }
 
 void FadeInOut::pulseButton(void (FadeInOut::*afterPulse)()) {
-    engine::Ref<FadeInOut> self(this);
-    auto then = [self, afterPulse] {
-        if (FadeInOut* f = self.get()) (f->*afterPulse)();
-    };
+    auto then = engine::whileAlive(this, afterPulse);
     engine::Button* b = btn.get();
     if (!b) return then();
     scene()

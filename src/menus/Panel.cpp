@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/WhileAlive.h"
 
 GRIP_REGISTER(Panel) {
     b.field("noClicking", &Panel::noClicking);
@@ -11,23 +12,18 @@ GRIP_REGISTER(Panel) {
 }
 
 void Panel::Fade_Out() {
-    engine::Ref<Panel> self(this);
     scene()
         .tweens()
         .scale(transform(), glm::vec3(1.0f), kScaleSeconds)
-        .onStart([self] {
-            if (Panel* p = self.get()) p->Activate();
-        })
-        .onComplete([self] {
-            if (Panel* p = self.get()) p->ArmClickClose();
-        });
+        .onStart(engine::whileAlive(this, &Panel::Activate))
+        .onComplete(engine::whileAlive(this, &Panel::ArmClickClose));
 }
 
 void Panel::Fade_In() {
-    engine::Ref<Panel> self(this);
-    scene().tweens().scale(transform(), glm::vec3(0.0f), kScaleSeconds).onComplete([self] {
-        if (Panel* p = self.get()) p->Deactivate();
-    });
+    scene()
+        .tweens()
+        .scale(transform(), glm::vec3(0.0f), kScaleSeconds)
+        .onComplete(engine::whileAlive(this, &Panel::Deactivate));
 }
 
 // The panel is inactive while closed, so only an open panel listens for taps.

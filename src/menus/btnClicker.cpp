@@ -1,6 +1,7 @@
 #include "menus/btnClicker.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/WhileAlive.h"
 #include "platform/ui/Button.h"
 
 GRIP_REGISTER(btnClicker) {
@@ -14,24 +15,18 @@ void btnClicker::onStart() {
     auto* button = getComponent<engine::Button>();
     if (!button) return;
     // The button may outlive this component; the listener then does nothing.
-    engine::Ref<btnClicker> self(this);
-    if (useToggle)
-        button->onClick.addListener([self] {
-            if (btnClicker* c = self.get()) c->OnToggleClick();
-        });
-    else
-        button->onClick.addListener([self] {
-            if (btnClicker* c = self.get()) c->OnPulseClick();
-        });
+    button->onClick.addListener(
+        engine::whileAlive(this, useToggle ? &btnClicker::OnToggleClick : &btnClicker::OnPulseClick));
 }
 
 void btnClicker::OnPulseClick() {
     if (isAnimating) return;
     isAnimating = true;
-    engine::Ref<btnClicker> self(this);
-    scene().tweens().scale(transform(), glm::vec3(kPulseScale), kPulseSeconds).pingPong(1).onComplete([self] {
-        if (btnClicker* c = self.get()) c->OnPulseComplete();
-    });
+    scene()
+        .tweens()
+        .scale(transform(), glm::vec3(kPulseScale), kPulseSeconds)
+        .pingPong(1)
+        .onComplete(engine::whileAlive(this, &btnClicker::OnPulseComplete));
 }
 
 void btnClicker::OnPulseComplete() {
@@ -44,15 +39,16 @@ void btnClicker::OnToggleClick() {
     isAnimating = true;
     bool wasActive = isActive;
     isActive = !isActive;
-    engine::Ref<btnClicker> self(this);
     if (!wasActive)
-        scene().tweens().scale(transform(), glm::vec3(kPulseScale), kPulseSeconds).onComplete([self] {
-            if (btnClicker* c = self.get()) c->OnToggledOn();
-        });
+        scene()
+            .tweens()
+            .scale(transform(), glm::vec3(kPulseScale), kPulseSeconds)
+            .onComplete(engine::whileAlive(this, &btnClicker::OnToggledOn));
     else
-        scene().tweens().scale(transform(), glm::vec3(1.0f), kPulseSeconds).onComplete([self] {
-            if (btnClicker* c = self.get()) c->OnToggledOff();
-        });
+        scene()
+            .tweens()
+            .scale(transform(), glm::vec3(1.0f), kPulseSeconds)
+            .onComplete(engine::whileAlive(this, &btnClicker::OnToggledOff));
 }
 
 void btnClicker::OnToggledOn() {
