@@ -1,18 +1,32 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+
+#include <algorithm>
 #include <memory>
+#include <sys/resource.h>
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Context.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 
 namespace {
+
+// CPU time of the whole process, every rasteriser thread included: on a shared machine the wall
+// clock says how busy the neighbours are, this says what a frame costs.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
 
 // A greybox-sized crowd: 1,000 mixed built-in meshes on a 10 x 10 x 10 grid in front of the main
 // camera, each with its own colour, drawn at 1280 x 720 with the offscreen driver.
@@ -45,12 +59,62 @@ void BM_FrameOf1000Meshes(benchmark::State& state) {
         renderer.setMesh(meshes[i % 4]);
         renderer.material().colour = {0.3f + (i % 7) * 0.1f, 0.5f, 0.8f - (i % 5) * 0.1f, 1.0f};
     }
+    // The rasteriser compiles its shader variants on first use; those frames are not the frame.
+    for (int i = 0; i < 60; ++i) {
+        scene.frame(1.0 / 60.0, true);
+        display->swap();
+    }
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         scene.frame(1.0 / 60.0, true);
         display->swap();
     }
+    state.counters["all_threads_cpu_ms"] =
+        (processCpuSeconds() - cpuBefore) * 1000.0 / double(std::max<long>(state.iterations(), 1));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameOf1000Meshes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shipped play level as the player sees it, chapter 0 (or the chapter given), at 1280 x 720
+// with everything on: surface textures, per-pixel lamps, the sun's shadow map and the sky dome.
+void BM_PlayLevelFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::DisplayOptions options;
+    options.vsync = false;
+    std::string error;
+    auto display = engine::Display::open(options, &error);
+    if (!display) {
+        state.SkipWithError(("no offscreen GL context: " + error).c_str());
+        return;
+    }
+    engine::Log log;
+    engine::Settings settings{log};
+    settings.setInt("chapter", static_cast<int>(state.range(0)));
+    engine::Context context{log, settings};
+    context.setHasDisplay(true);
+    auto* input = context.set(std::make_unique<engine::Input>());
+    input->setScreenSize(display->size());
+    auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
+    engine::LoadIssues issues;
+    if (!scenes->loadNow("MC_maps", issues)) {
+        state.SkipWithError("the play level did not load");
+        return;
+    }
+    for (int i = 0; i < 300; ++i) {
+        input->beginFrame();
+        scenes->frame(1.0 / 60.0, true);
+        display->swap();
+    }
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        input->beginFrame();
+        scenes->frame(1.0 / 60.0, true);
+        display->swap();
+    }
+    state.counters["all_threads_cpu_ms"] =
+        (processCpuSeconds() - cpuBefore) * 1000.0 / double(std::max<long>(state.iterations(), 1));
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlayLevelFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "player/Shooter.h"
 
 #include "platform/scene/Scene.h"
+#include "player/HandPose.h"
 
 GRIP_REGISTER_RECORD(Shooter) {
     b.field("DebugLine", &Shooter::DebugLine);
@@ -25,9 +26,15 @@ void Shooter::setHandZ(float z) {
     }
 }
 
+HandPose* Shooter::pose() const {
+    engine::Transform* hand = movePoint.get();
+    return hand ? hand->object().getComponent<HandPose>() : nullptr;
+}
+
 // No guard: a second Shoot while the hand is out runs a second extension beside the first.
 void Shooter::Shoot() {
     if (!owner_) return;
+    if (HandPose* p = pose()) p->Open();
     owner_->scene()
         .tweens()
         .value(owner_->lifetime(), kRestReach, length, moveSpeed, [this](float v) { setHandZ(v); })
@@ -56,6 +63,7 @@ void Shooter::ResetShoot() {
             selecteInstance.reset();
             StopToEnd = false;
             if (engine::Transform* hand = movePoint.get()) hand->setLocalPosition(restLocalPosition);
+            if (HandPose* p = pose()) p->Open();
             isReturning = false;
         });
 }

@@ -5,6 +5,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/Component.h"
 
+class HandPose;
+
 // One launched hand: its line from a fixed start point to the moving hand, its reach and travel
 // time, and whether it is held at a handle. The two hands live in PlayerShootController.
 struct Shooter {
@@ -40,6 +42,8 @@ struct Shooter {
 
 private:
     void setHandZ(float z);
+    // The hand's look (fingers open or closed) when the moving hand has one.
+    HandPose* pose() const;
 
     bool isReturning = false;
     glm::vec3 restLocalPosition{0.0f};

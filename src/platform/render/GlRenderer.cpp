@@ -376,6 +376,22 @@ GlRenderer::GlRenderer() : generation_(Display::generation()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // Untextured meshes sample a white texture set up exactly as a surface texture is: the
+    // software rasteriser compiles a shader variant per sampler setup, and one setup for every
+    // mesh keeps it from compiling (and evicting) variants frame after frame.
+    glGenTextures(1, &whiteSurface_);
+    glBindTexture(GL_TEXTURE_2D, whiteSurface_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    // Likewise a shadow map always stands bound, even on a frame that draws none.
+    beginShadowMap(64, glm::mat4(1.0f));
+    endShadowMap();
 }
 
 GlRenderer::~GlRenderer() {
@@ -389,6 +405,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &whiteSurface_);
     if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
@@ -490,7 +507,7 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     const glm::vec2 texel(lighting.shadowWorldTexel, 1.0f / float(std::max(shadowSize_, 1)));
     glUniform2fv(lit_.shadowTexel, 1, &texel.x);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
 
     glUseProgram(flatProgram_);
@@ -565,7 +582,7 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
     glUseProgram(litProgram_);
     glUniform1i(lit_.textured, textureId != 0 ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textureId != 0 ? textureId : whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, textureId != 0 ? textureId : whiteSurface_);
     if (blend)
         glEnable(GL_BLEND);
     else

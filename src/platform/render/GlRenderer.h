@@ -104,7 +104,8 @@ private:
     int uiScreen_ = -1, uiTexture_ = -1;
     unsigned instanceVbo_ = 0;
     std::vector<float> instanceData_;
-    unsigned streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
+    unsigned streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0, whiteTexture_ = 0,
+             whiteSurface_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
     glm::mat4 viewProjection_{1.0f};
