@@ -9,7 +9,7 @@ namespace app {
 const char* usageText() {
     return "usage: gripline [--scene NAME|PATH] [--headless] [--frames N | --seconds S] [--seed N]\n"
            "                [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] [--dump-state PATH]\n"
-           "                [--screenshot PATH]\n"
+           "                [--screenshot PATH] [--audio-out PATH]\n"
            "\n"
            "  --scene NAME|PATH   scene to open: a name under assets/scenes (default MainScene) or a file\n"
            "  --headless          no window or sound; fixed frames of 1/60 s (600 frames unless told)\n"
@@ -20,7 +20,9 @@ const char* usageText() {
            "  --set-pref KEY=INT  store an integer before the scene loads (repeatable)\n"
            "  --script PATH       JSON list of timed actions to play\n"
            "  --dump-state PATH   write the scene's state as JSON at the end\n"
-           "  --screenshot PATH   write a PNG of the last frame (needs drawing: window or offscreen)\n";
+           "  --screenshot PATH   write a PNG of the last frame (needs drawing: window or offscreen)\n"
+           "  --audio-out PATH    write what the sound mixer played, frame by frame, as a stereo WAV\n"
+           "                      (the run plays no sound aloud then)\n";
 }
 
 namespace {
@@ -86,6 +88,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.scriptPath)) return fail("--script needs a file path");
         } else if (a == "--dump-state") {
             if (!value(o.dumpStatePath)) return fail("--dump-state needs a file path");
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOutPath)) return fail("--audio-out needs a file path");
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return fail("--screenshot needs a file path");
         } else {

@@ -19,6 +19,7 @@ struct RunOptions {
     std::string scriptPath;
     std::string dumpStatePath;
     std::string screenshotPath;
+    std::string audioOutPath;
     bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "app/ScriptActions.h"
 #include "app/StateDump.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Display.h"
@@ -63,6 +64,12 @@ int run(const RunOptions& options) {
     // The desktop and the tests use the local ad service; a phone build puts its network's here.
     auto* ads = context.set<engine::AdService>(
         std::unique_ptr<engine::AdService>(engine::LocalAdService::create(context)));
+    // A recorded run mixes on the game's clock into the file instead of playing aloud.
+    engine::AudioDevice* recorder = nullptr;
+    if (!options.audioOutPath.empty()) {
+        recorder = context.set(engine::AudioDevice::createSilent());
+        recorder->startRecording();
+    }
     // Last in, so the scene leaves first, while the services it uses are still there.
     auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
 
@@ -171,6 +178,13 @@ int run(const RunOptions& options) {
         std::string why;
         if (!display->screenshot(options.screenshotPath, &why)) {
             log.error("screenshot failed: " + why);
+            exitCode = 1;
+        }
+    }
+    if (recorder) {
+        std::string why;
+        if (!recorder->writeRecording(options.audioOutPath, &why)) {
+            log.error("audio out failed: " + why);
             exitCode = 1;
         }
     }

@@ -1,5 +1,7 @@
 #include "flow/GameManager.h"
 
+#include "platform/audio/AudioSystem.h"
+
 #include <algorithm>
 
 #include "flow/SaveChapter.h"
@@ -27,6 +29,8 @@ GRIP_REGISTER(GameManager) {
     b.field("Drone", &GameManager::Drone);
     b.field("AllTasksComplete", &GameManager::AllTasksComplete);
     b.field("breakGlassKey", &GameManager::breakGlassKey);
+    b.field("completeSound", &GameManager::completeSound);
+    b.field("failSound", &GameManager::failSound);
     b.op("ShowLevelComplete", &GameManager::ShowLevelComplete);
     b.op("ShowLevelFailed", &GameManager::ShowLevelFailed);
     b.op("ContinueLevel", &GameManager::ContinueLevel);
@@ -138,9 +142,11 @@ void GameManager::showPanel(engine::Object* panel) {
 
 void GameManager::ShowLevelComplete() {
     showPanel(GameComplete.get());
+    if (completeSound) engine::AudioSystem::playFlat(scene(), completeSound);
 }
 void GameManager::ShowLevelFailed() {
     showPanel(GameFailed.get());
+    if (failSound) engine::AudioSystem::playFlat(scene(), failSound);
 }
 
 // "TotalPassChapter" is written also when it equals the new chapter, and never lowered.

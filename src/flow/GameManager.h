@@ -28,6 +28,9 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Object> GameComplete;
     engine::Ref<engine::Object> GameFailed;
     engine::Ref<engine::AudioSource> Drone;
+    // Heard, flat, as the completion and failure panels come up.
+    std::shared_ptr<engine::AudioClip> completeSound;
+    std::shared_ptr<engine::AudioClip> failSound;
     bool AllTasksComplete = false;
 
     static constexpr int kLastChapter = 6;

@@ -1,9 +1,13 @@
 #include "mechanisms/Elvator.h"
 
+#include "platform/audio/AudioSystem.h"
+
 #include "platform/core/Request.h"
 #include "platform/scene/Scene.h"
 
 GRIP_REGISTER(Elvator) {
+    b.field("rideSound", &Elvator::rideSound);
+    b.field("arriveSound", &Elvator::arriveSound);
     b.field("Mesh", &Elvator::Mesh);
     b.field("gotofloorPos1", &Elvator::gotofloorPos1);
     b.field("gotofloorPos2", &Elvator::gotofloorPos2);
@@ -50,6 +54,7 @@ void Elvator::ride(float targetHeight, engine::EventHook& arrival) {
     // The ride starts from the elevator object's height, not the car's.
     float start = transform().position().y;
     ++ridesRunning_;
+    if (engine::AudioSource* hum = rideSound.get()) hum->play();
     scene()
         .tweens()
         .value(lifetime(), start, targetHeight, kRideSeconds,
@@ -61,6 +66,10 @@ void Elvator::ride(float targetHeight, engine::EventHook& arrival) {
                })
         .onComplete([this, &arrival] {
             --ridesRunning_;
+            if (engine::AudioSource* hum = rideSound.get()) hum->stop();
+            if (engine::Object* car = Mesh.get(); car && arriveSound)
+                engine::AudioSystem::playAt(scene(), arriveSound, car->transform().position(), 1.0f, 3.0f,
+                                            35.0f);
             if (arrival.isSet()) arrival.fire();
         });
 }

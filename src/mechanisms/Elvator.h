@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
 
 // The elevator: rides its car between the four floors of the play level. A ride is asked for
@@ -10,6 +11,9 @@ class Elvator : public engine::Component {
     GRIP_COMPONENT(Elvator)
 
     engine::Ref<engine::Object> Mesh;
+    // The car's motor hum (a looping source on the car) while it rides, and a chime on arrival.
+    engine::Ref<engine::AudioSource> rideSound;
+    std::shared_ptr<engine::AudioClip> arriveSound;
     bool gotofloorPos1 = false;
     bool gotofloorPos2 = false;
     bool gotofloorNeg1 = false;

@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/scene/Scene.h"
 
 GRIP_REGISTER(HandPose) {
     b.field("closedAngle", &HandPose::closedAngle);
     b.field("closeTime", &HandPose::closeTime);
+    b.field("gripSound", &HandPose::gripSound);
     b.op("Close", &HandPose::Close);
     b.op("Open", &HandPose::Open);
+}
+
+void HandPose::Close() {
+    if (closed_) return;
+    closed_ = true;
+    if (gripSound) engine::AudioSystem::playAt(scene(), gripSound, transform().position(), 1.0f, 2.0f, 25.0f);
 }
 
 void HandPose::onStart() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
 
 // How a launched hand looks: its children named "Finger..." and "Thumb" are the knuckles, which
@@ -13,10 +15,11 @@
 class HandPose : public engine::Component {
     GRIP_COMPONENT(HandPose)
 public:
-    float closedAngle = 100.0f; // how far the fingers curl, degrees at each knuckle
-    float closeTime = 0.12f;    // seconds from open to closed
+    float closedAngle = 100.0f;                   // how far the fingers curl, degrees at each knuckle
+    float closeTime = 0.12f;                      // seconds from open to closed
+    std::shared_ptr<engine::AudioClip> gripSound; // heard as the fingers close
 
-    void Close() { closed_ = true; }
+    void Close();
     void Open() { closed_ = false; }
     bool closed() const { return closed_; }
     // 0 open .. 1 closed, as the fingers are drawn now.

@@ -1,5 +1,6 @@
 #include "player/Shooter.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/scene/Scene.h"
 #include "player/HandPose.h"
 
@@ -17,6 +18,8 @@ GRIP_REGISTER_RECORD(Shooter) {
     b.field("selecteInstance", &Shooter::selecteInstance);
     b.field("points", &Shooter::points);
     b.field("restLocalPosition", &Shooter::restLocalPosition);
+    b.field("launchSound", &Shooter::launchSound);
+    b.field("returnSound", &Shooter::returnSound);
 }
 
 void Shooter::setHandZ(float z) {
@@ -24,6 +27,13 @@ void Shooter::setHandZ(float z) {
         glm::vec3 p = hand->localPosition();
         hand->setLocalPosition({p.x, p.y, z});
     }
+}
+
+void Shooter::playAtHand(const std::shared_ptr<engine::AudioClip>& clip) const {
+    if (!clip || !owner_) return;
+    engine::Transform* hand = movePoint.get();
+    const glm::vec3 at = hand ? hand->position() : owner_->transform().position();
+    engine::AudioSystem::playAt(owner_->scene(), clip, at, 0.8f, 2.0f, 25.0f);
 }
 
 HandPose* Shooter::pose() const {
@@ -35,6 +45,7 @@ HandPose* Shooter::pose() const {
 void Shooter::Shoot() {
     if (!owner_) return;
     if (HandPose* p = pose()) p->Open();
+    playAtHand(launchSound);
     owner_->scene()
         .tweens()
         .value(owner_->lifetime(), kRestReach, length, moveSpeed, [this](float v) { setHandZ(v); })
@@ -50,6 +61,8 @@ void Shooter::ResetShoot() {
     if (line) line->setPositionCount(2);
     if (isReturning || !owner_) return;
     isReturning = true;
+    if (HandPose* p = pose()) p->Open();
+    playAtHand(returnSound);
     // The return always starts from full reach, even when the hand was held nearer.
     owner_->scene()
         .tweens()
@@ -92,6 +105,8 @@ void Shooter::SetPreviousPosition() {
 }
 
 void Shooter::StayInPosition(glm::vec3 worldPosition) {
+    // Held at a handle: the fingers close round it (the hand pose sounds the grip once).
+    if (HandPose* p = pose()) p->Close();
     StopToEnd = true;
     if (engine::LineRenderer* line = Line.get(); line && line->positionCount() > 0)
         line->setPosition(line->positionCount() - 1, worldPosition);

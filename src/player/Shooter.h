@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/Component.h"
 
@@ -23,6 +24,9 @@ struct Shooter {
     engine::Ref<engine::Transform> movePoint;
     engine::Ref<engine::Transform> selecteInstance;
     std::vector<glm::vec3> points;
+    // Heard from the hand as it flies out and as it comes back.
+    std::shared_ptr<engine::AudioClip> launchSound;
+    std::shared_ptr<engine::AudioClip> returnSound;
 
     static constexpr float kRestReach = 1.3f;
 
@@ -44,6 +48,7 @@ private:
     void setHandZ(float z);
     // The hand's look (fingers open or closed) when the moving hand has one.
     HandPose* pose() const;
+    void playAtHand(const std::shared_ptr<engine::AudioClip>& clip) const;
 
     bool isReturning = false;
     glm::vec3 restLocalPosition{0.0f};

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+
+#include <glm/geometric.hpp>
 
 #include <SDL.h>
 
@@ -35,11 +39,63 @@ AudioDevice::~AudioDevice() {
     if (sdlDevice_ != 0) SDL_CloseAudioDevice(sdlDevice_);
 }
 
-AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
+AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, bool loop, float volume,
+                                       const Placement& placement) {
     std::lock_guard lock(mutex_);
     const VoiceId id = nextVoice_++;
-    if (clip && !clip->samples.empty()) voices_[id] = Voice{std::move(clip), loop, volume};
+    if (clip && !clip->samples.empty()) {
+        Voice v;
+        v.clip = std::move(clip);
+        v.loop = loop;
+        v.volume = volume;
+        v.placement = placement;
+        place(v);
+        voices_[id] = std::move(v);
+    }
     return id;
+}
+
+// Distance falls off as a square toward maxDistance; the pan keeps the power even across the
+// field, scaled so that a sound straight ahead is as loud in each ear as a flat one.
+void AudioDevice::place(Voice& v) const {
+    if (!v.placement.spatial) {
+        v.left = v.right = 1.0f;
+        return;
+    }
+    const glm::vec3 offset = v.placement.position - listener_;
+    const float distance = glm::length(offset);
+    const float near = std::max(v.placement.minDistance, 0.0f);
+    const float far = std::max(v.placement.maxDistance, near + 0.001f);
+    const float fade = std::clamp(1.0f - (distance - near) / (far - near), 0.0f, 1.0f);
+    const float loudness = fade * fade;
+    const float side =
+        distance > 1e-4f ? std::clamp(glm::dot(offset / distance, listenerRight_), -1.0f, 1.0f) : 0.0f;
+    const float angle = (side + 1.0f) * 0.25f * 3.14159265f;
+    v.left = loudness * std::min(1.0f, std::cos(angle) * 1.41421356f);
+    v.right = loudness * std::min(1.0f, std::sin(angle) * 1.41421356f);
+}
+
+void AudioDevice::setPosition(VoiceId voice, glm::vec3 position) {
+    std::lock_guard lock(mutex_);
+    if (auto it = voices_.find(voice); it != voices_.end()) {
+        it->second.placement.position = position;
+        place(it->second);
+    }
+}
+
+void AudioDevice::setListener(glm::vec3 position, glm::vec3 right) {
+    std::lock_guard lock(mutex_);
+    listener_ = position;
+    const float len = glm::length(right);
+    listenerRight_ = len > 1e-6f ? right / len : glm::vec3(1, 0, 0);
+    for (auto& [id, v] : voices_)
+        place(v);
+}
+
+std::pair<float, float> AudioDevice::gains(VoiceId voice) const {
+    std::lock_guard lock(mutex_);
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? std::pair{0.0f, 0.0f} : std::pair{it->second.left, it->second.right};
 }
 
 void AudioDevice::stop(VoiceId voice) {
@@ -78,8 +134,21 @@ bool AudioDevice::muted() const {
     return muted_;
 }
 
+void AudioDevice::startRecording() {
+    std::lock_guard lock(mutex_);
+    recordingOn_ = true;
+}
+
 void AudioDevice::advance(double seconds) {
     std::lock_guard lock(mutex_);
+    if (recordingOn_ && seconds > 0.0) {
+        recordDue_ += seconds * AudioClip::sampleRate;
+        const int frames = static_cast<int>(recordDue_);
+        recordDue_ -= frames;
+        const std::size_t start = recording_.size();
+        recording_.resize(start + static_cast<std::size_t>(frames) * channels);
+        mixLocked(recording_.data() + start, frames);
+    }
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
         const double length = v.clip->length();
@@ -96,14 +165,18 @@ void AudioDevice::advance(double seconds) {
 }
 
 void AudioDevice::mix(float* out, int frames) {
-    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, 0.0f);
     std::lock_guard lock(mutex_);
+    mixLocked(out, frames);
+}
+
+void AudioDevice::mixLocked(float* out, int frames) {
+    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, 0.0f);
     for (auto& [id, v] : voices_) {
         const std::vector<float>& samples = v.clip->samples;
         for (int f = 0; f < frames && !v.mixedToEnd; ++f) {
             const float s = samples[v.cursor] * v.volume;
-            for (int c = 0; c < channels; ++c)
-                out[f * channels + c] += s;
+            out[f * channels] += s * v.left;
+            out[f * channels + 1] += s * v.right;
             if (++v.cursor == samples.size()) {
                 if (v.loop)
                     v.cursor = 0;
@@ -115,6 +188,39 @@ void AudioDevice::mix(float* out, int frames) {
     const float gain = muted_ ? 0.0f : 1.0f;
     for (int i = 0; i < frames * channels; ++i)
         out[i] = std::clamp(out[i] * gain, -1.0f, 1.0f);
+}
+
+bool AudioDevice::writeRecording(const std::string& path, std::string* error) const {
+    std::vector<float> samples;
+    {
+        std::lock_guard lock(mutex_);
+        samples = recording_;
+    }
+    std::ofstream out(path, std::ios::binary);
+    const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(AudioClip::sampleRate);
+    u32(AudioClip::sampleRate * channels * 2);
+    u16(channels * 2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (float s : samples) {
+        const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        out.write(reinterpret_cast<const char*>(&v), 2);
+    }
+    if (!out) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 void AudioDevice::sdlCallback(void* self, unsigned char* stream, int bytes) {

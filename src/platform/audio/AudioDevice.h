@@ -5,6 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "platform/audio/AudioClip.h"
 
@@ -28,8 +31,26 @@ public:
 
     bool silent() const { return sdlDevice_ == 0; }
 
+    // Where a voice sounds from. A flat voice (the drone, the buttons) plays the same in both ears
+    // wherever the listener is; a placed one is quieter with distance, falling to nothing at
+    // maxDistance (full volume within minDistance), and pans toward the side it is on.
+    struct Placement {
+        bool spatial = false;
+        glm::vec3 position{0.0f};
+        float minDistance = 1.0f;
+        float maxDistance = 30.0f;
+    };
+
     // Starts a voice at the beginning of the clip. A null or empty clip gives a voice that is not playing.
-    VoiceId play(std::shared_ptr<const AudioClip> clip, bool loop, float volume);
+    VoiceId play(std::shared_ptr<const AudioClip> clip, bool loop, float volume, const Placement& placement);
+    VoiceId play(std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
+        return play(std::move(clip), loop, volume, Placement());
+    }
+    void setPosition(VoiceId voice, glm::vec3 position);
+    // The listener (the main camera): its position and the direction of its right ear.
+    void setListener(glm::vec3 position, glm::vec3 right);
+    // The left and right gains a voice has now from its placement (1, 1 for a flat voice).
+    std::pair<float, float> gains(VoiceId voice) const;
     void stop(VoiceId voice);
     bool isPlaying(VoiceId voice) const;
     // Seconds into the clip (wrapped for looping voices); 0 for a voice that is not playing.
@@ -47,6 +68,14 @@ public:
     // Writes frames of interleaved stereo samples. The SDL thread calls this; tests may too.
     void mix(float* out, int frames);
 
+    // While recording, advance() also mixes the frame's share of samples into a kept stereo
+    // track, so a headless run hears exactly what the game played and when (--audio-out).
+    // Meant for the silent device: the SDL thread mixes a real device on its own.
+    void startRecording();
+    const std::vector<float>& recording() const { return recording_; }
+    // The recording as a 16-bit stereo WAV file.
+    bool writeRecording(const std::string& path, std::string* error) const;
+
 private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
@@ -55,7 +84,12 @@ private:
         double time = 0.0;      // frame clock: decides isPlaying
         std::size_t cursor = 0; // mixing position in samples
         bool mixedToEnd = false;
+        Placement placement;
+        float left = 1.0f, right = 1.0f;
     };
+
+    void place(Voice& v) const;
+    void mixLocked(float* out, int frames);
 
     AudioDevice() = default;
     static void sdlCallback(void* self, unsigned char* stream, int bytes);
@@ -65,6 +99,10 @@ private:
     VoiceId nextVoice_ = 1;
     bool muted_ = false;
     std::uint32_t sdlDevice_ = 0;
+    glm::vec3 listener_{0.0f}, listenerRight_{1.0f, 0.0f, 0.0f};
+    bool recordingOn_ = false;
+    double recordDue_ = 0.0; // samples owed to the recording, fractions carried between frames
+    std::vector<float> recording_;
 };
 
 } // namespace engine

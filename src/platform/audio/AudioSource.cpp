@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -11,6 +12,9 @@ GRIP_REGISTER(AudioSource) {
     b.field("loop", &AudioSource::loop_);
     b.property("volume", &AudioSource::volume, &AudioSource::setVolume);
     b.field("playOnAwake", &AudioSource::playOnAwake_);
+    b.field("spatial", &AudioSource::spatial_);
+    b.field("minDistance", &AudioSource::minDistance_);
+    b.field("maxDistance", &AudioSource::maxDistance_);
     b.op("Play", &AudioSource::play);
     b.op("Stop", &AudioSource::stop);
 }
@@ -25,10 +29,30 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
+AudioDevice::Placement AudioSource::placement() const {
+    return {spatial_, transform().position(), minDistance_, maxDistance_};
+}
+
+void AudioSource::setDistances(float minDistance, float maxDistance) {
+    minDistance_ = std::max(minDistance, 0.0f);
+    maxDistance_ = std::max(maxDistance, minDistance_);
+}
+
 void AudioSource::play() {
     stop();
     if (!isActiveAndEnabled()) return;
-    if (AudioDevice* d = device()) voice_ = d->play(clip_, loop_, volume_);
+    if (AudioDevice* d = device()) voice_ = d->play(clip_, loop_, volume_, placement());
+}
+
+void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volume) {
+    if (!isActiveAndEnabled()) return;
+    if (AudioDevice* d = device())
+        d->play(std::move(clip), false, std::clamp(volume, 0.0f, 1.0f), placement());
+}
+
+void AudioSource::follow() {
+    if (!spatial_ || voice_ == 0) return;
+    if (AudioDevice* d = device()) d->setPosition(voice_, transform().position());
 }
 
 void AudioSource::stop() {
@@ -58,14 +82,17 @@ void AudioSource::setVolume(float volume) {
 }
 
 void AudioSource::onEnable() {
+    if (AudioSystem* audio = scene().system<AudioSystem>()) audio->addSource(this);
     if (playOnAwake_) play();
 }
 
 void AudioSource::onDisable() {
+    if (AudioSystem* audio = scene().system<AudioSystem>()) audio->removeSource(this);
     stop();
 }
 
 void AudioSource::onDestroy() {
+    if (AudioSystem* audio = scene().system<AudioSystem>()) audio->removeSource(this);
     stop();
 }
 

@@ -10,6 +10,10 @@ namespace engine {
 
 // Plays one clip at a time on the app-wide audio device. Setting another clip stops the current
 // sound; play() starts the clip from its beginning again. A disabled or destroyed source is silent.
+// With spatial on, the sound comes from the object: quieter with distance from the listener (the
+// main camera), full within minDistance and gone at maxDistance, and panned to its side; it
+// follows the object as it moves. Off (the default), it is flat: the same in both ears anywhere.
+// PlayOneShot plays a clip beside the current one, from where the object is at that moment.
 class AudioSource : public Component {
     GRIP_COMPONENT(AudioSource)
 public:
@@ -26,6 +30,15 @@ public:
     float volume() const { return volume_; }
     void setVolume(float volume);
     bool playOnAwake() const { return playOnAwake_; }
+    bool spatial() const { return spatial_; }
+    void setSpatial(bool on) { spatial_ = on; }
+    float minDistance() const { return minDistance_; }
+    float maxDistance() const { return maxDistance_; }
+    void setDistances(float minDistance, float maxDistance);
+
+    void playOneShot(std::shared_ptr<AudioClip> clip, float volume = 1.0f);
+    // Moves the playing sound to where the object is now (the audio system calls it each frame).
+    void follow();
 
 protected:
     void onEnable() override;
@@ -34,11 +47,15 @@ protected:
 
 private:
     AudioDevice* device() const;
+    AudioDevice::Placement placement() const;
 
     std::shared_ptr<AudioClip> clip_;
     bool loop_ = false;
     float volume_ = 1.0f;
     bool playOnAwake_ = false;
+    bool spatial_ = false;
+    float minDistance_ = 1.0f;
+    float maxDistance_ = 30.0f;
     AudioDevice::VoiceId voice_ = 0;
 };
 

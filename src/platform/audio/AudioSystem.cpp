@@ -1,10 +1,12 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <algorithm>
 #include <string>
 
 #include <SDL.h>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -37,7 +39,35 @@ AudioSystem::AudioSystem(Scene& scene) : SceneSystem(scene) {
 }
 
 void AudioSystem::frameBegin(double dt) {
-    if (AudioDevice* device = scene().context().get<AudioDevice>()) device->advance(dt);
+    AudioDevice* device = scene().context().get<AudioDevice>();
+    if (device == nullptr) return;
+    if (!listener_.get())
+        if (Object* camera = scene().findWithTag("MainCamera"))
+            listener_ = Ref<Transform>(&camera->transform());
+    if (Transform* ear = listener_.get()) device->setListener(ear->position(), ear->right());
+    for (AudioSource* source : sources_)
+        source->follow();
+    device->advance(dt);
+}
+
+void AudioSystem::addSource(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void AudioSystem::removeSource(AudioSource* source) {
+    std::erase(sources_, source);
+}
+
+void AudioSystem::playAt(Scene& scene, std::shared_ptr<const AudioClip> clip, glm::vec3 position,
+                         float volume, float minDistance, float maxDistance) {
+    if (AudioDevice* device = scene.context().get<AudioDevice>())
+        device->play(std::move(clip), false, std::clamp(volume, 0.0f, 1.0f),
+                     {true, position, minDistance, maxDistance});
+}
+
+void AudioSystem::playFlat(Scene& scene, std::shared_ptr<const AudioClip> clip, float volume) {
+    if (AudioDevice* device = scene.context().get<AudioDevice>())
+        device->play(std::move(clip), false, std::clamp(volume, 0.0f, 1.0f));
 }
 
 } // namespace engine

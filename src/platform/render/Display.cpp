@@ -67,8 +67,11 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
         return nullptr;
     }
     SDL_GL_MakeCurrent(display->window_, display->context_);
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-    display->frameCap_ = options.frameCap;
+    const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    // Without vsync (a virtual display, some drivers) a window would draw as fast as every core
+    // allows: it keeps to 60 frames a second unless a cap was asked for.
+    display->frameCap_ = options.frameCap > 0 ? options.frameCap : (options.vsync && !vsync ? 60 : 0);
     display->lastSwapTicks_ = SDL_GetTicks64();
     static unsigned opened = 0;
     display->generation_ = ++opened;

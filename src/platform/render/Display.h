@@ -14,7 +14,9 @@ struct DisplayOptions {
     int width = 1280, height = 720;
     std::string title = "Gripline";
     bool vsync = true;
-    int frameCap = 0; // frames per second (30 or 60 on phones); 0 = no cap beyond vsync
+    // Frames per second (30 or 60 on phones); 0 = no cap beyond vsync, or 60 where vsync was
+    // asked for but the driver has none.
+    int frameCap = 0;
 };
 
 // The SDL2 window and its OpenGL ES 3.0 context. Works in a desktop window, under Xvfb and with

@@ -135,6 +135,8 @@ void RenderSystem::draw() {
     Display* display = Display::current();
     if (display == nullptr) return;
     const glm::ivec2 screen = display->size();
+    // Made (on a new display) before any target is bound: making it binds targets of its own.
+    GlRenderer::current();
     bool firstOnScreen = true;
     gatherMeshes();
     gatherLights();

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -7,6 +8,7 @@ namespace engine {
 GRIP_REGISTER(Button) {
     b.property("interactable", &Button::interactable, &Button::setInteractable);
     b.field("onClick", &Button::onClick);
+    b.field("clickSound", &Button::clickSound);
 }
 
 // Code may add listeners to a button the scene gave no bindings.
@@ -19,7 +21,9 @@ bool Button::isInteractable() const {
 }
 
 void Button::onPointerClick(const PointerEvent&) {
-    if (isInteractable()) onClick.fire();
+    if (!isInteractable()) return;
+    if (clickSound) AudioSystem::playFlat(scene(), clickSound, 0.8f);
+    onClick.fire();
 }
 
 } // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/EventHook.h"
 #include "platform/ui/PointerHandler.h"
@@ -13,6 +16,7 @@ class Button : public Component, public PointerHandler {
     GRIP_COMPONENT(Button)
 public:
     EventHook onClick;
+    std::shared_ptr<AudioClip> clickSound; // heard, flat, on each click that counts
 
     bool interactable() const { return interactable_; }
     void setInteractable(bool on) { interactable_ = on; }

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,76 @@ TEST(SdlAudioDevice, KeepsTheSameStateAsTheSilentOne) {
         EXPECT_FALSE(device->isPlaying(voice));
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+} // namespace
+
+namespace {
+
+struct PlacedCase {
+    const char* what;
+    glm::vec3 position;
+    bool spatial;
+    float left, right; // expected gains, within 0.01
+};
+
+class PlacedVoice : public ::testing::TestWithParam<PlacedCase> {};
+
+// The listener at the origin with its right ear toward +x; distances 2 (full) to 12 (silent).
+TEST_P(PlacedVoice, IsQuieterWithDistanceAndPansToItsSide) {
+    auto device = AudioDevice::createSilent();
+    device->setListener({0, 0, 0}, {1, 0, 0});
+    const auto& c = GetParam();
+    const auto voice =
+        device->play(constantClip(1.0, 0.5f), true, 1.0f, {c.spatial, c.position, 2.0f, 12.0f});
+    const auto [left, right] = device->gains(voice);
+    EXPECT_NEAR(left, c.left, 0.01f);
+    EXPECT_NEAR(right, c.right, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, PlacedVoice,
+                         ::testing::Values(PlacedCase{"flat", {50, 0, 0}, false, 1.0f, 1.0f},
+                                           PlacedCase{"ahead_near", {0, 0, 1}, true, 1.0f, 1.0f},
+                                           PlacedCase{"right_near", {1.5f, 0, 0}, true, 0.0f, 1.0f},
+                                           PlacedCase{"left_near", {-1.5f, 0, 0}, true, 1.0f, 0.0f},
+                                           PlacedCase{"ahead_halfway", {0, 0, 7}, true, 0.25f, 0.25f},
+                                           PlacedCase{"beyond_reach", {0, 0, 13}, true, 0.0f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(SilentAudioDevice, RecordingHoldsWhatWasPlayedOnTheFrameClockOnItsSide) {
+    auto device = AudioDevice::createSilent();
+    device->startRecording();
+    device->setListener({0, 0, 0}, {1, 0, 0});
+    device->advance(0.25);
+    // A quarter second of quiet, then a tenth of a second from the right, then quiet again.
+    device->play(constantClip(0.1, 0.5f), false, 1.0f, {true, {3, 0, 0}, 5.0f, 20.0f});
+    for (int i = 0; i < 3; ++i)
+        device->advance(1.0 / 60.0);
+    device->advance(0.5);
+    const std::vector<float>& track = device->recording();
+    const std::size_t frames = track.size() / 2;
+    EXPECT_EQ(frames,
+              static_cast<std::size_t>(0.25 * 44100) + 3 * 735 + static_cast<std::size_t>(0.5 * 44100));
+    const auto at = [&](double seconds, int channel) {
+        return track[std::size_t(seconds * 44100) * 2 + channel];
+    };
+    EXPECT_EQ(at(0.1, 0), 0.0f);
+    EXPECT_NEAR(at(0.3, 1), 0.5f, 1e-4f) << "the right ear hears it in full";
+    EXPECT_NEAR(at(0.3, 0), 0.0f, 1e-4f) << "the left ear not at all";
+    EXPECT_EQ(at(0.5, 1), 0.0f) << "and it ends with its clip";
+
+    const std::string path = ::testing::TempDir() + "gripline_audio_out.wav";
+    std::string error;
+    ASSERT_TRUE(device->writeRecording(path, &error)) << error;
+    SDL_AudioSpec spec{};
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &bytes, &length), nullptr) << SDL_GetError();
+    EXPECT_EQ(spec.channels, 2);
+    EXPECT_EQ(spec.freq, 44100);
+    EXPECT_EQ(length, frames * 2 * 2);
+    SDL_FreeWAV(bytes);
+    std::remove(path.c_str());
 }
 
 } // namespace

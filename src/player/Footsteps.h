@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+class CharacterController;
+}
+
+// The player's footsteps: while the body walks on the ground, a step every stepInterval seconds,
+// with the clip of the floor's kind of surface (the material of what is underfoot; concrete when
+// it names none), from the player's feet. Standing, jumping and falling make no steps; the jump
+// and the landing have their own sounds in PlayerMotor.
+class Footsteps : public engine::Component {
+    GRIP_COMPONENT(Footsteps)
+public:
+    float stepInterval = 0.5f;
+    float volume = 0.7f;
+    std::shared_ptr<engine::AudioClip> concrete;
+    std::shared_ptr<engine::AudioClip> tile;
+    std::shared_ptr<engine::AudioClip> metal;
+    std::shared_ptr<engine::AudioClip> wood;
+    std::shared_ptr<engine::AudioClip> glass;
+
+    int stepsTaken() const { return steps_; }
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    std::shared_ptr<engine::AudioClip> clipUnderfoot() const;
+
+    engine::CharacterController* body_ = nullptr;
+    float untilStep_ = 0.0f;
+    int steps_ = 0;
+};
