@@ -68,7 +68,8 @@ TEST_F(MenuScene, HowToPlayOpensTheGuideOnItsOfferWhoseAdButtonShowsAnInterstiti
     ads->click();
     step();
     EXPECT_FALSE(object("/Canvas/GuidePanel/Ads").activeSelf());
-    EXPECT_EQ(component<engine::Text>("/Canvas/GuidePanel/Details").text().rfind("Walk with the joystick", 0), 0u);
+    EXPECT_EQ(component<engine::Text>("/Canvas/GuidePanel/Details").text().rfind("Walk with the joystick", 0),
+              0u);
     press("/Canvas/GuidePanel/Close");
     stepSeconds(0.15);
     EXPECT_FALSE(object("/Canvas/GuidePanel").activeSelf());
@@ -101,6 +102,34 @@ TEST_F(MenuScene, AboutOpensAndATapClosesItOnlyAfterItsFirstTwoSeconds) {
     tap();
     stepSeconds(0.15);
     EXPECT_FALSE(object("/Canvas/AboutPanel").activeSelf());
+}
+
+TEST_F(MenuScene, TheBackButtonClosesTheOpenPanelThenTheOpenScreen) {
+    auto back = [&] {
+        input->postKey("Escape", true);
+        input->beginFrame();
+        step();
+        input->postKey("Escape", false);
+        input->beginFrame();
+    };
+    press("/Canvas/About");
+    stepSeconds(0.35);
+    ASSERT_TRUE(object("/Canvas/AboutPanel").activeSelf());
+    back(); // at once, without waiting for the panel's tap-to-close
+    stepSeconds(0.3);
+    EXPECT_FALSE(object("/Canvas/AboutPanel").activeSelf());
+
+    press("/Canvas/Chapters");
+    stepSeconds(1.5);
+    auto& screen = component<engine::CanvasGroup>("/Canvas/ChapterScreen");
+    ASSERT_TRUE(screen.interactable());
+    back();
+    stepSeconds(1.5);
+    EXPECT_FALSE(screen.interactable());
+    EXPECT_EQ(screen.alpha(), 0.0f);
+    back(); // nothing open: the menu stays as it is
+    stepSeconds(0.5);
+    EXPECT_FALSE(screen.interactable());
 }
 
 TEST_F(MenuScene, ThePlayLevelHasItsOwnAdapterAndItsEndButtonsPulseBeforeTheyAct) {

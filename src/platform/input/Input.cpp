@@ -54,6 +54,10 @@ void Input::postKey(std::string_view name, bool down) {
     pending_.push_back({RawKind::Key, 0, {}, down, normalisedKey(name)});
 }
 
+void Input::postFocusLost() {
+    pending_.push_back({RawKind::FocusLost});
+}
+
 void Input::beginFrame() {
     ++frame_;
     startFrame();
@@ -95,6 +99,7 @@ void Input::startFrame() {
     mouseDown_ = mouseUp_ = 0;
     mouseDelta_ = glm::vec2(0.0f);
     keysDown_.clear();
+    focusLost_ = false;
     keysUp_.clear();
 
     // A touch that began and ended within one frame was reported as beginning; it ends now, so a
@@ -132,6 +137,9 @@ void Input::apply(const RawEvent& e) {
         break;
     case RawKind::Key:
         keyChanged(e.name, e.down);
+        break;
+    case RawKind::FocusLost:
+        focusLost_ = true;
         break;
     }
 }

@@ -51,6 +51,8 @@ public:
     void postMouseButton(int button, bool down);
     // Names as SDL spells them ("H", "F1", "Left", "Space"); compared without regard to case.
     void postKey(std::string_view name, bool down);
+    // The window lost the focus or the app went to the background (the game pauses).
+    void postFocusLost();
 
     void beginFrame();
 
@@ -93,6 +95,8 @@ public:
     bool key(std::string_view name) const;
     bool keyDown(std::string_view name) const;
     bool keyUp(std::string_view name) const;
+    // The window lost the focus (or the app went to the background) since the last frame.
+    bool focusLost() const { return focusLost_; }
 
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
     // Counts beginFrame calls, so a reader can tell a new frame's events from ones it already used.
@@ -107,7 +111,8 @@ private:
         MouseMove,
         MouseMoveBy,
         MouseButton,
-        Key
+        Key,
+        FocusLost
     };
     struct RawEvent {
         RawKind kind;
@@ -145,6 +150,7 @@ private:
     std::optional<glm::vec2> joystickOverride_;
     glm::ivec2 screenSize_ = headlessScreenSize;
     bool mouseAsTouch_ = false;
+    bool focusLost_ = false;
     std::uint64_t frame_ = 0;
 };
 

@@ -49,7 +49,14 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
             input_.setScreenSize({e.window.data1, e.window.data2});
             return true;
         }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            input_.postFocusLost();
+            return true;
+        }
         return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+        input_.postFocusLost();
+        return true;
     default:
         return false;
     }

@@ -86,6 +86,10 @@ protected:
     virtual void onControllerHit(const ControllerHit&) {}
     virtual void onDestroy() {}
 
+    // While the scene is paused only components that ask for it take their per-frame and
+    // after-update steps (the pause panel, the back button); the game's own behaviours wait.
+    void setRunsWhilePaused(bool on) { runsWhilePaused_ = on; }
+
 private:
     friend class Object;
     friend class Scene;
@@ -103,6 +107,7 @@ private:
     bool started_ = false;
     bool queuedForStart_ = false;
     bool destroyRequested_ = false;
+    bool runsWhilePaused_ = false;
     Lifetime lifetime_;
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 
 Scene::Scene(Context& context, std::string name)
     : context_(context), name_(std::move(name)), random_(context.seed()), delayed_(clock_), routines_(clock_),
-      tweens_(clock_) {
+      tweens_(clock_), uiTweens_(unscaledClock_) {
     for (auto& r : SceneSystem::factories())
         if (auto s = r.factory(*this)) systems_.push_back(std::move(s));
 }
@@ -130,14 +130,14 @@ void Scene::joinStepLists() {
 
 // The step is a template argument, so each list pays for a plain virtual call.
 template <void (Component::*Step)()>
-void Scene::runStep(std::vector<Component*>& list, unsigned char skipBit) {
+void Scene::runStep(std::vector<Component*>& list, unsigned char skipBit, bool pausedOnly) {
     // The list does not grow during a step (new components join at the next frame), but a step
     // may destroy components, which empties their entries.
     Component** entries = list.data();
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = entries[i];
-        if (!c || !c->live_ || !c->started_) continue;
+        if (!c || !c->live_ || !c->started_ || (pausedOnly && !c->runsWhilePaused_)) continue;
         (c->*Step)();
         if (entries[i] == c && (c->skipSteps_ & skipBit)) {
             entries[i] = nullptr;
@@ -192,41 +192,50 @@ void Scene::runStarts() {
 void Scene::frame(double dt, bool draw) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     ++frame_;
-    delta_ = static_cast<float>(dt);
-    clock_ += dt;
+    paused_ = wantPaused_;
+    unscaledDelta_ = static_cast<float>(dt);
+    unscaledClock_ += dt;
+    const double gameDt = paused_ ? 0.0 : dt;
+    delta_ = static_cast<float>(gameDt);
+    clock_ += gameDt;
 
     runStarts();
     joinStepLists();
     for (auto& s : systems_)
-        s->frameBegin(dt);
+        s->frameBegin(gameDt);
 
-    fixedAccumulator_ += dt;
     constexpr double epsilon = 1e-9;
-    // A long stall runs at most a quarter second of fixed steps, so the frame cannot spiral.
-    fixedAccumulator_ = std::min(fixedAccumulator_, 0.25 + fixedDelta_);
-    while (fixedAccumulator_ + epsilon >= fixedDelta_) {
-        fixedAccumulator_ -= fixedDelta_;
-        inFixedStep_ = true;
-        runStep<&Component::onFixedUpdate>(fixedList_, Component::kSkipFixed);
-        for (auto& s : systems_)
-            s->fixedStep(fixedDelta_);
-        inFixedStep_ = false;
+    if (!paused_) {
+        fixedAccumulator_ += dt;
+        // A long stall runs at most a quarter second of fixed steps, so the frame cannot spiral.
+        fixedAccumulator_ = std::min(fixedAccumulator_, 0.25 + fixedDelta_);
+        while (!paused_ && fixedAccumulator_ + epsilon >= fixedDelta_) {
+            fixedAccumulator_ -= fixedDelta_;
+            inFixedStep_ = true;
+            runStep<&Component::onFixedUpdate>(fixedList_, Component::kSkipFixed);
+            for (auto& s : systems_)
+                s->fixedStep(fixedDelta_);
+            inFixedStep_ = false;
+        }
     }
 
-    runStep<&Component::onUpdate>(updateList_, Component::kSkipUpdate);
+    runStep<&Component::onUpdate>(updateList_, Component::kSkipUpdate, paused_);
 
-    delayed_.runDue();
-    routines_.resumeTimed();
-    tweens_.step();
+    if (!paused_) {
+        delayed_.runDue();
+        routines_.resumeTimed();
+        tweens_.step();
+    }
+    uiTweens_.step();
 
-    runStep<&Component::onLateUpdate>(lateList_, Component::kSkipLate);
+    runStep<&Component::onLateUpdate>(lateList_, Component::kSkipLate, paused_);
     for (auto& s : systems_)
         s->afterLateUpdate();
 
     if (draw)
         for (auto& s : systems_)
             s->draw();
-    routines_.resumeEndOfFrame();
+    if (!paused_) routines_.resumeEndOfFrame();
     for (auto& s : systems_)
         s->endFrame();
 

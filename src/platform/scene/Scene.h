@@ -38,6 +38,13 @@ class Component;
 //  7. Drawing (systems' draw, desktop only), routines waiting for the end of the frame,
 //     systems' endFrame, then deferred destruction. The application flushes stored settings
 //     after the frame.
+// The unscaled clock always advances by the frame's delta, and the user interface's own tweens
+// (uiTweens: a panel's fade) take their step on it right after the game's tweens in step 5.
+// While the scene is paused the game's clock stands still: step 2 advances only the unscaled
+// clock and hands the systems a delta of 0 (sound and agents hold), step 3 runs no fixed steps
+// (no physics), steps 4 and 6 run only components that run while paused, and step 5 runs
+// neither delayed calls nor routines nor the game's tweens; only uiTweens advance. Systems'
+// frameBegin still runs, so the user interface routes pointers to the pause panel.
 // Enable and disable steps run whenever a component or its object changes state, also in the
 // middle of a frame. Components run their steps in the order they were created.
 class Scene {
@@ -58,6 +65,17 @@ public:
     float fixedDeltaTime() const { return fixedDelta_; }
     void setFixedDeltaTime(float seconds);
     long frameCount() const { return frame_; }
+    // The clock that runs on while the game is paused, for the user interface.
+    double unscaledTime() const { return unscaledClock_; }
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    bool paused() const { return paused_; }
+    // A pause takes effect from the next step of the frame (a pause asked for in a per-frame
+    // step lets the rest of that frame's updates run); a resume from the start of the next
+    // frame, so the press that resumes reaches nothing in the game.
+    void setPaused(bool paused) {
+        wantPaused_ = paused;
+        if (paused) paused_ = true;
+    }
     bool inFixedStep() const { return inFixedStep_; }
 
     Object& createObject(std::string name, Object* parent = nullptr);
@@ -100,6 +118,8 @@ public:
     DelayedCalls& delayedCalls() { return delayed_; }
     RoutineScheduler& routines() { return routines_; }
     TweenRunner& tweens() { return tweens_; }
+    // Tweens on the unscaled clock: they run while the game is paused.
+    TweenRunner& uiTweens() { return uiTweens_; }
 
     // The loader builds the scene between these; creation and enable steps wait for finishLoad.
     void beginLoad() { loading_ = true; }
@@ -122,7 +142,7 @@ private:
     void runStarts();
     void joinStepLists();
     template <void (Component::*Step)()>
-    void runStep(std::vector<Component*>& list, unsigned char skipBit);
+    void runStep(std::vector<Component*>& list, unsigned char skipBit, bool pausedOnly = false);
     void flushDestroyed();
     void destroyNow(Object& o);
 
@@ -131,6 +151,10 @@ private:
     Random random_;
     double clock_ = 0;
     float delta_ = 0;
+    double unscaledClock_ = 0;
+    float unscaledDelta_ = 0;
+    bool paused_ = false;
+    bool wantPaused_ = false;
     float fixedDelta_ = 0.02f;
     double fixedAccumulator_ = 0;
     long frame_ = 0;
@@ -158,6 +182,7 @@ private:
     DelayedCalls delayed_;
     RoutineScheduler routines_;
     TweenRunner tweens_;
+    TweenRunner uiTweens_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
 };
 

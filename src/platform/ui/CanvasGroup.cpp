@@ -12,8 +12,9 @@ GRIP_REGISTER(CanvasGroup) {
     b.property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts);
 }
 
-Tween CanvasGroup::fadeTo(float to, double duration) {
-    return scene().tweens().value(lifetime(), alpha_, to, duration, [this](float a) { setAlpha(a); });
+Tween CanvasGroup::fadeTo(float to, double duration, bool unscaled) {
+    TweenRunner& runner = unscaled ? scene().uiTweens() : scene().tweens();
+    return runner.value(lifetime(), alpha_, to, duration, [this](float a) { setAlpha(a); });
 }
 
 void CanvasGroup::setAlpha(float alpha) {

@@ -19,7 +19,8 @@ public:
     void setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
 
     // Fades the group's alpha from where it is now to `to`; the fade ends quietly with the group.
-    Tween fadeTo(float to, double duration);
+    // An unscaled fade runs on the user interface's clock, so it plays while the game is paused.
+    Tween fadeTo(float to, double duration, bool unscaled = false);
 
 private:
     float alpha_ = 1.0f;

@@ -1,0 +1,40 @@
+#include "menus/BackButton.h"
+
+#include "menus/Panel.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiSystem.h"
+
+GRIP_REGISTER(BackButton) {
+    b.op("GoBack", &BackButton::GoBack);
+}
+
+void BackButton::onUpdate() {
+    const engine::Input* input = scene().context().get<engine::Input>();
+    if (input && input->keyDown("Escape")) GoBack();
+}
+
+void BackButton::GoBack() {
+    // A pop-up lies over everything: the one listed last is drawn on top.
+    Panel* open = nullptr;
+    for (Panel* p : scene().findObjectsOfType<Panel>())
+        if (p->object().activeInHierarchy()) open = p;
+    if (open) {
+        open->Fade_In();
+        return;
+    }
+    engine::UiSystem* ui = scene().system<engine::UiSystem>();
+    engine::Transform& canvas = transform();
+    for (int i = canvas.childCount() - 1; i >= 0; --i) {
+        engine::Object& child = canvas.child(i)->object();
+        const auto* group = child.getComponent<engine::CanvasGroup>();
+        if (!child.activeInHierarchy() || !group || !group->interactable() || group->alpha() <= 0.0f)
+            continue;
+        engine::Transform* back = child.transform().find("Back");
+        if (!back || !back->object().getComponent<engine::Button>() || !ui) continue;
+        ui->press(back->object());
+        return;
+    }
+}
