@@ -107,7 +107,7 @@ Rigidbody* PhysicsSystem::liveRigidbody(const Collider& collider) {
     // Walked on every ray hit and every entry: no lists are built on the way.
     for (const Object* o = &collider.object(); o; o = o->parentObject())
         for (const auto& c : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+            if (auto* rb = componentAs<Rigidbody>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
@@ -93,6 +95,10 @@ protected:
 private:
     friend class Object;
     friend class Scene;
+    template <class T>
+    friend T* componentAs(Component* component);
+    template <class C>
+    friend std::unique_ptr<Component> makeComponent();
     // Brings the creation, enable and disable steps in line with the enabled flag and the
     // object's active state.
     void refreshLive();
@@ -100,6 +106,7 @@ private:
     static constexpr unsigned char kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
 
     Object* object_ = nullptr;
+    ComponentClass* class_ = nullptr;
     unsigned char skipSteps_ = 0;
     bool enabled_ = true;
     bool created_ = false;
@@ -110,5 +117,38 @@ private:
     bool runsWhilePaused_ = false;
     Lifetime lifetime_;
 };
+
+template <class T>
+T* componentAs(Component* component) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Plain, Component>) {
+        return component;
+    } else {
+        if (!component) return nullptr;
+        ComponentClass* row = component->class_;
+        if (!row) return dynamic_cast<T*>(component);
+        const std::size_t column = ComponentClass::column<Plain>();
+        std::ptrdiff_t offset = row->offset(column);
+        if (offset == ComponentClass::kUnknown) {
+            T* found = dynamic_cast<T*>(component);
+            offset = found ? reinterpret_cast<const char*>(found) - reinterpret_cast<const char*>(component)
+                           : ComponentClass::kAbsent;
+            row->remember(column, offset);
+            return found;
+        }
+        if (offset == ComponentClass::kAbsent) return nullptr;
+        if constexpr (std::is_base_of_v<Component, Plain>)
+            return static_cast<T*>(component);
+        else
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
+    }
+}
+
+template <class C>
+std::unique_ptr<Component> makeComponent() {
+    std::unique_ptr<Component> made = std::make_unique<C>();
+    made->class_ = &ComponentClass::of<C>();
+    return made;
+}
 
 } // namespace engine

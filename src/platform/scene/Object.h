@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Lifetime.h"
+#include "platform/scene/ComponentClass.h"
 #include "platform/scene/Transform.h"
 
 namespace engine {
@@ -54,17 +55,19 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Lookups by class (or by an interface the component implements) cost an index per component,
+    // never a run-time cast; see ComponentClass.h.
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first in scene order.
@@ -82,7 +85,7 @@ public:
         std::vector<T*> out;
         visit(includeInactive, [&](const Object& o) {
             for (auto& c : o.components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
             return true;
         });
         return out;
@@ -98,8 +101,8 @@ public:
     // active, and the start step before the component's first frame.
     template <class T>
     T& addComponent() {
-        auto owned = std::make_unique<T>();
-        T& ref = *owned;
+        std::unique_ptr<Component> owned = makeComponent<T>();
+        T& ref = static_cast<T&>(*owned);
         attach(std::move(owned));
         return ref;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/Codec.h"
+#include "platform/scene/ComponentClass.h"
 #include "platform/scene/Value.h"
 
 namespace engine {
@@ -198,8 +199,7 @@ class Component;
 template <class C>
 const TypeInfo& defineComponentType(const char* name, void (*reflect)(TypeBuilder<C>&)) {
     TypeInfo& info = TypeRegistry::instance().add(name);
-    if constexpr (!std::is_abstract_v<C>)
-        info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+    if constexpr (!std::is_abstract_v<C>) info.create = [] { return makeComponent<C>(); };
     info.cast = [](Component* c) -> void* { return dynamic_cast<C*>(c); };
     TypeBuilder<C> b(info);
     reflect(b);

@@ -100,7 +100,7 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
     // Straight over the object's own lists: layout runs every frame and must not allocate.
     if (rect)
         for (auto& c : object.components())
-            if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
+            if (auto* graphic = componentAs<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
                 elements_.push_back({graphic, rect, groups});
     for (Transform* child : object.transform().children())
         if (child->object().activeInHierarchy()) layoutBelow(child->object(), size, pivot, groups);
@@ -123,7 +123,7 @@ Graphic* UiSystem::raycast(glm::vec2 screenPoint) {
 Component* UiSystem::handlerFor(Object& object) {
     for (Object* o = &object; o; o = o->parentObject())
         for (const auto& c : o->components())
-            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+            if (componentAs<PointerHandler>(c.get()) && c->isActiveAndEnabled()) return c.get();
     return nullptr;
 }
 
@@ -143,14 +143,14 @@ Object* UiSystem::routePointer(const PointerEvent& e) {
         Component* handler = hit ? handlerFor(hit->object()) : nullptr;
         if (!handler || !groupsAllowInteraction(handler->object())) return nullptr;
         presses_[e.pointerId] = Press{Ref<Component>(handler)};
-        dynamic_cast<PointerHandler*>(handler)->onPointerDown(e);
+        componentAs<PointerHandler>(handler)->onPointerDown(e);
         return nullptr;
     }
     case PointerEventType::Move: {
         auto it = presses_.find(e.pointerId);
         if (it == presses_.end()) return nullptr;
         if (Component* handler = it->second.handler.get())
-            dynamic_cast<PointerHandler*>(handler)->onPointerMove(e);
+            componentAs<PointerHandler>(handler)->onPointerMove(e);
         return nullptr;
     }
     case PointerEventType::Up: {
@@ -160,13 +160,13 @@ Object* UiSystem::routePointer(const PointerEvent& e) {
         presses_.erase(it);
         Component* handler = pressed.get();
         if (!handler) return nullptr;
-        dynamic_cast<PointerHandler*>(handler)->onPointerUp(e);
+        componentAs<PointerHandler>(handler)->onPointerUp(e);
         if (!pressed.get()) return nullptr;
         Graphic* hit = raycast(e.position);
         if (!hit || handlerFor(hit->object()) != handler || !groupsAllowInteraction(handler->object()))
             return nullptr;
         Object& clicked = handler->object();
-        dynamic_cast<PointerHandler*>(handler)->onPointerClick(e);
+        componentAs<PointerHandler>(handler)->onPointerClick(e);
         return &clicked;
     }
     }
