@@ -35,6 +35,8 @@ public:
     virtual const TypeInfo& type() const = 0;
 
     Object& object() const { return *object_; }
+    // False only while a component is being made, before it joins its object.
+    bool attached() const { return object_ != nullptr; }
     Transform& transform() const { return object_->transform(); }
     Scene& scene() const { return object_->scene(); }
 

@@ -55,6 +55,7 @@ void Object::refreshActive() {
     bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    scene_.markLayoutDirty();
     if (!scene_.loading()) {
         for (std::size_t i = 0; i < components_.size(); ++i)
             components_[i]->refreshLive();
@@ -65,6 +66,7 @@ void Object::refreshActive() {
 }
 
 void Object::onParentChanged() {
+    scene_.markLayoutDirty();
     scene_.onRootsChanged(*this, transform_.parent() == nullptr);
     refreshActive();
 }

@@ -114,6 +114,7 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
 }
 
 void Scene::registerComponent(Component& c) {
+    layoutDirty_ = true;
     components_.push_back(&c);
     joining_.push_back(&c);
 }
@@ -300,6 +301,7 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::unregisterComponent(Component& c) {
+    layoutDirty_ = true;
     for (auto* list : {&components_, &fixedList_, &updateList_, &lateList_, &joining_})
         for (auto& p : *list)
             if (p == &c) p = nullptr;

@@ -132,6 +132,14 @@ public:
     // Every component ever created and not yet removed, in creation order.
     std::size_t componentCount() const;
 
+    // The screen UI lays itself out again only once something it depends on has changed: an
+    // object's activity or parent, a component coming, going or switching on or off, a moved UI
+    // transform, a rectangle's, a canvas's or a panel group's values. The UI clears the mark
+    // after its layout, which also forgets the layout's own writes.
+    void markLayoutDirty() { layoutDirty_ = true; }
+    bool layoutDirty() const { return layoutDirty_; }
+    void layoutDone() { layoutDirty_ = false; }
+
 private:
     friend class Object;
     friend class Component;
@@ -177,6 +185,7 @@ private:
     };
     std::vector<TimedDestroy> timedDestroy_;
     bool componentsDirty_ = false;
+    bool layoutDirty_ = true;
 
     AssetTable assets_;
     DelayedCalls delayed_;

@@ -6,6 +6,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
 
 namespace engine {
 
@@ -44,11 +45,34 @@ glm::vec3 Transform::toEuler(glm::quat q) {
     return {wrap360(d.x), wrap360(d.y), wrap360(d.z)};
 }
 
+void Transform::changed() {
+    if (layoutWatched_) object_.scene().markLayoutDirty();
+}
+
+void Transform::setLocalPosition(glm::vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    changed();
+}
+
+void Transform::setLocalRotation(glm::quat q) {
+    q = glm::normalize(q);
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    changed();
+}
+
+void Transform::setLocalScale(glm::vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    changed();
+}
+
 glm::vec3 Transform::localEulerAngles() const {
     return toEuler(localRotation_);
 }
 void Transform::setLocalEulerAngles(glm::vec3 degrees) {
-    localRotation_ = fromEuler(degrees);
+    setLocalRotation(fromEuler(degrees));
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -70,7 +94,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(glm::vec3 world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
@@ -78,8 +102,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(glm::quat world) {
-    glm::quat q = parent_ ? glm::inverse(parent_->rotation()) * world : world;
-    localRotation_ = glm::normalize(q);
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -123,7 +146,7 @@ void Transform::rotate(glm::vec3 eulerDegrees, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
@@ -140,8 +163,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         setPosition(pos);
         setRotation(rot);
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                                ps.z != 0 ? scale.z / ps.z : scale.z);
+        setLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                                ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     object_.onParentChanged();
 }

@@ -9,9 +9,24 @@
 namespace engine {
 
 GRIP_REGISTER(Canvas) {
-    b.field("referenceResolution", &Canvas::referenceResolution_);
-    b.field("match", &Canvas::match_);
-    b.field("sortingOrder", &Canvas::sortingOrder_);
+    b.property("referenceResolution", &Canvas::referenceResolution, &Canvas::setReferenceResolution);
+    b.property("match", &Canvas::match, &Canvas::setMatch);
+    b.property("sortingOrder", &Canvas::sortingOrder, &Canvas::setSortingOrder);
+}
+
+void Canvas::setReferenceResolution(glm::vec2 v) {
+    referenceResolution_ = v;
+    if (attached()) scene().markLayoutDirty();
+}
+
+void Canvas::setMatch(float v) {
+    match_ = v;
+    if (attached()) scene().markLayoutDirty();
+}
+
+void Canvas::setSortingOrder(int v) {
+    sortingOrder_ = v;
+    if (attached()) scene().markLayoutDirty();
 }
 
 // The UI keeps its list of canvases instead of searching the scene every frame.

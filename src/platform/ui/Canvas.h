@@ -14,8 +14,11 @@ class Canvas : public Component {
     GRIP_COMPONENT(Canvas)
 public:
     glm::vec2 referenceResolution() const { return referenceResolution_; }
+    void setReferenceResolution(glm::vec2 v);
     float match() const { return match_; }
+    void setMatch(float v);
     int sortingOrder() const { return sortingOrder_; }
+    void setSortingOrder(int v);
 
     static float scaleFactor(glm::vec2 screen, glm::vec2 reference, float match);
     float scaleFactor(glm::vec2 screen) const { return scaleFactor(screen, referenceResolution_, match_); }

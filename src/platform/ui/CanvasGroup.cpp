@@ -17,8 +17,22 @@ Tween CanvasGroup::fadeTo(float to, double duration, bool unscaled) {
     return runner.value(lifetime(), alpha_, to, duration, [this](float a) { setAlpha(a); });
 }
 
+// The layout carries the groups' values down to the elements it lists.
 void CanvasGroup::setAlpha(float alpha) {
-    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (alpha == alpha_) return;
+    alpha_ = alpha;
+    if (attached()) scene().markLayoutDirty();
+}
+
+void CanvasGroup::setInteractable(bool on) {
+    interactable_ = on;
+    if (attached()) scene().markLayoutDirty();
+}
+
+void CanvasGroup::setBlocksRaycasts(bool on) {
+    blocksRaycasts_ = on;
+    if (attached()) scene().markLayoutDirty();
 }
 
 } // namespace engine

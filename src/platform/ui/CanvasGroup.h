@@ -14,9 +14,9 @@ public:
     float alpha() const { return alpha_; }
     void setAlpha(float alpha);
     bool interactable() const { return interactable_; }
-    void setInteractable(bool on) { interactable_ = on; }
+    void setInteractable(bool on);
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    void setBlocksRaycasts(bool on);
 
     // Fades the group's alpha from where it is now to `to`; the fade ends quietly with the group.
     // An unscaled fade runs on the user interface's clock, so it plays while the game is paused.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 
 namespace engine {
@@ -11,8 +12,36 @@ GRIP_REGISTER(RectTransform) {
     b.property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin);
     b.property("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax);
     b.property("pivot", &RectTransform::pivot, &RectTransform::setPivot);
-    b.field("anchoredPosition", &RectTransform::anchoredPosition_);
+    b.property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
     b.property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
+}
+
+void RectTransform::changed() {
+    if (attached()) scene().markLayoutDirty();
+}
+
+void RectTransform::setAnchorMin(glm::vec2 v) {
+    if (v == anchorMin_) return;
+    anchorMin_ = v;
+    changed();
+}
+
+void RectTransform::setAnchorMax(glm::vec2 v) {
+    if (v == anchorMax_) return;
+    anchorMax_ = v;
+    changed();
+}
+
+void RectTransform::setPivot(glm::vec2 v) {
+    if (v == pivot_) return;
+    pivot_ = v;
+    changed();
+}
+
+void RectTransform::setSizeDelta(glm::vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    changed();
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
@@ -22,7 +51,10 @@ glm::vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::setAnchoredPosition(glm::vec2 v) {
+    // Controls that hold their place write it every frame; that is no change to lay out.
+    if (laidOut_ && v == anchoredPosition()) return;
     anchoredPosition_ = v;
+    changed();
     if (!laidOut_) return;
     const glm::vec3 p = transform().localPosition();
     lastWritten_ = anchorReference_ + v;
@@ -40,6 +72,7 @@ void RectTransform::layout(glm::vec2 parentSize, glm::vec2 parentPivot) {
     anchorReference_ = lo + (hi - lo) * pivot_;
     lastWritten_ = anchorReference_ + anchoredPosition_;
     transform().setLocalPosition({lastWritten_, local.z});
+    transform().watchForLayout();
     laidOut_ = true;
 }
 

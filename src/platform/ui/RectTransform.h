@@ -28,15 +28,15 @@ public:
     };
 
     glm::vec2 anchorMin() const { return anchorMin_; }
-    void setAnchorMin(glm::vec2 v) { anchorMin_ = v; }
+    void setAnchorMin(glm::vec2 v);
     glm::vec2 anchorMax() const { return anchorMax_; }
-    void setAnchorMax(glm::vec2 v) { anchorMax_ = v; }
+    void setAnchorMax(glm::vec2 v);
     glm::vec2 pivot() const { return pivot_; }
-    void setPivot(glm::vec2 v) { pivot_ = v; }
+    void setPivot(glm::vec2 v);
     glm::vec2 anchoredPosition() const;
     void setAnchoredPosition(glm::vec2 v);
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(glm::vec2 v) { sizeDelta_ = v; }
+    void setSizeDelta(glm::vec2 v);
 
     // The size in canvas units as of the last layout.
     glm::vec2 size() const { return size_; }
@@ -49,6 +49,8 @@ public:
     void layoutAsCanvas(glm::vec2 size);
 
 private:
+    void changed();
+
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, anchoredPosition_{0.0f}, sizeDelta_{100.0f};
     glm::vec2 size_{100.0f};
     glm::vec2 anchorReference_{0.0f};

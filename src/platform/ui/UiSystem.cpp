@@ -54,7 +54,16 @@ glm::ivec2 UiSystem::screenSize() const {
     return input ? input->screenSize() : Input::headlessScreenSize;
 }
 
+void UiSystem::canvasesChanged() {
+    canvasesDirty_ = true;
+    scene().markLayoutDirty();
+}
+
 void UiSystem::layout() {
+    const glm::ivec2 screenNow = screenSize();
+    if (!scene().layoutDirty() && screenNow == laidOutScreen_) return;
+    laidOutScreen_ = screenNow;
+    ++layoutCount_;
     elements_.clear();
     if (canvasesDirty_) {
         canvasesDirty_ = false;
@@ -71,17 +80,20 @@ void UiSystem::layout() {
         for (std::size_t j = i; j > 0 && canvases[j - 1]->sortingOrder() > canvases[j]->sortingOrder(); --j)
             std::swap(canvases[j - 1], canvases[j]);
 
-    const glm::vec2 screen(screenSize());
+    const glm::vec2 screen(screenNow);
     for (Canvas* canvas : canvases) {
         const float scale = canvas->scaleFactor(screen);
         Transform& t = canvas->transform();
         t.setPosition({screen * 0.5f, 0.0f});
         t.setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         t.setLocalScale({scale, scale, 1.0f});
+        t.watchForLayout();
         const glm::vec2 size = screen / scale;
         if (auto* rect = canvas->getComponent<RectTransform>()) rect->layoutAsCanvas(size);
         layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{});
     }
+    // The layout's own writes to the transforms are no change to lay out again.
+    scene().layoutDone();
 }
 
 void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups) {
@@ -97,7 +109,7 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         groups.interactable = groups.interactable && g->interactable();
         groups.blocks = groups.blocks && g->blocksRaycasts();
     }
-    // Straight over the object's own lists: layout runs every frame and must not allocate.
+    // Straight over the object's own lists: a layout must not allocate.
     if (rect)
         for (auto& c : object.components())
             if (auto* graphic = componentAs<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())

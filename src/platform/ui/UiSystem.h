@@ -38,8 +38,11 @@ public:
     int overlayOrder() const override { return 0; }
     void drawOverlay(Draw2D& draw) override;
 
-    // Brings every canvas and element up to date with the screen and the transforms as they stand.
+    // Brings every canvas and element up to date with the screen and the transforms as they stand,
+    // when something has changed since the last layout (see Scene::markLayoutDirty).
     void layout();
+    // How many layouts have run: a settled screen costs none.
+    long layoutCount() const { return layoutCount_; }
     glm::ivec2 screenSize() const;
 
     // Sends one pointer event through the routing; returns the object whose handler took a click.
@@ -54,7 +57,7 @@ public:
     static bool groupsAllowInteraction(const Object& object);
 
     // Canvases call this when they come and go; the next layout finds them again.
-    void canvasesChanged() { canvasesDirty_ = true; }
+    void canvasesChanged();
 
 private:
     struct GroupState {
@@ -81,6 +84,8 @@ private:
     bool canvasesDirty_ = true;
     std::map<int, Press> presses_;
     std::uint64_t routedFrame_ = 0;
+    glm::ivec2 laidOutScreen_{0};
+    long layoutCount_ = 0;
 };
 
 } // namespace engine
