@@ -1,108 +1,18 @@
 // The chapters' goals played through in the shipped level, headless, with a player's inputs only:
 // the joystick, look drags and button presses by path.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "app/Runner.h"
+#include "support/LevelRun.h"
+#include "support/Route.h"
 
 namespace {
 
-class ChapterGoals : public ::testing::Test {
+class ChapterGoals : public testsupport::LevelRun {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / ("gripline-goals-" + std::string(info->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    // Plays the script in the given chapter and returns the game's log.
     std::string play(int chapter, int frames, const nlohmann::json& script) {
-        std::ofstream(dir_ / "script.json") << script.dump();
-        app::RunOptions o;
-        o.headless = true;
-        o.scene = "MC_maps";
-        o.frames = frames;
-        o.prefsPath = (dir_ / "prefs.json").string();
-        o.dumpStatePath = (dir_ / "state.json").string();
-        o.scriptPath = (dir_ / "script.json").string();
-        o.setPrefs = {{"chapter", chapter}};
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(app::run(o), 0);
-        std::string out = testing::internal::GetCapturedStdout();
-        std::ifstream in(dir_ / "state.json");
-        state_ = nlohmann::json::parse(in);
-        return out;
+        return playFrames(chapter, frames, script);
     }
-    const nlohmann::json& object(const std::string& path) const {
-        for (auto& o : state_["objects"])
-            if (o["path"] == path) return o;
-        throw std::runtime_error("no " + path + " in the dump");
-    }
-    const nlohmann::json& fields(const std::string& path, const std::string& type) const {
-        for (auto& c : object(path)["components"])
-            if (c["type"] == type) return c["fields"];
-        throw std::runtime_error("no " + type + " on " + path);
-    }
-
-    std::filesystem::path dir_;
-    nlohmann::json state_;
 };
 
-// Builds a script from walks (joystick held for a distance at ten units a second) and turns
-// (a drag on the right half of the screen: a tenth of a degree per pixel).
-class Route {
-public:
-    Route& turn(int degrees) {
-        // The drag's first step only puts the finger down, so it spans one step more.
-        const int frames = 31;
-        const int span = degrees * 10 / (frames - 1) * frames;
-        const int from = 1440 - span / 2;
-        script_.push_back(
-            {{"frame", frame_},
-             {"drag", {{"from", {from, 540}}, {"to", {from + span, 540}}, {"frames", frames}}}});
-        frame_ += frames + 5;
-        return *this;
-    }
-    // Positive: look up.
-    Route& pitch(int degrees) {
-        const int frames = 31;
-        const int span = degrees * 10 / (frames - 1) * frames;
-        script_.push_back({{"frame", frame_},
-                           {"drag",
-                            {{"from", {1440, 540 - span / 2}},
-                             {"to", {1440, 540 - span / 2 + span}},
-                             {"frames", frames}}}});
-        frame_ += frames + 5;
-        return *this;
-    }
-    Route& walk(double x, double y, double units) {
-        script_.push_back({{"frame", frame_}, {"joystick", {x, y}}});
-        frame_ += static_cast<int>(units * 6 + 0.5);
-        script_.push_back({{"frame", frame_}, {"joystick", {0, 0}}});
-        frame_ += 4;
-        return *this;
-    }
-    Route& press(const std::string& path, int wait = 20) {
-        script_.push_back({{"frame", frame_}, {"press", path}});
-        frame_ += wait;
-        return *this;
-    }
-    Route& wait(int frames) {
-        frame_ += frames;
-        return *this;
-    }
-    const nlohmann::json& script() const { return script_; }
-    int frame() const { return frame_; }
-
-private:
-    nlohmann::json script_ = nlohmann::json::array();
-    int frame_ = 5;
-};
+using testsupport::Route;
 
 TEST_F(ChapterGoals, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndThePolesFinishIt) {
     const std::string take = "/Canvas/MessageBox/Take";

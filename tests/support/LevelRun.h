@@ -34,24 +34,16 @@ protected:
     // Plays `seconds` of the chapter with the script's inputs; returns the game's log.
     std::string play(int chapter, double seconds, const nlohmann::json& script,
                      std::map<std::string, int> prefs = {}) {
-        std::filesystem::remove(dir_ / "prefs.json");
-        std::ofstream(dir_ / "script.json") << script.dump();
         app::RunOptions o;
-        o.headless = true;
-        o.scene = "MC_maps";
         o.seconds = seconds;
-        o.prefsPath = (dir_ / "prefs.json").string();
-        o.dumpStatePath = (dir_ / "state.json").string();
-        o.scriptPath = (dir_ / "script.json").string();
-        prefs["chapter"] = chapter;
-        for (auto& [key, value] : prefs)
-            o.setPrefs.emplace_back(key, value);
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(app::run(o), 0);
-        std::string out = testing::internal::GetCapturedStdout();
-        std::ifstream in(dir_ / "state.json");
-        state_ = nlohmann::json::parse(in);
-        return out;
+        return run(o, chapter, script, std::move(prefs));
+    }
+    // The same for a whole number of frames, as a route counts them.
+    std::string playFrames(int chapter, long frames, const nlohmann::json& script,
+                           std::map<std::string, int> prefs = {}) {
+        app::RunOptions o;
+        o.frames = frames;
+        return run(o, chapter, script, std::move(prefs));
     }
     const nlohmann::json& object(const std::string& path) const {
         for (auto& o : state_["objects"])
@@ -67,6 +59,27 @@ protected:
 
     std::filesystem::path dir_;
     nlohmann::json state_;
+
+private:
+    std::string run(app::RunOptions& o, int chapter, const nlohmann::json& script,
+                    std::map<std::string, int> prefs) {
+        std::filesystem::remove(dir_ / "prefs.json");
+        std::ofstream(dir_ / "script.json") << script.dump();
+        o.headless = true;
+        o.scene = "MC_maps";
+        o.prefsPath = (dir_ / "prefs.json").string();
+        o.dumpStatePath = (dir_ / "state.json").string();
+        o.scriptPath = (dir_ / "script.json").string();
+        prefs["chapter"] = chapter;
+        for (auto& [key, value] : prefs)
+            o.setPrefs.emplace_back(key, value);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(app::run(o), 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        std::ifstream in(dir_ / "state.json");
+        state_ = nlohmann::json::parse(in);
+        return out;
+    }
 };
 
 } // namespace testsupport

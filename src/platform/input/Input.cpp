@@ -55,7 +55,7 @@ void Input::postKey(std::string_view name, bool down) {
 }
 
 void Input::postFocusLost() {
-    pending_.push_back({RawKind::FocusLost});
+    pending_.push_back({RawKind::FocusLost, 0, {}, false, {}});
 }
 
 void Input::beginFrame() {
