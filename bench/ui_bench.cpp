@@ -48,11 +48,22 @@ struct Menu {
 
 void BM_Layout(benchmark::State& state) {
     Menu menu(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        menu.scene->markLayoutDirty();
         menu.ui().layout();
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 20);
 }
 BENCHMARK(BM_Layout)->Arg(1)->Arg(10)->Arg(50);
+
+// A screen where nothing changed: what a settled menu costs each frame.
+void BM_LayoutSettled(benchmark::State& state) {
+    Menu menu(static_cast<int>(state.range(0)));
+    menu.ui().layout();
+    for (auto _ : state)
+        menu.ui().layout();
+}
+BENCHMARK(BM_LayoutSettled)->Arg(50);
 
 void BM_TapRouting(benchmark::State& state) {
     Menu menu(static_cast<int>(state.range(0)));

@@ -5,9 +5,8 @@
 #include <algorithm>
 
 #include "flow/SaveChapter.h"
+#include "interaction/Glass.h"
 #include "mechanisms/EventObjectDisabler.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
@@ -205,14 +204,5 @@ void GameManager::RestoreBrokenGlass() {
 }
 
 void GameManager::loosenGlass(bool fling) {
-    engine::Object* glass = Glass.get();
-    if (!glass) return;
-    for (engine::Rigidbody* piece : glass->getComponentsInChildren<engine::Rigidbody>(false)) {
-        engine::Object& o = piece->object();
-        if (auto* mesh = o.getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);
-        piece->setKinematic(false);
-        if (fling)
-            piece->addForce(o.transform().right() * random().range(3.0f, 7.0f), engine::ForceMode::Impulse);
-    }
-    if (engine::Object* pane = glass->child("@Glass (single mesh)")) pane->setActive(false);
+    if (engine::Object* glass = Glass.get()) shatterGlass(*glass, fling ? &random() : nullptr);
 }

@@ -1,9 +1,8 @@
 #include "interaction/marketDoor.h"
 
 #include "flow/GameManager.h"
+#include "interaction/Glass.h"
 #include "interaction/UIManager.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
 #include "player/PlayerShootController.h"
 
 GRIP_REGISTER(marketDoor) {
@@ -107,13 +106,5 @@ void marketDoor::DoAnimation() {
 }
 
 void marketDoor::breakGlass() {
-    engine::Object* glass = Glass.get();
-    if (!glass) return;
-    for (engine::Rigidbody* piece : glass->getComponentsInChildren<engine::Rigidbody>(false)) {
-        engine::Object& o = piece->object();
-        if (auto* mesh = o.getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);
-        piece->setKinematic(false);
-        piece->addForce(o.transform().right() * random().range(3.0f, 7.0f), engine::ForceMode::Impulse);
-    }
-    if (engine::Object* pane = glass->child("@Glass (single mesh)")) pane->setActive(false);
+    if (engine::Object* glass = Glass.get()) shatterGlass(*glass, &random());
 }

@@ -1,0 +1,17 @@
+#include "interaction/Glass.h"
+
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Object.h"
+
+void shatterGlass(engine::Object& glass, engine::Random* fling) {
+    for (engine::Rigidbody* piece : glass.getComponentsInChildren<engine::Rigidbody>(false)) {
+        engine::Object& o = piece->object();
+        if (auto* mesh = o.getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);
+        piece->setKinematic(false);
+        if (fling)
+            piece->addForce(o.transform().right() * fling->range(3.0f, 7.0f), engine::ForceMode::Impulse);
+    }
+    if (engine::Object* pane = glass.child("@Glass (single mesh)")) pane->setActive(false);
+}
