@@ -28,18 +28,23 @@ double processCpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// A greybox-sized crowd: 1,000 mixed built-in meshes on a 10 x 10 x 10 grid in front of the main
-// camera, each with its own colour, drawn at 1280 x 720 with the offscreen driver.
-void BM_FrameOf1000Meshes(benchmark::State& state) {
+// A 1280 x 720 window drawn by the offscreen driver, without vsync; skips the benchmark when the
+// machine has no GL context to give.
+std::unique_ptr<engine::Display> openOffscreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::DisplayOptions options;
     options.vsync = false;
     std::string error;
     auto display = engine::Display::open(options, &error);
-    if (!display) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
-        return;
-    }
+    if (!display) state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    return display;
+}
+
+// A greybox-sized crowd: 1,000 mixed built-in meshes on a 10 x 10 x 10 grid in front of the main
+// camera, each with its own colour, drawn at 1280 x 720 with the offscreen driver.
+void BM_FrameOf1000Meshes(benchmark::State& state) {
+    auto display = openOffscreen(state);
+    if (!display) return;
     engine::Log log;
     engine::Settings settings{log};
     engine::Context context{log, settings};
@@ -78,15 +83,8 @@ BENCHMARK(BM_FrameOf1000Meshes)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The shipped play level as the player sees it, chapter 0 (or the chapter given), at 1280 x 720
 // with everything on: surface textures, per-pixel lamps, the sun's shadow map and the sky dome.
 void BM_PlayLevelFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::DisplayOptions options;
-    options.vsync = false;
-    std::string error;
-    auto display = engine::Display::open(options, &error);
-    if (!display) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
-        return;
-    }
+    auto display = openOffscreen(state);
+    if (!display) return;
     engine::Log log;
     engine::Settings settings{log};
     settings.setInt("chapter", static_cast<int>(state.range(0)));
