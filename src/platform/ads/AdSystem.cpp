@@ -7,9 +7,8 @@
 namespace engine {
 
 namespace {
-// After the renderer (300), so the panel leaves the scene's overlays before the renderer goes.
 [[maybe_unused]] const bool adSystemRegistered = [] {
-    SceneSystem::registerFactory("ads", 400, [](Scene& scene) { return std::make_unique<AdSystem>(scene); });
+    SceneSystem::registerFactory("ads", [](Scene& scene) { return std::make_unique<AdSystem>(scene); });
     return true;
 }();
 } // namespace

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    SceneSystem::registerFactory("inspector", 900,
+    SceneSystem::registerFactory("inspector",
                                  [](Scene& scene) { return std::make_unique<Inspector>(scene); });
     return true;
 }();

@@ -24,7 +24,7 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    SceneSystem::registerFactory("render", 300,
+    SceneSystem::registerFactory("render",
                                  [](Scene& scene) { return std::make_unique<RenderSystem>(scene); });
     return true;
 }();
