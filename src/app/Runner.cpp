@@ -137,7 +137,7 @@ int run(const RunOptions& options) {
                 if (e.type == SDL_QUIT) quit = true;
                 // While an advertisement covers the game, a press closes it and reaches nothing else.
                 if (ads->isShowing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
-                    if (auto* local = dynamic_cast<engine::LocalAdService*>(ads)) local->click();
+                    ads->click();
                     continue;
                 }
                 sdlInput.handleEvent(e);
