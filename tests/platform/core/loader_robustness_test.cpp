@@ -51,9 +51,9 @@ nlohmann::json damaged(nlohmann::json doc, std::mt19937& rng) {
 }
 
 TEST(LoaderRobustness, DamagedPlayLevelsLoadOrAreRefusedAndNeverCrash) {
-    std::ifstream in(engine::assetRoot() + "/scenes/MC_maps.json");
-    ASSERT_TRUE(in);
-    const nlohmann::json level = nlohmann::json::parse(in);
+    nlohmann::json level;
+    engine::LoadIssues read;
+    ASSERT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName("MC_maps"), level, read));
     std::mt19937 rng(20261229);
     int refused = 0, played = 0;
     for (int i = 0; i < 150; ++i) {
