@@ -4,6 +4,7 @@
 // here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -125,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"warning: script action 1 (log) at frame 900 did not run: the run ended after frame 3",
                     "warning: script action 2 (log) at 60 s did not run"}},
         BrokenFile{".", false, 1, {"tests/app/broken/.: cannot open the scene file: it is a folder"}},
-        BrokenFile{".", true, 1, {"cannot open the script tests/app/broken/.", "it is a folder"}}));
+        BrokenFile{".", true, 1, {"cannot open the script tests/app/broken/.", "it is a folder"}}),
+    // "3_prefab_cycle_json": the case's place in the table and its file.
+    [](const ::testing::TestParamInfo<BrokenFile>& info) {
+        std::string name = std::to_string(info.index) + "_" + info.param.file;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 } // namespace
