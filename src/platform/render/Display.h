@@ -17,6 +17,8 @@ struct DisplayOptions {
     // Frames per second (30 or 60 on phones); 0 = no cap beyond vsync, or 60 where vsync was
     // asked for but the driver has none.
     int frameCap = 0;
+    // Shrinks the window, keeping its shape, where the screen's free area is smaller than asked.
+    bool fitScreen = false;
 };
 
 // The SDL2 window and its OpenGL ES 3.0 context. Works in a desktop window, under Xvfb and with
