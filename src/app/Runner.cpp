@@ -169,7 +169,7 @@ bool Runner::pollWindow() {
         if (e.type == SDL_QUIT) quit = true;
         // While an advertisement covers the game, a press closes it and reaches nothing else.
         if (ads_->isShowing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
-            if (auto* local = dynamic_cast<engine::LocalAdService*>(ads_)) local->click();
+            ads_->click();
             continue;
         }
         sdlInput_->handleEvent(e);

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/ads/LocalAdService.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
 #include "platform/scene/Component.h"
@@ -146,9 +146,9 @@ const bool builtins = [] {
     });
     ScriptActions::add("ad", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
         if (a["ad"] != "click") return "\"ad\" takes \"click\" (a press on the advertisement panel)";
-        auto* local = dynamic_cast<engine::LocalAdService*>(ctx.context.get<engine::AdService>());
-        if (!local) return "no local ad service to click";
-        local->click();
+        auto* ads = ctx.context.get<engine::AdService>();
+        if (!ads) return "no ad service to click";
+        ads->click();
         return {};
     });
     ScriptActions::add(
