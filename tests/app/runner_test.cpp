@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <link.h>
+#include <stb_image.h>
 #include <unistd.h>
 
 #include "app/CommandLine.h"
@@ -258,5 +259,86 @@ TEST_F(Runner, AScriptedF1OpensTheInspector) {
     EXPECT_GT(topLeft(R"([{"frame": 2, "key": "F1"}])"), 30);
     ::unsetenv("SDL_VIDEODRIVER");
 }
+
+} // namespace
+
+namespace {
+
+// The colour at the centre of a PNG the run wrote, as 0..255 channels.
+glm::ivec3 centreOf(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!pixels) return glm::ivec3(-1);
+    const unsigned char* p = pixels + (static_cast<std::size_t>(h / 2) * w + w / 2) * 3;
+    glm::ivec3 c(p[0], p[1], p[2]);
+    stbi_image_free(pixels);
+    return c;
+}
+
+TEST_F(Runner, AScriptTakesSeveralPicturesOfTheFramesBeforeThem) {
+    if (!keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 8;
+    o.size = glm::ivec2(64, 36);
+    o.scene = write("s.json", R"({"objects": [{"name": "Cam", "tag": "MainCamera",
+      "components": [{"type": "Camera", "clearColour": [1, 0, 0, 1]}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    const std::string red = (dir_ / "red.png").string(), blue = (dir_ / "blue $(touch x).png").string();
+    o.scriptPath = write("script.json", nlohmann::json::array({
+                                                                  {{"frame", 3}, {"screenshot", red}},
+                                                                  {{"frame", 4},
+                                                                   {"set", "/Cam"},
+                                                                   {"type", "Camera"},
+                                                                   {"field", "clearColour"},
+                                                                   {"value", {0, 0, 1, 1}}},
+                                                                  {{"frame", 6}, {"screenshot", blue}},
+                                                              })
+                                            .dump());
+    EXPECT_EQ(app::run(o), 0);
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(centreOf(red), glm::ivec3(255, 0, 0));
+    // The path is a file name as written, never handed to a shell.
+    EXPECT_EQ(centreOf(blue), glm::ivec3(0, 0, 255));
+    EXPECT_FALSE(std::filesystem::exists("x"));
+}
+
+struct BadShot {
+    const char* name;
+    nlohmann::json action;
+    std::string mentions;
+};
+
+class BadScreenshots : public Runner, public ::testing::WithParamInterface<BadShot> {};
+
+TEST_P(BadScreenshots, StopTheRunWithALineSayingWhy) {
+    if (!keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 4;
+    o.size = glm::ivec2(32, 32);
+    o.scene = write("s.json", R"({"objects": []})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    nlohmann::json action = GetParam().action;
+    if (action["screenshot"].is_string())
+        action["screenshot"] = (dir_ / action["screenshot"].get<std::string>()).string();
+    o.scriptPath = write("script.json", nlohmann::json::array({action}).dump());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::run(o), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(err.find(GetParam().mentions), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScreenshots,
+    ::testing::Values(BadShot{"NoPath", {{"frame", 2}, {"screenshot", 5}}, "needs the path of the PNG"},
+                      BadShot{"BeforeAnythingIsDrawn",
+                              {{"frame", 1}, {"screenshot", "a.png"}},
+                              "nothing is drawn before the first frame"},
+                      BadShot{"IntoAMissingFolder",
+                              {{"frame", 2}, {"screenshot", "no/such/folder/a.png"}},
+                              "cannot write"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
