@@ -144,6 +144,30 @@ TEST_F(Runner, OneScreenSizeUnlessToldAndThatOneWhenTold) {
     }
 }
 
+TEST_F(Runner, TheDumpHoldsEachObjectsPlaceUnderItsParentAndItsScale) {
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.scene = write(
+        "s.json", R"({"objects": [{"name": "P", "transform": {"position": [10, 0, 0], "rotation": [0, 90, 0],
+      "scale": [2, 2, 2]}, "children": [{"name": "C", "transform": {"position": [1, 2, 3], "rotation": [0, 30, 0],
+      "scale": [0.5, 1, 3]}}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    o.dumpStatePath = (dir_ / "dump.json").string();
+    ASSERT_EQ(app::run(o), 0);
+    const auto child = readJson("dump.json")["objects"][1];
+    ASSERT_EQ(child["path"], "/P/C");
+    auto near = [](const nlohmann::json& v, glm::vec3 want) {
+        return glm::length(glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) - want) < 1e-4f;
+    };
+    EXPECT_TRUE(near(child["localPosition"], {1, 2, 3})) << child["localPosition"];
+    EXPECT_TRUE(near(child["localRotation"], {0, 30, 0})) << child["localRotation"];
+    EXPECT_TRUE(near(child["scale"], {0.5f, 1, 3})) << child["scale"];
+    // The world pose is the parent's turn and scale applied: (1, 2, 3) doubled, turned a quarter.
+    EXPECT_TRUE(near(child["position"], {16, 4, -2})) << child["position"];
+    EXPECT_TRUE(near(child["rotation"], {0, 120, 0})) << child["rotation"];
+}
+
 TEST_F(Runner, SceneAndScriptErrorsExitWithOne) {
     app::RunOptions o;
     o.headless = true;
