@@ -85,6 +85,7 @@ void Runner::makeServices() {
 }
 
 bool Runner::openDisplay() {
+    const glm::ivec2 size = options_.size.value_or(engine::Input::defaultScreenSize);
     const bool wantDisplay = !options_.headless || !options_.screenshotPath.empty();
     if (wantDisplay) {
         std::string why;
@@ -92,6 +93,10 @@ bool Runner::openDisplay() {
         // Phones keep a frame cap of 30 or 60 in the stored settings; the desktop relies on vsync.
         int cap = settings_.getInt("frameCap", 0);
         displayOptions.frameCap = (cap == 30 || cap == 60) ? cap : 0;
+        displayOptions.width = size.x;
+        displayOptions.height = size.y;
+        // Only a window left to its default size shrinks to the screen: a size asked for is kept.
+        displayOptions.fitScreen = !options_.size && !options_.headless && options_.screenshotPath.empty();
         display_ = engine::Display::open(displayOptions, &why);
         if (!display_ && !options_.screenshotPath.empty()) {
             // A picture needs no screen: without one, it is drawn offscreen.
@@ -109,10 +114,14 @@ bool Runner::openDisplay() {
     }
     window_ = display_ && !options_.headless;
     context_.setHasDisplay(display_ != nullptr);
+    input_->setScreenSize(size);
     if (display_) {
         input_->setScreenSize(display_->size());
         // The play scene is made for fingers: on the desktop the mouse is the first finger.
         if (window_) input_->setMouseAsTouch(true);
+        if (window_ && display_->size() != size)
+            std::fprintf(stderr, "gripline: the window is %dx%d to fit the screen (--size WxH sets it)\n",
+                         display_->size().x, display_->size().y);
         if (!options_.screenshotPath.empty()) display_->setKeepLastFrame(true);
     }
     sdlInput_ = std::make_unique<engine::SdlInput>(*input_);

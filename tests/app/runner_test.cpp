@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{{"--seconds"}, "--seconds"}, ArgCase{{"--set-pref", "chapter"}, "--set-pref"},
                       ArgCase{{"--set-pref", "chapter=x"}, "--set-pref"}, ArgCase{{"--bogus"}, "--bogus"},
                       ArgCase{{"--frames", "2", "--seconds", "1"}, "together"},
-                      ArgCase{{"--scene"}, "--scene"}));
+                      ArgCase{{"--scene"}, "--scene"}, ArgCase{{"--size", "1280x720"}, ""},
+                      ArgCase{{"--size", "1280"}, "--size"}, ArgCase{{"--size", "0x720"}, "--size"},
+                      ArgCase{{"--size", "1280x-720"}, "--size"},
+                      ArgCase{{"--size", "99999x720"}, "--size"}));
 
 class Runner : public ::testing::Test {
 protected:
@@ -113,6 +116,31 @@ TEST_F(Runner, PlaysAScriptAndDumpsTheState) {
     EXPECT_EQ(dump["objects"][0]["components"][0]["fields"]["count"], 2);
     // The preset was stored on the device.
     EXPECT_TRUE(std::filesystem::exists(dir_ / "prefs.json"));
+}
+
+// A corner pinned to the top-right of the screen sits at the screen's size in the dump, since the
+// UI's world positions are screen pixels.
+TEST_F(Runner, OneScreenSizeUnlessToldAndThatOneWhenTold) {
+    const std::string scene =
+        write("ui.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": [1, 1],
+        "anchorMax": [1, 1], "pivot": [0.5, 0.5], "sizeDelta": [10, 10]}]}]}]})");
+    const std::pair<std::optional<glm::ivec2>, glm::vec2> cases[] = {{std::nullopt, {1920, 1080}},
+                                                                     {glm::ivec2(1280, 720), {1280, 720}}};
+    for (const auto& [size, corner] : cases) {
+        app::RunOptions o;
+        o.headless = true;
+        o.frames = 2;
+        o.size = size;
+        o.scene = scene;
+        o.prefsPath = (dir_ / "prefs.json").string();
+        o.dumpStatePath = (dir_ / "dump.json").string();
+        ASSERT_EQ(app::run(o), 0);
+        const auto dump = readJson("dump.json");
+        ASSERT_EQ(dump["objects"][1]["path"], "/Canvas/Corner");
+        EXPECT_FLOAT_EQ(dump["objects"][1]["position"][0].get<float>(), corner.x);
+        EXPECT_FLOAT_EQ(dump["objects"][1]["position"][1].get<float>(), corner.y);
+    }
 }
 
 TEST_F(Runner, SceneAndScriptErrorsExitWithOne) {
