@@ -39,11 +39,17 @@ bool writeFile(const std::string& path, const std::string& text, engine::Log& lo
     return true;
 }
 
-// The number of frames a run lasts: as asked, or 600 headless, or until the window closes.
-long frameBudget(const RunOptions& o, bool window) {
+// The number of frames a run lasts: as asked, or 600 headless, or until the window closes. Seconds
+// are frames of 1/60 s where frames are fixed; a real-time window counts them on the clock instead.
+long frameBudget(const RunOptions& o, bool window, bool realTime) {
     if (o.frames) return *o.frames;
-    if (o.seconds) return static_cast<long>(std::ceil(*o.seconds / kHeadlessFrame - 1e-9));
+    if (o.seconds && !realTime) return static_cast<long>(std::ceil(*o.seconds / kHeadlessFrame - 1e-9));
     return window ? -1 : 600;
+}
+
+double secondsSince(unsigned long long counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 } // namespace
@@ -57,7 +63,7 @@ Runner::~Runner() = default;
 int Runner::run() {
     openSettings();
     makeServices();
-    if (!openDisplay() || !loadScript() || !loadScene()) return 1;
+    if (!loadScript() || !openDisplay() || !loadScene()) return 1;
     playFrames();
     finish();
     return exitCode_;
@@ -86,7 +92,9 @@ void Runner::makeServices() {
 
 bool Runner::openDisplay() {
     const glm::ivec2 size = options_.size.value_or(engine::Input::defaultScreenSize);
-    const bool wantDisplay = !options_.headless || !options_.screenshotPath.empty();
+    // Pictures, at the end or from the script, need drawing even in a headless run.
+    const bool pictures = !options_.screenshotPath.empty() || script_.uses("screenshot");
+    const bool wantDisplay = !options_.headless || pictures;
     if (wantDisplay) {
         std::string why;
         engine::DisplayOptions displayOptions;
@@ -96,16 +104,16 @@ bool Runner::openDisplay() {
         displayOptions.width = size.x;
         displayOptions.height = size.y;
         // Only a window left to its default size shrinks to the screen: a size asked for is kept.
-        displayOptions.fitScreen = !options_.size && !options_.headless && options_.screenshotPath.empty();
+        displayOptions.fitScreen = !options_.size && !options_.headless && !pictures;
         display_ = engine::Display::open(displayOptions, &why);
-        if (!display_ && !options_.screenshotPath.empty()) {
+        if (!display_ && pictures) {
             // A picture needs no screen: without one, it is drawn offscreen.
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             std::string offscreenWhy;
             display_ = engine::Display::open(displayOptions, &offscreenWhy);
             if (!display_) {
-                std::fprintf(stderr, "gripline: cannot draw the screenshot %s (%s; offscreen: %s)\n",
-                             options_.screenshotPath.c_str(), why.c_str(), offscreenWhy.c_str());
+                std::fprintf(stderr, "gripline: cannot draw the screenshots (%s; offscreen: %s)\n",
+                             why.c_str(), offscreenWhy.c_str());
                 return false;
             }
             std::fprintf(stderr, "gripline: no display (%s); drawing offscreen\n", why.c_str());
@@ -122,11 +130,11 @@ bool Runner::openDisplay() {
         if (window_ && display_->size() != size)
             std::fprintf(stderr, "gripline: the window is %dx%d to fit the screen (--size WxH sets it)\n",
                          display_->size().x, display_->size().y);
-        if (!options_.screenshotPath.empty()) display_->setKeepLastFrame(true);
+        if (pictures) display_->setKeepLastFrame(true);
     }
     sdlInput_ = std::make_unique<engine::SdlInput>(*input_);
-    // A run that ends in a screenshot is a reproducible picture: fixed frames, as headless.
-    realTime_ = window_ && options_.screenshotPath.empty();
+    // A run that takes pictures is reproducible: fixed frames, as headless.
+    realTime_ = window_ && !pictures;
     return true;
 }
 
@@ -148,12 +156,20 @@ bool Runner::loadScene() {
 }
 
 void Runner::playFrames() {
-    const long budget = frameBudget(options_, window_);
-    lastCounter_ = SDL_GetPerformanceCounter();
+    const long budget = frameBudget(options_, window_, realTime_);
+    const std::optional<double> wallSeconds = realTime_ ? options_.seconds : std::nullopt;
+    const unsigned long long start = SDL_GetPerformanceCounter();
+    lastCounter_ = start;
     for (long frame = 1; budget < 0 || frame <= budget; ++frame) {
+        if (wallSeconds && secondsSince(start) >= *wallSeconds) break;
         if (window_ && !pollWindow()) break;
         if (!stepFrame(frame, frameLength())) break;
         framesRun_ = frame;
+    }
+    if (window_) {
+        const double spent = secondsSince(start);
+        std::fprintf(stderr, "gripline: %ld frames in %.1f s, %.1f frames a second\n", framesRun_, spent,
+                     spent > 0 ? static_cast<double>(framesRun_) / spent : 0.0);
     }
     // An action the run never reached is most likely a typo in its frame or time.
     if (exitCode_ == 0)
@@ -188,7 +204,7 @@ double Runner::frameLength() {
 }
 
 bool Runner::stepFrame(long frame, double dt) {
-    ScriptContext scriptContext{context_, *scenes_};
+    ScriptContext scriptContext{context_, *scenes_, framesRun_};
     if (auto e = script_.runDue(frame, scenes_->current()->time() + dt, scriptContext); !e.empty()) {
         log_.error(e);
         exitCode_ = 1;
