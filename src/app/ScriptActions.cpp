@@ -5,7 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/ads/LocalAdService.h"
+#include "platform/ads/AdService.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneLoader.h"
@@ -89,8 +90,9 @@ std::string targetOf(const nlohmann::json& a, const char* key, ScriptContext& ct
 
 engine::Value argFrom(const nlohmann::json& j, engine::Scene& scene) {
     if (j.is_boolean()) return engine::Value(j.get<bool>());
-    if (j.is_number_integer()) return engine::Value(j.get<int>());
-    if (j.is_number()) return engine::Value(j.get<float>());
+    if (auto i = engine::jsonInt(j)) return engine::Value(*i);
+    if (auto f = engine::jsonFloat(j)) return engine::Value(*f);
+    if (j.is_number()) return {}; // beyond what the game's numbers hold
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if (!s.empty() && s.front() == '/')
@@ -144,9 +146,9 @@ const bool builtins = [] {
     });
     ScriptActions::add("ad", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
         if (a["ad"] != "click") return "\"ad\" takes \"click\" (a press on the advertisement panel)";
-        auto* local = dynamic_cast<engine::LocalAdService*>(ctx.context.get<engine::AdService>());
-        if (!local) return "no local ad service to click";
-        local->click();
+        auto* ads = ctx.context.get<engine::AdService>();
+        if (!ads) return "no ad service to click";
+        ads->click();
         return {};
     });
     ScriptActions::add(

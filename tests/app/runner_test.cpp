@@ -10,6 +10,7 @@
 #include "app/Runner.h"
 #include "app/ScriptActions.h"
 #include "platform/render/Display.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
@@ -201,6 +202,33 @@ TEST_F(Runner, AScreenshotWithoutADisplayIsDrawnOffscreen) {
     ::unsetenv("SDL_VIDEODRIVER");
     EXPECT_NE(err.find("drawing offscreen"), std::string::npos) << err;
     EXPECT_TRUE(std::filesystem::exists(dir_ / "shot.png"));
+}
+
+// The inspector's window opens at the top left, over a scene that is black sky everywhere: a key
+// in the script opens it as the keyboard's F1 does.
+TEST_F(Runner, AScriptedF1OpensTheInspector) {
+    if (!keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 4;
+    o.scene = write("s.json", R"({"render": {"fog": false, "skyColour": [0, 0, 0], "ambient": [0, 0, 0]},
+      "objects": [{"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    const auto topLeft = [&](const std::string& script) {
+        o.scriptPath = script.empty() ? std::string() : write("script.json", script);
+        o.screenshotPath = (dir_ / "shot.png").string();
+        EXPECT_EQ(app::run(o), 0);
+        std::string error;
+        auto shot = engine::Texture::loadPng(o.screenshotPath, &error);
+        EXPECT_TRUE(shot) << error;
+        if (!shot) return 0;
+        const unsigned char* p = shot->rgba.data() + (static_cast<std::size_t>(60) * shot->width + 60) * 4;
+        return p[0] + p[1] + p[2];
+    };
+    EXPECT_EQ(topLeft(""), 0) << "without the key the picture is black sky";
+    EXPECT_GT(topLeft(R"([{"frame": 2, "key": "F1"}])"), 30);
+    ::unsetenv("SDL_VIDEODRIVER");
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 // The menu as it ships: its buttons, panels and fades, pressed the way a player taps them.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "ads/AdController.h"
 #include "flow/GameManager.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -14,11 +13,13 @@
 
 namespace {
 
+// The scene as the game reads it, with its included files in place.
 std::string shippedScene(const std::string& name) {
-    std::ifstream in("assets/scenes/" + name + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    nlohmann::json doc;
+    engine::LoadIssues issues;
+    EXPECT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName(name), doc, issues))
+        << (issues.errors.empty() ? "" : issues.errors.front());
+    return doc.dump();
 }
 
 class MenuScene : public testsupport::SceneFixture {

@@ -23,6 +23,8 @@ void setError(std::string* error, const std::string& what) {
 
 } // namespace
 
+Display::Display() = default;
+
 Display* Display::current() {
     return liveDisplay();
 }
@@ -80,12 +82,10 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
 }
 
 Display::~Display() {
-    if (liveDisplay() == this) {
-        // The inspector's SDL state and the GL programs go with the window and the context.
-        ImGuiLayer::shutdown();
-        GlRenderer::shutdown();
-        liveDisplay() = nullptr;
-    }
+    // ImGui and the GL programs go first, while the context is still current.
+    imgui_.reset();
+    renderer_.reset();
+    if (liveDisplay() == this) liveDisplay() = nullptr;
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -93,27 +93,21 @@ Display::~Display() {
 
 bool Display::pollEvent(SDL_Event& e) {
     while (SDL_PollEvent(&e) != 0) {
-        // A copy, so a filter may add or remove filters while it runs.
-        const auto filters = filters_;
-        bool taken = false;
-        for (const auto& [id, filter] : filters)
-            if (filter(e)) {
-                taken = true;
-                break;
-            }
-        if (!taken) return true;
+        const bool f1 = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F1;
+        if (inspectorOpen_ && !f1 && imgui().handleEvent(e)) continue;
+        return true;
     }
     return false;
 }
 
-int Display::addEventFilter(EventFilter filter) {
-    const int id = nextFilterId_++;
-    filters_.emplace_back(id, std::move(filter));
-    return id;
+GlRenderer& Display::renderer() {
+    if (!renderer_) renderer_.reset(new GlRenderer());
+    return *renderer_;
 }
 
-void Display::removeEventFilter(int id) {
-    std::erase_if(filters_, [id](const auto& entry) { return entry.first == id; });
+ImGuiLayer& Display::imgui() {
+    if (!imgui_) imgui_.reset(new ImGuiLayer(*this));
+    return *imgui_;
 }
 
 void Display::swap() {

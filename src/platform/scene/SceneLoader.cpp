@@ -7,9 +7,11 @@
 #include <optional>
 #include <set>
 
+#include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Layers.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneIncludes.h"
 
 namespace engine {
 
@@ -350,8 +352,8 @@ void Builder::readObjectHeader(Object& o, const json& spec, const std::string& w
                 o.setLayer(*idx);
             else
                 issues_.add(where + ".layer", "unknown layer \"" + l.get<std::string>() + "\"");
-        } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::count) {
-            o.setLayer(l.get<int>());
+        } else if (auto n = jsonInt(l); n && *n >= 0 && *n < Layers::count) {
+            o.setLayer(*n);
         } else {
             issues_.add(where + ".layer", "expected a layer name or a number 0..31");
         }
@@ -509,16 +511,12 @@ std::unique_ptr<Scene> parseAndBuild(Context& context, std::string_view text, co
 }
 
 std::unique_ptr<Scene> readAndBuild(Context& context, const std::string& path, LoadIssues& issues) {
-    if (issues.file.empty()) issues.file = path;
-    std::string text;
-    if (auto problem = JsonText::readFile(path, text)) {
-        issues.add("", "cannot open the scene file: " + *problem);
-        return nullptr;
-    }
+    json doc;
+    if (!SceneLoader::readSceneJson(path, doc, issues)) return nullptr;
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
-    return parseAndBuild(context, text, name, issues);
+    return buildScene(context, doc, name, issues);
 }
 
 std::unique_ptr<Scene> finished(std::unique_ptr<Scene> scene) {
@@ -544,6 +542,22 @@ std::unique_ptr<Scene> SceneLoader::loadFile(Context& context, const std::string
 std::unique_ptr<Scene> SceneLoader::prepareFile(Context& context, const std::string& path,
                                                 LoadIssues& issues) {
     return readAndBuild(context, path, issues);
+}
+
+bool SceneLoader::readSceneJson(const std::string& path, nlohmann::json& doc, LoadIssues& issues) {
+    if (issues.file.empty()) issues.file = path;
+    std::string text;
+    if (auto problem = JsonText::readFile(path, text)) {
+        issues.add("", "cannot open the scene file: " + *problem);
+        return false;
+    }
+    if (auto problem = JsonText::parse(text, doc)) {
+        issues.add("", *problem);
+        return false;
+    }
+    auto slash = path.find_last_of('/');
+    SceneIncludes::expand(doc, slash == std::string::npos ? "." : path.substr(0, slash), issues);
+    return issues.ok();
 }
 
 bool SceneLoader::validSceneName(std::string_view name) {

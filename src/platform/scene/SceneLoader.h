@@ -34,6 +34,10 @@ public:
     // Scene::finishLoad once the scene it replaces is gone.
     static std::unique_ptr<Scene> prepareFile(Context& context, const std::string& path, LoadIssues& issues);
 
+    // The scene file's JSON with its included files in place (see SceneIncludes), as the loader
+    // builds it; false with the problems in `issues` when it cannot be read.
+    static bool readSceneJson(const std::string& path, nlohmann::json& doc, LoadIssues& issues);
+
     // "MainScene" -> <assets>/scenes/MainScene.json. Names are letters, digits, '_' and '-'
     // only, so a scene name from content cannot point outside the scenes folder.
     static bool validSceneName(std::string_view name);

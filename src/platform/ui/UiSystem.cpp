@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 [[maybe_unused]] const bool uiSystemRegistered = [] {
-    SceneSystem::registerFactory("ui", 50, [](Scene& scene) { return std::make_unique<UiSystem>(scene); });
+    SceneSystem::registerFactory("ui", [](Scene& scene) { return std::make_unique<UiSystem>(scene); });
     return true;
 }();
 
