@@ -57,7 +57,7 @@ Runner::~Runner() = default;
 int Runner::run() {
     openSettings();
     makeServices();
-    if (!openDisplay() || !loadScript() || !loadScene()) return 1;
+    if (!loadScript() || !openDisplay() || !loadScene()) return 1;
     playFrames();
     finish();
     return exitCode_;
@@ -85,22 +85,29 @@ void Runner::makeServices() {
 }
 
 bool Runner::openDisplay() {
-    const bool wantDisplay = !options_.headless || !options_.screenshotPath.empty();
+    const glm::ivec2 size = options_.size.value_or(engine::Input::defaultScreenSize);
+    // Pictures, at the end or from the script, need drawing even in a headless run.
+    const bool pictures = !options_.screenshotPath.empty() || script_.uses("screenshot");
+    const bool wantDisplay = !options_.headless || pictures;
     if (wantDisplay) {
         std::string why;
         engine::DisplayOptions displayOptions;
         // Phones keep a frame cap of 30 or 60 in the stored settings; the desktop relies on vsync.
         int cap = settings_.getInt("frameCap", 0);
         displayOptions.frameCap = (cap == 30 || cap == 60) ? cap : 0;
+        displayOptions.width = size.x;
+        displayOptions.height = size.y;
+        // Only a window left to its default size shrinks to the screen: a size asked for is kept.
+        displayOptions.fitScreen = !options_.size && !options_.headless && !pictures;
         display_ = engine::Display::open(displayOptions, &why);
-        if (!display_ && !options_.screenshotPath.empty()) {
+        if (!display_ && pictures) {
             // A picture needs no screen: without one, it is drawn offscreen.
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             std::string offscreenWhy;
             display_ = engine::Display::open(displayOptions, &offscreenWhy);
             if (!display_) {
-                std::fprintf(stderr, "gripline: cannot draw the screenshot %s (%s; offscreen: %s)\n",
-                             options_.screenshotPath.c_str(), why.c_str(), offscreenWhy.c_str());
+                std::fprintf(stderr, "gripline: cannot draw the screenshots (%s; offscreen: %s)\n",
+                             why.c_str(), offscreenWhy.c_str());
                 return false;
             }
             std::fprintf(stderr, "gripline: no display (%s); drawing offscreen\n", why.c_str());
@@ -109,15 +116,19 @@ bool Runner::openDisplay() {
     }
     window_ = display_ && !options_.headless;
     context_.setHasDisplay(display_ != nullptr);
+    input_->setScreenSize(size);
     if (display_) {
         input_->setScreenSize(display_->size());
         // The play scene is made for fingers: on the desktop the mouse is the first finger.
         if (window_) input_->setMouseAsTouch(true);
-        if (!options_.screenshotPath.empty()) display_->setKeepLastFrame(true);
+        if (window_ && display_->size() != size)
+            std::fprintf(stderr, "gripline: the window is %dx%d to fit the screen (--size WxH sets it)\n",
+                         display_->size().x, display_->size().y);
+        if (pictures) display_->setKeepLastFrame(true);
     }
     sdlInput_ = std::make_unique<engine::SdlInput>(*input_);
-    // A run that ends in a screenshot is a reproducible picture: fixed frames, as headless.
-    realTime_ = window_ && options_.screenshotPath.empty();
+    // A run that takes pictures is reproducible: fixed frames, as headless.
+    realTime_ = window_ && !pictures;
     return true;
 }
 
@@ -179,7 +190,7 @@ double Runner::frameLength() {
 }
 
 bool Runner::stepFrame(long frame, double dt) {
-    ScriptContext scriptContext{context_, *scenes_};
+    ScriptContext scriptContext{context_, *scenes_, framesRun_};
     if (auto e = script_.runDue(frame, scenes_->current()->time() + dt, scriptContext); !e.empty()) {
         log_.error(e);
         exitCode_ = 1;

@@ -8,6 +8,7 @@
 #include "platform/ads/AdService.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
+#include "platform/render/Display.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -102,6 +103,13 @@ engine::Value argFrom(const nlohmann::json& j, engine::Scene& scene) {
     return {};
 }
 
+// A picture goes to the file named, as a plain path: nothing in it is run or expanded.
+std::string checkScreenshot(const nlohmann::json& a) {
+    if (!a["screenshot"].is_string() || a["screenshot"].get<std::string>().empty())
+        return "\"screenshot\" needs the path of the PNG file to write";
+    return {};
+}
+
 // The actions every run knows; services add theirs (input: press, touch, drag, ...).
 const bool builtins = [] {
     ScriptActions::add(
@@ -151,6 +159,20 @@ const bool builtins = [] {
         ads->click();
         return {};
     });
+    ScriptActions::add(
+        "screenshot",
+        [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+            if (auto e = checkScreenshot(a); !e.empty()) return e;
+            engine::Display* display = engine::Display::current();
+            if (!display) return "this run draws nothing to take a picture of";
+            if (ctx.framesDone < 1)
+                return "nothing is drawn before the first frame (give \"frame\": 2 or later)";
+            const std::string path = a["screenshot"].get<std::string>();
+            std::string why;
+            if (!display->screenshot(path, &why)) return "cannot write " + path + ": " + why;
+            return {};
+        },
+        checkScreenshot);
     ScriptActions::add(
         "load",
         [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
@@ -232,6 +254,10 @@ std::string Script::parse(const nlohmann::json& doc) {
     std::stable_sort(byFrame_.begin(), byFrame_.end(), byFrame);
     std::stable_sort(byTime_.begin(), byTime_.end(), byTime);
     return {};
+}
+
+bool Script::uses(const std::string& key) const {
+    return std::any_of(actions_.begin(), actions_.end(), [&](const Action& a) { return a.key == key; });
 }
 
 std::string Script::load(const std::string& path) {

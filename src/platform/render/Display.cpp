@@ -52,9 +52,21 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+    int width = options.width, height = options.height;
+    SDL_Rect usable;
+    // An offscreen driver has no screen to fit: its window is always the size asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool realScreen = driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+    if (options.fitScreen && realScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0 && (width > usable.w || height > usable.h)) {
+        const double scale =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        width = std::max(1, static_cast<int>(width * scale));
+        height = std::max(1, static_cast<int>(height * scale));
+    }
     std::unique_ptr<Display> display(new Display());
     display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                        width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (display->window_ == nullptr) {
         setError(error, "cannot open a window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

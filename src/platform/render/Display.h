@@ -19,6 +19,8 @@ struct DisplayOptions {
     // Frames per second (30 or 60 on phones); 0 = no cap beyond vsync, or 60 where vsync was
     // asked for but the driver has none.
     int frameCap = 0;
+    // Shrinks the window, keeping its shape, where the screen's free area is smaller than asked.
+    bool fitScreen = false;
 };
 
 // The SDL2 window and its OpenGL ES 3.0 context, and what lives as long as they do: the GL

@@ -51,7 +51,7 @@ void UiSystem::frameBegin(double) {
 
 glm::ivec2 UiSystem::screenSize() const {
     const Input* input = scene().context().get<Input>();
-    return input ? input->screenSize() : Input::headlessScreenSize;
+    return input ? input->screenSize() : Input::defaultScreenSize;
 }
 
 void UiSystem::canvasesChanged() {
