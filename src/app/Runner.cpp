@@ -39,11 +39,17 @@ bool writeFile(const std::string& path, const std::string& text, engine::Log& lo
     return true;
 }
 
-// The number of frames a run lasts: as asked, or 600 headless, or until the window closes.
-long frameBudget(const RunOptions& o, bool window) {
+// The number of frames a run lasts: as asked, or 600 headless, or until the window closes. Seconds
+// are frames of 1/60 s where frames are fixed; a real-time window counts them on the clock instead.
+long frameBudget(const RunOptions& o, bool window, bool realTime) {
     if (o.frames) return *o.frames;
-    if (o.seconds) return static_cast<long>(std::ceil(*o.seconds / kHeadlessFrame - 1e-9));
+    if (o.seconds && !realTime) return static_cast<long>(std::ceil(*o.seconds / kHeadlessFrame - 1e-9));
     return window ? -1 : 600;
+}
+
+double secondsSince(unsigned long long counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 } // namespace
@@ -150,12 +156,20 @@ bool Runner::loadScene() {
 }
 
 void Runner::playFrames() {
-    const long budget = frameBudget(options_, window_);
-    lastCounter_ = SDL_GetPerformanceCounter();
+    const long budget = frameBudget(options_, window_, realTime_);
+    const std::optional<double> wallSeconds = realTime_ ? options_.seconds : std::nullopt;
+    const unsigned long long start = SDL_GetPerformanceCounter();
+    lastCounter_ = start;
     for (long frame = 1; budget < 0 || frame <= budget; ++frame) {
+        if (wallSeconds && secondsSince(start) >= *wallSeconds) break;
         if (window_ && !pollWindow()) break;
         if (!stepFrame(frame, frameLength())) break;
         framesRun_ = frame;
+    }
+    if (window_) {
+        const double spent = secondsSince(start);
+        std::fprintf(stderr, "gripline: %ld frames in %.1f s, %.1f frames a second\n", framesRun_, spent,
+                     spent > 0 ? static_cast<double>(framesRun_) / spent : 0.0);
     }
     // An action the run never reached is most likely a typo in its frame or time.
     if (exitCode_ == 0)

@@ -138,6 +138,7 @@ const bool builtins = [] {
         }
         const engine::FieldInfo* f = c->type().field(field);
         if (!f) return c->type().name + " has no field \"" + field + "\"";
+        if (f->readOnly) return engine::readOnlyRefusal(c->type().name, field);
         engine::Scene& scene = *ctx.scenes.current();
         engine::LoadContext lc{scene, &scene.assets(), &c->object()};
         try {
