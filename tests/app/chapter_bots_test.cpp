@@ -29,7 +29,7 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomAndTheRideBackUp) {
         .press("/Canvas/LiftPanel/Floor1", 140)
         .walk(0, -1, 7) // off the car onto the ground floor's spot
         .wait(60);
-    std::string log = play(2, r.seconds(), r.script());
+    std::string log = finishChapter(2, r);
     EXPECT_EQ(log.find("Previous Task Not Complete"), std::string::npos) << log;
     EXPECT_EQ(fields("/Guidance/Guide2/Errand", "TaskManager")["AllComplete"], true);
     EXPECT_FLOAT_EQ(completionAlpha(), 1.0f);
@@ -52,7 +52,7 @@ TEST_F(ChapterBot, ChapterThreeThePlankAndTheBridgeOverTheGaps) {
         .walk(0, -1, 2.2)
         .walk(-1, 0, 10) // over the bridge to the exit pad
         .wait(60);
-    play(3, r.seconds(), r.script());
+    finishChapter(3, r);
     EXPECT_NEAR(object("/Guidance/Guide3/Turntable")["rotation"][1].get<float>(), 180.0f, 1.0f);
     EXPECT_FLOAT_EQ(completionAlpha(), 1.0f);
     EXPECT_EQ(state_["settings"]["ch3_bridge"], 1);
