@@ -439,7 +439,7 @@ TEST_F(PhysicsScene, OnlyCollidersWhoseObjectsChangedAreBroughtAlong) {
     boxes[7]->transform().setPosition({14, 0.5f, 12});
     step();
     EXPECT_EQ(physics().collidersSynced(), before + 1);
-    boxes[8]->setLayer(Layers::Interactable);
+    boxes[8]->setLayer(8);
     step();
     EXPECT_EQ(physics().collidersSynced(), before + 2);
     // Moved between two steps: looked at once, by the first.
