@@ -447,3 +447,19 @@ TEST_F(PhysicsScene, OnlyCollidersWhoseObjectsChangedAreBroughtAlong) {
     EXPECT_EQ(physics().collidersSynced(), before + 3);
     EXPECT_NEAR(physics().world().position(mover.getComponent<BoxCollider>()->bodyId()).y, 3.0f, 1e-5);
 }
+
+TEST_F(PhysicsScene, CratesLandingInTheSameStepAreHeardOldestFirst) {
+    auto& floorProbe = object("/Floor").addComponent<ContactProbe>();
+    // Made in one order, placed in another, all landing in the same step.
+    const float xs[] = {6, -4, 2, -8, 0};
+    for (int i = 0; i < 5; ++i) {
+        Object& crate = box("Crate" + std::to_string(i), {xs[i], 0.6f, 3}, {1, 1, 1});
+        crate.setTag("crate" + std::to_string(i));
+        body(crate, false);
+    }
+    stepSeconds(0.5);
+    std::vector<std::string> heard;
+    for (const Collision& c : floorProbe.collisions)
+        heard.push_back(c.object->name());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Crate0", "Crate1", "Crate2", "Crate3", "Crate4"}));
+}
