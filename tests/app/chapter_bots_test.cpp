@@ -14,27 +14,49 @@ protected:
     }
 };
 
-// Floor -1, after the ride down (the player faces east, the storeroom door on the left): onto the
-// switch, in through the risen door to the green spot, back onto the car, up to the ground floor
-// and off it west onto the green spot there.
-TEST_F(ChapterBot, ChapterTwoTheStoreroomAndTheRideBackUp) {
+// Floor -1, after the ride down (the player faces east): the storeroom key on its stand ahead,
+// north through the raised door and over the rotten floor without stopping to the back, east and
+// south into the corridor, the blue hand up at the key over the far door, out through it, west to
+// the lift's call button (the lift went up as the player stepped in), onto the car, up to the
+// ground floor and off it west onto the green spot there.
+TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack) {
+    const std::string take = "/Canvas/MessageBox/Take";
     Route r(130);
-    r.walk(0, 1, 7)     // east across floor -1
-        .walk(-1, 0, 4) // north onto the switch
-        .wait(60)       // the door rises
-        .walk(0, 1, 2)
-        .walk(-1, 0, 7.5) // through the door to the storeroom's spot
-        .walk(1, 0, 11.5) // back out, south to the car's row
-        .walk(0, -1, 9)   // west onto the car
+    r.walk(0, 1, 8.6) // east, up to the key's stand
+        .wait(30)
+        .press(take, 80) // the storeroom door rises
+        .walk(-1, 0, 13) // north through the door and over the tiles to the back
+        .walk(0, 1, 4.2) // east along the back wall
+        .turn(90)        // south, down the corridor
+        .walk(0, 1, 3)
+        .pitch(33) // the key over the far door
+        .press("/Canvas/LeftHandButton", 170)
+        .pitch(-33)
+        .walk(0, 1, 6.7) // out through the far door
+        .turn(90)        // west, to the lift's call button
+        .walk(0, 1, 7.8)
+        .wait(30)
+        .press(take, 150) // the car comes down
+        .walk(-1, 0, 3.3) // south to the car's row
+        .walk(0, 1, 5)    // west onto the car
         .press("/Canvas/LiftPanel/Floor1", 140)
-        .walk(0, -1, 7) // off the car onto the ground floor's spot
+        .walk(0, 1, 7) // off the car onto the ground floor's spot
         .wait(60);
     std::string log = finishChapter(2, r);
     EXPECT_EQ(log.find("Previous Task Not Complete"), std::string::npos) << log;
+    EXPECT_EQ(log.find("please done previous task first"), std::string::npos) << log;
+    EXPECT_NE(log.find("Lift called to floor -1"), std::string::npos) << log;
     EXPECT_EQ(fields("/Guidance/Guide2/Errand", "TaskManager")["AllComplete"], true);
-    EXPECT_FLOAT_EQ(completionAlpha(), 1.0f);
-    EXPECT_EQ(state_["settings"]["ch2_door"], 1);
-    EXPECT_EQ(state_["settings"]["ch2_lamp"], 1);
+    // The tiles the player crossed fell into the pit.
+    for (const char* tile : {"Tile0", "Tile1", "Tile2"})
+        EXPECT_LT(height(std::string("/Guidance/Guide2/RottenFloor/") + tile), -7.0f) << tile;
+    // The goal line named each step in turn and ends with the last one (the lift passing the
+    // start's pad does not put the first one back).
+    EXPECT_EQ(fields("/Canvas/TopTips/BGPanel/TextDetails", "Text")["text"].get<std::string>().rfind(
+                  "The far door is open.", 0),
+              0u);
+    for (const char* marker : {"ch2_door", "ch2_exit", "ch2_lamp"})
+        EXPECT_EQ(state_["settings"][marker], 1) << marker;
 }
 
 // Floor 2, after the ride up (facing east, the gaps to the north on the left): onto the pad that
@@ -60,12 +82,13 @@ TEST_F(ChapterBot, ChapterThreeThePlankAndTheBridgeOverTheGaps) {
 }
 
 // The building keeps what the earlier chapters did: started directly, chapter 4 finds floor 2's
-// plank turned and its bridge out, and the storeroom on floor -1 open.
+// plank turned and its bridge out, and the storeroom on floor -1 open at both doors.
 TEST_F(ChapterBot, ALaterChapterFindsTheGapsOfFloorTwoLaidAndTheStoreroomOpen) {
     play(4, 3.0, nlohmann::json::array());
     EXPECT_NEAR(object("/Level/Gaps/Turntable")["rotation"][1].get<float>(), 180.0f, 1.0f);
     EXPECT_NEAR(object("/Level/Gaps/SlideBridge")["position"][2].get<float>(), 18.5f, 1e-3);
     EXPECT_EQ(object("/Level/Doors/Door2")["active"], false);
+    EXPECT_NEAR(height("/Level/Doors/StoreExit/Leaf"), -1.0f, 1e-3) << "the far door is up";
     EXPECT_FLOAT_EQ(completionAlpha(), 0.0f);
 }
 
