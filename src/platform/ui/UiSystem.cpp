@@ -132,6 +132,11 @@ Graphic* UiSystem::raycast(glm::vec2 screenPoint) {
     return nullptr;
 }
 
+bool UiSystem::pointerOnControl(int pointerId) const {
+    auto it = downOnControl_.find(pointerId);
+    return it != downOnControl_.end() && it->second;
+}
+
 Component* UiSystem::handlerFor(Object& object) {
     for (Object* o = &object; o; o = o->parentObject())
         for (const auto& c : o->components())
@@ -153,7 +158,9 @@ Object* UiSystem::routePointer(const PointerEvent& e) {
     case PointerEventType::Down: {
         Graphic* hit = raycast(e.position);
         Component* handler = hit ? handlerFor(hit->object()) : nullptr;
-        if (!handler || !groupsAllowInteraction(handler->object())) return nullptr;
+        const bool taken = handler && groupsAllowInteraction(handler->object());
+        downOnControl_[e.pointerId] = taken;
+        if (!taken) return nullptr;
         presses_[e.pointerId] = Press{Ref<Component>(handler)};
         componentAs<PointerHandler>(handler)->onPointerDown(e);
         return nullptr;
