@@ -39,11 +39,17 @@ bool writeFile(const std::string& path, const std::string& text, engine::Log& lo
     return true;
 }
 
-// The number of frames a run lasts: as asked, or 600 headless, or until the window closes.
-long frameBudget(const RunOptions& o, bool window) {
+// The number of frames a run lasts: as asked, or 600 headless, or until the window closes. Seconds
+// are frames of 1/60 s where frames are fixed; a real-time window counts them on the clock instead.
+long frameBudget(const RunOptions& o, bool window, bool realTime) {
     if (o.frames) return *o.frames;
-    if (o.seconds) return static_cast<long>(std::ceil(*o.seconds / kHeadlessFrame - 1e-9));
+    if (o.seconds && !realTime) return static_cast<long>(std::ceil(*o.seconds / kHeadlessFrame - 1e-9));
     return window ? -1 : 600;
+}
+
+double secondsSince(unsigned long long counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 } // namespace
@@ -57,7 +63,7 @@ Runner::~Runner() = default;
 int Runner::run() {
     openSettings();
     makeServices();
-    if (!openDisplay() || !loadScript() || !loadScene()) return 1;
+    if (!loadScript() || !openDisplay() || !loadScene()) return 1;
     playFrames();
     finish();
     return exitCode_;
@@ -85,22 +91,29 @@ void Runner::makeServices() {
 }
 
 bool Runner::openDisplay() {
-    const bool wantDisplay = !options_.headless || !options_.screenshotPath.empty();
+    const glm::ivec2 size = options_.size.value_or(engine::Input::defaultScreenSize);
+    // Pictures, at the end or from the script, need drawing even in a headless run.
+    const bool pictures = !options_.screenshotPath.empty() || script_.uses("screenshot");
+    const bool wantDisplay = !options_.headless || pictures;
     if (wantDisplay) {
         std::string why;
         engine::DisplayOptions displayOptions;
         // Phones keep a frame cap of 30 or 60 in the stored settings; the desktop relies on vsync.
         int cap = settings_.getInt("frameCap", 0);
         displayOptions.frameCap = (cap == 30 || cap == 60) ? cap : 0;
+        displayOptions.width = size.x;
+        displayOptions.height = size.y;
+        // Only a window left to its default size shrinks to the screen: a size asked for is kept.
+        displayOptions.fitScreen = !options_.size && !options_.headless && !pictures;
         display_ = engine::Display::open(displayOptions, &why);
-        if (!display_ && !options_.screenshotPath.empty()) {
+        if (!display_ && pictures) {
             // A picture needs no screen: without one, it is drawn offscreen.
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             std::string offscreenWhy;
             display_ = engine::Display::open(displayOptions, &offscreenWhy);
             if (!display_) {
-                std::fprintf(stderr, "gripline: cannot draw the screenshot %s (%s; offscreen: %s)\n",
-                             options_.screenshotPath.c_str(), why.c_str(), offscreenWhy.c_str());
+                std::fprintf(stderr, "gripline: cannot draw the screenshots (%s; offscreen: %s)\n",
+                             why.c_str(), offscreenWhy.c_str());
                 return false;
             }
             std::fprintf(stderr, "gripline: no display (%s); drawing offscreen\n", why.c_str());
@@ -109,15 +122,19 @@ bool Runner::openDisplay() {
     }
     window_ = display_ && !options_.headless;
     context_.setHasDisplay(display_ != nullptr);
+    input_->setScreenSize(size);
     if (display_) {
         input_->setScreenSize(display_->size());
         // The play scene is made for fingers: on the desktop the mouse is the first finger.
         if (window_) input_->setMouseAsTouch(true);
-        if (!options_.screenshotPath.empty()) display_->setKeepLastFrame(true);
+        if (window_ && display_->size() != size)
+            std::fprintf(stderr, "gripline: the window is %dx%d to fit the screen (--size WxH sets it)\n",
+                         display_->size().x, display_->size().y);
+        if (pictures) display_->setKeepLastFrame(true);
     }
     sdlInput_ = std::make_unique<engine::SdlInput>(*input_);
-    // A run that ends in a screenshot is a reproducible picture: fixed frames, as headless.
-    realTime_ = window_ && options_.screenshotPath.empty();
+    // A run that takes pictures is reproducible: fixed frames, as headless.
+    realTime_ = window_ && !pictures;
     return true;
 }
 
@@ -139,12 +156,20 @@ bool Runner::loadScene() {
 }
 
 void Runner::playFrames() {
-    const long budget = frameBudget(options_, window_);
-    lastCounter_ = SDL_GetPerformanceCounter();
+    const long budget = frameBudget(options_, window_, realTime_);
+    const std::optional<double> wallSeconds = realTime_ ? options_.seconds : std::nullopt;
+    const unsigned long long start = SDL_GetPerformanceCounter();
+    lastCounter_ = start;
     for (long frame = 1; budget < 0 || frame <= budget; ++frame) {
+        if (wallSeconds && secondsSince(start) >= *wallSeconds) break;
         if (window_ && !pollWindow()) break;
         if (!stepFrame(frame, frameLength())) break;
         framesRun_ = frame;
+    }
+    if (window_) {
+        const double spent = secondsSince(start);
+        std::fprintf(stderr, "gripline: %ld frames in %.1f s, %.1f frames a second\n", framesRun_, spent,
+                     spent > 0 ? static_cast<double>(framesRun_) / spent : 0.0);
     }
     // An action the run never reached is most likely a typo in its frame or time.
     if (exitCode_ == 0)
@@ -160,7 +185,7 @@ bool Runner::pollWindow() {
         if (e.type == SDL_QUIT) quit = true;
         // While an advertisement covers the game, a press closes it and reaches nothing else.
         if (ads_->isShowing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
-            if (auto* local = dynamic_cast<engine::LocalAdService*>(ads_)) local->click();
+            ads_->click();
             continue;
         }
         sdlInput_->handleEvent(e);
@@ -179,7 +204,7 @@ double Runner::frameLength() {
 }
 
 bool Runner::stepFrame(long frame, double dt) {
-    ScriptContext scriptContext{context_, *scenes_};
+    ScriptContext scriptContext{context_, *scenes_, framesRun_};
     if (auto e = script_.runDue(frame, scenes_->current()->time() + dt, scriptContext); !e.empty()) {
         log_.error(e);
         exitCode_ = 1;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
-#include "platform/ads/LocalAdService.h"
+#include "app/StateDump.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
+#include "platform/render/Display.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -102,6 +105,13 @@ engine::Value argFrom(const nlohmann::json& j, engine::Scene& scene) {
     return {};
 }
 
+// A picture goes to the file named, as a plain path: nothing in it is run or expanded.
+std::string checkScreenshot(const nlohmann::json& a) {
+    if (!a["screenshot"].is_string() || a["screenshot"].get<std::string>().empty())
+        return "\"screenshot\" needs the path of the PNG file to write";
+    return {};
+}
+
 // The actions every run knows; services add theirs (input: press, touch, drag, ...).
 const bool builtins = [] {
     ScriptActions::add(
@@ -130,6 +140,7 @@ const bool builtins = [] {
         }
         const engine::FieldInfo* f = c->type().field(field);
         if (!f) return c->type().name + " has no field \"" + field + "\"";
+        if (f->readOnly) return engine::readOnlyRefusal(c->type().name, field);
         engine::Scene& scene = *ctx.scenes.current();
         engine::LoadContext lc{scene, &scene.assets(), &c->object()};
         try {
@@ -144,13 +155,39 @@ const bool builtins = [] {
         ctx.context.log().info(a["log"].get<std::string>());
         return {};
     });
-    ScriptActions::add("ad", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
-        if (a["ad"] != "click") return "\"ad\" takes \"click\" (a press on the advertisement panel)";
-        auto* local = dynamic_cast<engine::LocalAdService*>(ctx.context.get<engine::AdService>());
-        if (!local) return "no local ad service to click";
-        local->click();
+    // Looks and changes nothing: the state --dump-state writes at the end, taken before this frame.
+    ScriptActions::add("dump", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+        if (!a["dump"].is_string() || a["dump"].get<std::string>().empty())
+            return "\"dump\" needs a file path";
+        engine::Scene* scene = ctx.scenes.current();
+        if (!scene) return "dump: no scene is running";
+        const std::string path = a["dump"].get<std::string>();
+        std::ofstream out(path, std::ios::binary);
+        if (out) out << dumpState(*scene, ctx.context.settings()).dump(2) << "\n";
+        if (!out) return "dump: cannot write " + path;
         return {};
     });
+    ScriptActions::add("ad", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+        if (a["ad"] != "click") return "\"ad\" takes \"click\" (a press on the advertisement panel)";
+        auto* ads = ctx.context.get<engine::AdService>();
+        if (!ads) return "no ad service to click";
+        ads->click();
+        return {};
+    });
+    ScriptActions::add(
+        "screenshot",
+        [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+            if (auto e = checkScreenshot(a); !e.empty()) return e;
+            engine::Display* display = engine::Display::current();
+            if (!display) return "this run draws nothing to take a picture of";
+            if (ctx.framesDone < 1)
+                return "nothing is drawn before the first frame (give \"frame\": 2 or later)";
+            const std::string path = a["screenshot"].get<std::string>();
+            std::string why;
+            if (!display->screenshot(path, &why)) return "cannot write " + path + ": " + why;
+            return {};
+        },
+        checkScreenshot);
     ScriptActions::add(
         "load",
         [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
@@ -232,6 +269,10 @@ std::string Script::parse(const nlohmann::json& doc) {
     std::stable_sort(byFrame_.begin(), byFrame_.end(), byFrame);
     std::stable_sort(byTime_.begin(), byTime_.end(), byTime);
     return {};
+}
+
+bool Script::uses(const std::string& key) const {
+    return std::any_of(actions_.begin(), actions_.end(), [&](const Action& a) { return a.key == key; });
 }
 
 std::string Script::load(const std::string& path) {

@@ -38,7 +38,9 @@ struct PointerEvent {
 class Input {
 public:
     static constexpr int mousePointerId = -1;
-    static constexpr glm::ivec2 headlessScreenSize{1920, 1080};
+    // The screen the game's canvases are made for, and the one a run has unless told otherwise, with
+    // a window or without: a scripted drag means the same pixels in both.
+    static constexpr glm::ivec2 defaultScreenSize{1920, 1080};
 
     Input();
 
@@ -145,10 +147,11 @@ private:
     unsigned mouseHeld_ = 0, mouseDown_ = 0, mouseUp_ = 0;
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
+    bool mouseSeen_ = false;
     float mouseAxisScale_ = 0.1f;
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     std::optional<glm::vec2> joystickOverride_;
-    glm::ivec2 screenSize_ = headlessScreenSize;
+    glm::ivec2 screenSize_ = defaultScreenSize;
     bool mouseAsTouch_ = false;
     bool focusLost_ = false;
     std::uint64_t frame_ = 0;

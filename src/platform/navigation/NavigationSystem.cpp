@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    SceneSystem::registerFactory("navigation", 150,
+    SceneSystem::registerFactory("navigation",
                                  [](Scene& scene) { return std::make_unique<NavigationSystem>(scene); });
     return true;
 }();

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    SceneSystem::registerFactory("physics", 100,
+    SceneSystem::registerFactory("physics",
                                  [](Scene& scene) { return std::make_unique<PhysicsSystem>(scene); });
     return true;
 }();
