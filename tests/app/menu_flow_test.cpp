@@ -8,6 +8,7 @@
 
 #include "app/Runner.h"
 #include "support/ChapterRoutes.h"
+#include "support/LevelRun.h"
 
 namespace {
 
@@ -126,5 +127,44 @@ TEST_F(MenuFlow, ANewPlayerFinishesTheFirstChapterFromTheMenuAndFindsTheSecondOp
         << "the item labelled 2 is open";
     EXPECT_EQ(find(d, "/Canvas/ChapterScreen/Item2/lock")["activeSelf"], true);
 }
+
+// Each button of the end panels asks for the panel's interstitial on its way to the next scene.
+struct EndButton {
+    const char* name;
+    const char* show; // the panel's operation
+    const char* button;
+    const char* unit;
+    const char* scene;
+    int chapter; // stored afterwards, from chapter 1
+};
+
+class EndPanelButton : public testsupport::LevelRun, public ::testing::WithParamInterface<EndButton> {};
+
+TEST_P(EndPanelButton, ShowsThePanelsInterstitialAndGoesOn) {
+    const EndButton& c = GetParam();
+    nlohmann::json script = {
+        {{"frame", 20}, {"call", "/GameManager"}, {"type", "GameManager"}, {"method", c.show}},
+        {{"frame", 80}, {"press", c.button}}};
+    std::string log = playFrames(1, 140, script);
+    const std::string line = std::string("Showing Ad: ") + c.unit + "\n";
+    const auto shown = log.find(line);
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_NE(log.find(line, shown + 1), std::string::npos) << "once as the panel comes up, once on the way\n"
+                                                            << log;
+    EXPECT_EQ(state_["scene"], c.scene);
+    EXPECT_EQ(state_["settings"]["chapter"], c.chapter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, EndPanelButton,
+    ::testing::Values(EndButton{"CompletionContinue", "ShowLevelComplete", "/Canvas/LevelComplete/Continue",
+                                "Interstitial_Win", "MC_maps", 2},
+                      EndButton{"CompletionMenu", "ShowLevelComplete", "/Canvas/LevelComplete/Menu",
+                                "Interstitial_Win", "MainScene", 2},
+                      EndButton{"FailureRetry", "ShowLevelFailed", "/Canvas/LevelFailed/Retry",
+                                "Interstitial_Loss", "MC_maps", 1},
+                      EndButton{"FailureMenu", "ShowLevelFailed", "/Canvas/LevelFailed/Menu",
+                                "Interstitial_Loss", "MainScene", 1}),
+    [](const ::testing::TestParamInfo<EndButton>& info) { return std::string(info.param.name); });
 
 } // namespace
