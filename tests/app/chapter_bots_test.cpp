@@ -29,9 +29,10 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
         .walk(0, 1, 4.2) // east along the back wall
         .turn(90)        // south, down the corridor
         .walk(0, 1, 3)
-        .pitch(33) // the key over the far door
+        .pitch(20) // up at the key over the far door, in two drags so that neither starts on
+        .pitch(14) // the Left button
         .press("/Canvas/LeftHandButton", 170)
-        .pitch(-33)
+        .pitch(-31)
         .walk(0, 1, 6.7) // out through the far door
         .turn(90)        // west, to the lift's call button
         .walk(0, 1, 7.8)
