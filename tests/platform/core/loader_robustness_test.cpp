@@ -9,20 +9,24 @@
 namespace {
 
 nlohmann::json damaged(nlohmann::json doc, std::mt19937& rng) {
-    // Walks to a random node and replaces, removes or retypes it.
-    std::vector<nlohmann::json*> nodes;
-    std::vector<nlohmann::json*> stack{&doc};
-    while (!stack.empty()) {
-        nlohmann::json* n = stack.back();
-        stack.pop_back();
-        nodes.push_back(n);
-        if (n->is_object())
-            for (auto& [k, v] : n->items())
-                stack.push_back(&v);
-        else if (n->is_array())
-            for (auto& v : *n)
-                stack.push_back(&v);
-    }
+    // Walks to a random node and replaces, removes or retypes it. The nodes are gathered again
+    // after each removal, since a removed member takes its children with it.
+    auto gather = [](nlohmann::json& root) {
+        std::vector<nlohmann::json*> nodes;
+        std::vector<nlohmann::json*> stack{&root};
+        while (!stack.empty()) {
+            nlohmann::json* n = stack.back();
+            stack.pop_back();
+            nodes.push_back(n);
+            if (n->is_object())
+                for (auto& [k, v] : n->items())
+                    stack.push_back(&v);
+            else if (n->is_array())
+                for (auto& v : *n)
+                    stack.push_back(&v);
+        }
+        return nodes;
+    };
     static const nlohmann::json replacements[] = {nullptr,
                                                   true,
                                                   -1,
@@ -36,15 +40,17 @@ nlohmann::json damaged(nlohmann::json doc, std::mt19937& rng) {
                                                   "MC_maps",
                                                   2147483648LL,
                                                   -0.0};
-    std::uniform_int_distribution<std::size_t> pickNode(1, nodes.size() - 1);
     std::uniform_int_distribution<std::size_t> pickValue(0, std::size(replacements) - 1);
     for (int i = 0; i < 3; ++i) {
+        std::vector<nlohmann::json*> nodes = gather(doc);
+        if (nodes.size() < 2) break;
+        std::uniform_int_distribution<std::size_t> pickNode(1, nodes.size() - 1);
         nlohmann::json* n = nodes[pickNode(rng)];
         if (n->is_object() && !n->empty() && rng() % 2) {
             n->erase(n->begin());
         } else {
             *n = replacements[pickValue(rng)];
-            break; // the node list may now point into freed children
+            break;
         }
     }
     return doc;
