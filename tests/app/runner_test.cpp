@@ -68,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{{"--size", "1280x-720"}, "--size"},
                       ArgCase{{"--size", "99999x720"}, "--size"}));
 
+TEST(Help, NamesTheScenesTheDesktopControlsAndWhereSetPrefWrites) {
+    const std::string help = app::usageText();
+    for (const char* part : {"  MainScene\n", "  MC_maps\n", "W A S D", "F1", "Escape", "--size WxH",
+                             "without --prefs\n                      it is written into the player's own"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
 class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
