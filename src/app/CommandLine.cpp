@@ -8,14 +8,18 @@ namespace app {
 
 const char* usageText() {
     return "usage: gripline [--scene NAME|PATH] [--headless] [--frames N | --seconds S] [--seed N]\n"
-           "                [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] [--dump-state PATH]\n"
+           "                [--size WxH] [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] "
+           "[--dump-state PATH]\n"
            "                [--screenshot PATH] [--audio-out PATH]\n"
            "\n"
            "  --scene NAME|PATH   scene to open: a name under assets/scenes (default MainScene) or a file\n"
            "  --headless          no window or sound; fixed frames of 1/60 s (600 frames unless told)\n"
            "  --frames N          run N frames, then stop\n"
-           "  --seconds S         run S seconds of game time, then stop\n"
+           "  --seconds S         run S seconds, then stop: real seconds in a window, S x 60 fixed\n"
+           "                      frames headless or when taking screenshots\n"
            "  --seed N            seed of the scene's random numbers (default 1)\n"
+           "  --size WxH          the screen in pixels, headless and in a window (default 1920x1080;\n"
+           "                      a window that does not fit the screen is made smaller unless given)\n"
            "  --prefs PATH        stored settings file (default: the user's data folder)\n"
            "  --set-pref KEY=INT  store an integer before the scene loads (repeatable)\n"
            "  --script PATH       JSON list of timed actions to play\n"
@@ -35,6 +39,17 @@ bool parseLong(const std::string& s, long& out) {
     out = v;
     return true;
 }
+// "1280x720": two whole numbers of pixels, each from 16 to 16384.
+bool parseSize(const std::string& s, std::optional<glm::ivec2>& out) {
+    const auto x = s.find('x');
+    long w = 0, h = 0;
+    if (x == std::string::npos || !parseLong(s.substr(0, x), w) || !parseLong(s.substr(x + 1), h))
+        return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    out = glm::ivec2(static_cast<int>(w), static_cast<int>(h));
+    return true;
+}
+
 } // namespace
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -74,6 +89,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             long n = 0;
             if (!value(v) || !parseLong(v, n) || n < 0) return fail("--seed needs a whole number, 0 or more");
             o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--size") {
+            if (!value(v) || !parseSize(v, o.size))
+                return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720");
         } else if (a == "--prefs") {
             if (!value(o.prefsPath)) return fail("--prefs needs a file path");
         } else if (a == "--set-pref") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@ struct RunOptions {
     std::string dumpStatePath;
     std::string screenshotPath;
     std::string audioOutPath;
+    // The screen's size in pixels, the same headless and in a window (1920 x 1080 unless given).
+    std::optional<glm::ivec2> size;
     bool help = false;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/ScriptActions.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -26,8 +27,10 @@ constexpr int pressFinger = 90;
 constexpr int dragFinger = 91;
 
 bool readPoint(const nlohmann::json& j, glm::vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
+    if (!j.is_array() || j.size() != 2) return false;
+    const auto x = engine::jsonFloat(j[0]), y = engine::jsonFloat(j[1]);
+    if (!x || !y) return false;
+    out = {*x, *y};
     return true;
 }
 
@@ -57,7 +60,9 @@ std::string touch(const nlohmann::json& a, app::ScriptContext& ctx) {
     if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer() || !t.contains("phase") ||
         !t["phase"].is_string())
         return "\"touch\" needs {\"id\": n, \"phase\": \"down\"|\"move\"|\"up\"|\"cancel\", \"pos\": [x, y]}";
-    const int id = t["id"].get<int>();
+    const auto touchId = engine::jsonInt(t["id"]);
+    if (!touchId) return "touch: \"id\" is a finger number";
+    const int id = *touchId;
     const std::string phase = t["phase"].get<std::string>();
     glm::vec2 pos(0.0f);
     if (phase != "cancel" && (!t.contains("pos") || !readPoint(t["pos"], pos)))
@@ -85,14 +90,15 @@ std::string drag(const nlohmann::json& a, app::ScriptContext& ctx) {
         return "\"drag\" needs {\"from\": [x, y], \"to\": [x, y], \"frames\": n}";
     int frames = 1;
     if (d.contains("frames")) {
-        if (!d["frames"].is_number_integer() || d["frames"].get<int>() < 1 || d["frames"].get<int>() > 100000)
-            return "drag: \"frames\" is a whole number of frames, 1 or more";
-        frames = d["frames"].get<int>();
+        const auto n = engine::jsonInt(d["frames"]);
+        if (!n || *n < 1 || *n > 100000) return "drag: \"frames\" is a whole number of frames, 1 or more";
+        frames = *n;
     }
     int id = dragFinger;
     if (d.contains("id")) {
-        if (!d["id"].is_number_integer()) return "drag: \"id\" is a finger number";
-        id = d["id"].get<int>();
+        const auto finger = engine::jsonInt(d["id"]);
+        if (!finger) return "drag: \"id\" is a finger number";
+        id = *finger;
     }
     // Down in the coming frame, then an even step of the way in each of the next frames, and up
     // where it ends in the last of them.
@@ -141,10 +147,10 @@ std::string mouse(const nlohmann::json& a, app::ScriptContext& ctx) {
     }
     if (m.contains("button") != m.contains("down")) return "mouse: \"button\" and \"down\" go together";
     if (m.contains("button")) {
-        if (!m["button"].is_number_integer() || m["button"].get<int>() < 0 || m["button"].get<int>() > 31 ||
-            !m["down"].is_boolean())
+        const auto button = engine::jsonInt(m["button"]);
+        if (!button || *button < 0 || *button > 31 || !m["down"].is_boolean())
             return "mouse: \"button\" is 0 (left), 1 (right) or 2 (middle), \"down\" true or false";
-        input->postMouseButton(m["button"].get<int>(), m["down"].get<bool>());
+        input->postMouseButton(*button, m["down"].get<bool>());
     }
     return {};
 }

@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 
-#include "app/ScriptActions.h"
 #include "app/StateDump.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/audio/AudioDevice.h"
@@ -15,7 +14,6 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/Display.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/settings/Settings.h"
 
 namespace app {
 
@@ -41,155 +39,209 @@ bool writeFile(const std::string& path, const std::string& text, engine::Log& lo
     return true;
 }
 
-// The number of frames a run lasts: as asked, or 600 headless, or until the window closes.
-long frameBudget(const RunOptions& o, bool window) {
+// The number of frames a run lasts: as asked, or 600 headless, or until the window closes. Seconds
+// are frames of 1/60 s where frames are fixed; a real-time window counts them on the clock instead.
+long frameBudget(const RunOptions& o, bool window, bool realTime) {
     if (o.frames) return *o.frames;
-    if (o.seconds) return static_cast<long>(std::ceil(*o.seconds / kHeadlessFrame - 1e-9));
+    if (o.seconds && !realTime) return static_cast<long>(std::ceil(*o.seconds / kHeadlessFrame - 1e-9));
     return window ? -1 : 600;
+}
+
+double secondsSince(unsigned long long counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 } // namespace
 
-int run(const RunOptions& options) {
-    engine::Log log;
-    log.echoToConsole(true);
-    engine::Settings settings(log);
-    settings.open(options.prefsPath.empty() ? defaultPrefsPath() : options.prefsPath);
-    for (auto& [key, value] : options.setPrefs)
-        settings.setInt(key, value);
+Runner::Runner(const RunOptions& options) : options_(options), settings_(log_), context_(log_, settings_) {
+    log_.echoToConsole(true);
+}
 
-    engine::Context context(log, settings);
-    context.setSeed(options.seed);
-    auto* input = context.set(std::make_unique<engine::Input>());
+Runner::~Runner() = default;
+
+int Runner::run() {
+    openSettings();
+    makeServices();
+    if (!loadScript() || !openDisplay() || !loadScene()) return 1;
+    playFrames();
+    finish();
+    return exitCode_;
+}
+
+void Runner::openSettings() {
+    settings_.open(options_.prefsPath.empty() ? defaultPrefsPath() : options_.prefsPath);
+    for (auto& [key, value] : options_.setPrefs)
+        settings_.setInt(key, value);
+}
+
+void Runner::makeServices() {
+    context_.setSeed(options_.seed);
+    input_ = context_.set(std::make_unique<engine::Input>());
     // The desktop and the tests use the local ad service; a phone build puts its network's here.
-    auto* ads = context.set<engine::AdService>(
-        std::unique_ptr<engine::AdService>(engine::LocalAdService::create(context)));
+    ads_ = context_.set<engine::AdService>(
+        std::unique_ptr<engine::AdService>(engine::LocalAdService::create(context_)));
     // A recorded run mixes on the game's clock into the file instead of playing aloud.
-    engine::AudioDevice* recorder = nullptr;
-    if (!options.audioOutPath.empty()) {
-        recorder = context.set(engine::AudioDevice::createSilent());
-        recorder->startRecording();
+    if (!options_.audioOutPath.empty()) {
+        audioRecorder_ = context_.set(engine::AudioDevice::createSilent());
+        audioRecorder_->startRecording();
     }
     // Last in, so the scene leaves first, while the services it uses are still there.
-    auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
+    scenes_ = context_.set(std::make_unique<engine::SceneManager>(context_));
+}
 
-    std::unique_ptr<engine::Display> display;
-    bool wantDisplay = !options.headless || !options.screenshotPath.empty();
+bool Runner::openDisplay() {
+    const glm::ivec2 size = options_.size.value_or(engine::Input::defaultScreenSize);
+    // Pictures, at the end or from the script, need drawing even in a headless run.
+    const bool pictures = !options_.screenshotPath.empty() || script_.uses("screenshot");
+    const bool wantDisplay = !options_.headless || pictures;
     if (wantDisplay) {
         std::string why;
         engine::DisplayOptions displayOptions;
         // Phones keep a frame cap of 30 or 60 in the stored settings; the desktop relies on vsync.
-        int cap = settings.getInt("frameCap", 0);
+        int cap = settings_.getInt("frameCap", 0);
         displayOptions.frameCap = (cap == 30 || cap == 60) ? cap : 0;
-        display = engine::Display::open(displayOptions, &why);
-        if (!display && !options.screenshotPath.empty()) {
+        displayOptions.width = size.x;
+        displayOptions.height = size.y;
+        // Only a window left to its default size shrinks to the screen: a size asked for is kept.
+        displayOptions.fitScreen = !options_.size && !options_.headless && !pictures;
+        display_ = engine::Display::open(displayOptions, &why);
+        if (!display_ && pictures) {
             // A picture needs no screen: without one, it is drawn offscreen.
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             std::string offscreenWhy;
-            display = engine::Display::open(displayOptions, &offscreenWhy);
-            if (!display) {
-                std::fprintf(stderr, "gripline: cannot draw the screenshot %s (%s; offscreen: %s)\n",
-                             options.screenshotPath.c_str(), why.c_str(), offscreenWhy.c_str());
-                return 1;
+            display_ = engine::Display::open(displayOptions, &offscreenWhy);
+            if (!display_) {
+                std::fprintf(stderr, "gripline: cannot draw the screenshots (%s; offscreen: %s)\n",
+                             why.c_str(), offscreenWhy.c_str());
+                return false;
             }
             std::fprintf(stderr, "gripline: no display (%s); drawing offscreen\n", why.c_str());
         }
-        if (!display) std::fprintf(stderr, "gripline: no display (%s); running headless\n", why.c_str());
+        if (!display_) std::fprintf(stderr, "gripline: no display (%s); running headless\n", why.c_str());
     }
-    bool window = display && !options.headless;
-    context.setHasDisplay(display != nullptr);
-    if (display) {
-        input->setScreenSize(display->size());
+    window_ = display_ && !options_.headless;
+    context_.setHasDisplay(display_ != nullptr);
+    input_->setScreenSize(size);
+    if (display_) {
+        input_->setScreenSize(display_->size());
         // The play scene is made for fingers: on the desktop the mouse is the first finger.
-        if (window) input->setMouseAsTouch(true);
-        if (!options.screenshotPath.empty()) display->setKeepLastFrame(true);
+        if (window_) input_->setMouseAsTouch(true);
+        if (window_ && display_->size() != size)
+            std::fprintf(stderr, "gripline: the window is %dx%d to fit the screen (--size WxH sets it)\n",
+                         display_->size().x, display_->size().y);
+        if (pictures) display_->setKeepLastFrame(true);
     }
-    engine::SdlInput sdlInput(*input);
+    sdlInput_ = std::make_unique<engine::SdlInput>(*input_);
+    // A run that takes pictures is reproducible: fixed frames, as headless.
+    realTime_ = window_ && !pictures;
+    return true;
+}
 
-    Script script;
-    if (!options.scriptPath.empty()) {
-        if (auto e = script.load(options.scriptPath); !e.empty()) {
-            std::fprintf(stderr, "gripline: %s\n", e.c_str());
-            return 1;
-        }
+bool Runner::loadScript() {
+    if (options_.scriptPath.empty()) return true;
+    if (auto e = script_.load(options_.scriptPath); !e.empty()) {
+        std::fprintf(stderr, "gripline: %s\n", e.c_str());
+        return false;
     }
+    return true;
+}
 
+bool Runner::loadScene() {
     engine::LoadIssues issues;
-    if (!scenes->loadNow(options.scene, issues)) {
-        for (auto& e : issues.errors)
-            std::fprintf(stderr, "%s\n", e.c_str());
-        return 1;
-    }
+    if (scenes_->loadNow(options_.scene, issues)) return true;
+    for (auto& e : issues.errors)
+        std::fprintf(stderr, "%s\n", e.c_str());
+    return false;
+}
 
-    // A run that ends in a screenshot is a reproducible picture: fixed frames, as headless.
-    const bool realTime = window && options.screenshotPath.empty();
-    ScriptContext scriptContext{context, *scenes};
-    long budget = frameBudget(options, window);
-    Uint64 last = SDL_GetPerformanceCounter();
-    int exitCode = 0;
-    long framesRun = 0;
+void Runner::playFrames() {
+    const long budget = frameBudget(options_, window_, realTime_);
+    const std::optional<double> wallSeconds = realTime_ ? options_.seconds : std::nullopt;
+    const unsigned long long start = SDL_GetPerformanceCounter();
+    lastCounter_ = start;
     for (long frame = 1; budget < 0 || frame <= budget; ++frame) {
-        double dt = kHeadlessFrame;
-        if (window) {
-            SDL_Event e;
-            bool quit = false;
-            while (display->pollEvent(e)) {
-                if (e.type == SDL_QUIT) quit = true;
-                // While an advertisement covers the game, a press closes it and reaches nothing else.
-                if (ads->isShowing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
-                    if (auto* local = dynamic_cast<engine::LocalAdService*>(ads)) local->click();
-                    continue;
-                }
-                sdlInput.handleEvent(e);
-            }
-            if (quit) break;
-            Uint64 now = SDL_GetPerformanceCounter();
-            // A stall (a breakpoint, a dragged window) plays as one tenth of a second, not a leap.
-            if (realTime)
-                dt = std::min(0.1, static_cast<double>(now - last) /
-                                       static_cast<double>(SDL_GetPerformanceFrequency()));
-            last = now;
-            input->setScreenSize(display->size());
-        }
-        engine::Scene* scene = scenes->current();
-        if (auto e = script.runDue(frame, scene->time() + dt, scriptContext); !e.empty()) {
-            log.error(e);
-            exitCode = 1;
-            break;
-        }
-        input->beginFrame();
-        ads->tick(dt);
-        // The game stands still behind an advertisement: its clock does not move.
-        scenes->frame(ads->isShowing() ? 0.0 : dt, display != nullptr);
-        if (display) display->swap();
-        framesRun = frame;
+        if (wallSeconds && secondsSince(start) >= *wallSeconds) break;
+        if (window_ && !pollWindow()) break;
+        if (!stepFrame(frame, frameLength())) break;
+        framesRun_ = frame;
     }
-
+    if (window_) {
+        const double spent = secondsSince(start);
+        std::fprintf(stderr, "gripline: %ld frames in %.1f s, %.1f frames a second\n", framesRun_, spent,
+                     spent > 0 ? static_cast<double>(framesRun_) / spent : 0.0);
+    }
     // An action the run never reached is most likely a typo in its frame or time.
-    if (exitCode == 0)
-        for (auto& a : script.notRun())
-            log.warning("gripline: warning: script " + a + " did not run: the run ended after frame " +
-                        std::to_string(framesRun));
+    if (exitCode_ == 0)
+        for (auto& a : script_.notRun())
+            log_.warning("gripline: warning: script " + a + " did not run: the run ended after frame " +
+                         std::to_string(framesRun_));
+}
 
-    if (!options.dumpStatePath.empty() && scenes->current())
-        if (!writeFile(options.dumpStatePath, dumpState(*scenes->current(), settings).dump(2) + "\n", log))
-            exitCode = 1;
-    if (!options.screenshotPath.empty() && display) {
+bool Runner::pollWindow() {
+    SDL_Event e;
+    bool quit = false;
+    while (display_->pollEvent(e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        // While an advertisement covers the game, a press closes it and reaches nothing else.
+        if (ads_->isShowing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
+            ads_->click();
+            continue;
+        }
+        sdlInput_->handleEvent(e);
+    }
+    input_->setScreenSize(display_->size());
+    return !quit;
+}
+
+double Runner::frameLength() {
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const double wall =
+        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    // A stall (a breakpoint, a dragged window) plays as one tenth of a second, not a leap.
+    return realTime_ ? std::min(0.1, wall) : kHeadlessFrame;
+}
+
+bool Runner::stepFrame(long frame, double dt) {
+    ScriptContext scriptContext{context_, *scenes_, framesRun_};
+    if (auto e = script_.runDue(frame, scenes_->current()->time() + dt, scriptContext); !e.empty()) {
+        log_.error(e);
+        exitCode_ = 1;
+        return false;
+    }
+    input_->beginFrame();
+    ads_->tick(dt);
+    // The game stands still behind an advertisement: its clock does not move.
+    scenes_->frame(ads_->isShowing() ? 0.0 : dt, display_ != nullptr);
+    if (display_) display_->swap();
+    return true;
+}
+
+void Runner::finish() {
+    if (!options_.dumpStatePath.empty() && scenes_->current())
+        if (!writeFile(options_.dumpStatePath, dumpState(*scenes_->current(), settings_).dump(2) + "\n",
+                       log_))
+            exitCode_ = 1;
+    if (!options_.screenshotPath.empty() && display_) {
         std::string why;
-        if (!display->screenshot(options.screenshotPath, &why)) {
-            log.error("screenshot failed: " + why);
-            exitCode = 1;
+        if (!display_->screenshot(options_.screenshotPath, &why)) {
+            log_.error("screenshot failed: " + why);
+            exitCode_ = 1;
         }
     }
-    if (recorder) {
+    if (audioRecorder_) {
         std::string why;
-        if (!recorder->writeRecording(options.audioOutPath, &why)) {
-            log.error("audio out failed: " + why);
-            exitCode = 1;
+        if (!audioRecorder_->writeRecording(options_.audioOutPath, &why)) {
+            log_.error("audio out failed: " + why);
+            exitCode_ = 1;
         }
     }
-    settings.flush();
-    return exitCode;
+    settings_.flush();
+}
+
+int run(const RunOptions& options) {
+    return Runner(options).run();
 }
 
 int runMain(int argc, char** argv) {

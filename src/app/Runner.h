@@ -1,9 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ScriptActions.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Context.h"
+#include "platform/settings/Settings.h"
+
+namespace engine {
+class AdService;
+class AudioDevice;
+class Display;
+class Input;
+class SceneManager;
+class SdlInput;
+} // namespace engine
 
 namespace app {
 
@@ -12,5 +26,48 @@ namespace app {
 // Exit codes: 0 success, 1 a scene or script error, 2 bad arguments.
 int runMain(int argc, char** argv);
 int run(const RunOptions& options);
+
+// One run of the program, in the order its stages happen: the stored settings, the services, the
+// display, the script, the scene, the frames, and what is written at the end.
+class Runner {
+public:
+    explicit Runner(const RunOptions& options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    int run();
+
+private:
+    void openSettings();
+    void makeServices();
+    bool openDisplay();
+    bool loadScript();
+    bool loadScene();
+    void playFrames();
+    // Takes the window's events; false when the player closed it.
+    bool pollWindow();
+    // The length of the coming frame: fixed, or the wall-clock time since the last one.
+    double frameLength();
+    bool stepFrame(long frame, double dt);
+    void finish();
+
+    const RunOptions& options_;
+    engine::Log log_;
+    engine::Settings settings_;
+    engine::Context context_;
+    engine::Input* input_ = nullptr;
+    engine::AdService* ads_ = nullptr;
+    engine::AudioDevice* audioRecorder_ = nullptr;
+    engine::SceneManager* scenes_ = nullptr;
+    std::unique_ptr<engine::Display> display_;
+    std::unique_ptr<engine::SdlInput> sdlInput_;
+    Script script_;
+    bool window_ = false;
+    bool realTime_ = false;
+    unsigned long long lastCounter_ = 0;
+    long framesRun_ = 0;
+    int exitCode_ = 0;
+};
 
 } // namespace app

@@ -5,8 +5,10 @@
 #include <map>
 #include <sstream>
 
-#include "platform/ads/LocalAdService.h"
+#include "platform/ads/AdService.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
+#include "platform/render/Display.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -89,14 +91,22 @@ std::string targetOf(const nlohmann::json& a, const char* key, ScriptContext& ct
 
 engine::Value argFrom(const nlohmann::json& j, engine::Scene& scene) {
     if (j.is_boolean()) return engine::Value(j.get<bool>());
-    if (j.is_number_integer()) return engine::Value(j.get<int>());
-    if (j.is_number()) return engine::Value(j.get<float>());
+    if (auto i = engine::jsonInt(j)) return engine::Value(*i);
+    if (auto f = engine::jsonFloat(j)) return engine::Value(*f);
+    if (j.is_number()) return {}; // beyond what the game's numbers hold
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if (!s.empty() && s.front() == '/')
             if (engine::Object* o = scene.find(s)) return engine::Value(o);
         return engine::Value(s);
     }
+    return {};
+}
+
+// A picture goes to the file named, as a plain path: nothing in it is run or expanded.
+std::string checkScreenshot(const nlohmann::json& a) {
+    if (!a["screenshot"].is_string() || a["screenshot"].get<std::string>().empty())
+        return "\"screenshot\" needs the path of the PNG file to write";
     return {};
 }
 
@@ -144,11 +154,25 @@ const bool builtins = [] {
     });
     ScriptActions::add("ad", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
         if (a["ad"] != "click") return "\"ad\" takes \"click\" (a press on the advertisement panel)";
-        auto* local = dynamic_cast<engine::LocalAdService*>(ctx.context.get<engine::AdService>());
-        if (!local) return "no local ad service to click";
-        local->click();
+        auto* ads = ctx.context.get<engine::AdService>();
+        if (!ads) return "no ad service to click";
+        ads->click();
         return {};
     });
+    ScriptActions::add(
+        "screenshot",
+        [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+            if (auto e = checkScreenshot(a); !e.empty()) return e;
+            engine::Display* display = engine::Display::current();
+            if (!display) return "this run draws nothing to take a picture of";
+            if (ctx.framesDone < 1)
+                return "nothing is drawn before the first frame (give \"frame\": 2 or later)";
+            const std::string path = a["screenshot"].get<std::string>();
+            std::string why;
+            if (!display->screenshot(path, &why)) return "cannot write " + path + ": " + why;
+            return {};
+        },
+        checkScreenshot);
     ScriptActions::add(
         "load",
         [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
@@ -230,6 +254,10 @@ std::string Script::parse(const nlohmann::json& doc) {
     std::stable_sort(byFrame_.begin(), byFrame_.end(), byFrame);
     std::stable_sort(byTime_.begin(), byTime_.end(), byTime);
     return {};
+}
+
+bool Script::uses(const std::string& key) const {
+    return std::any_of(actions_.begin(), actions_.end(), [&](const Action& a) { return a.key == key; });
 }
 
 std::string Script::load(const std::string& path) {

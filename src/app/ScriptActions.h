@@ -15,6 +15,8 @@ namespace app {
 struct ScriptContext {
     engine::Context& context;
     engine::SceneManager& scenes;
+    // Frames the run has finished (and drawn, when it draws) before the actions now due.
+    long framesDone = 0;
 };
 
 // The kinds of timed action a --script may hold, by their key ("call", "set", "press", ...).
@@ -45,6 +47,8 @@ public:
     // Runs every action due before a frame; returns "" or the first failure. Actions are kept in
     // the order they fall due, so each is looked at once however long the script is.
     std::string runDue(long frame, double timeAtEndOfFrame, ScriptContext& ctx);
+    // Whether any action is of this kind ("screenshot": the run must draw).
+    bool uses(const std::string& key) const;
     bool done() const { return nextByFrame_ >= byFrame_.size() && nextByTime_ >= byTime_.size(); }
     // The actions that have not run, in words ("action 4 (log) at frame 900"), for the warning at
     // the end of a run that stopped before them.

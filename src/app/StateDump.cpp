@@ -17,6 +17,9 @@ nlohmann::json dumpState(engine::Scene& scene, const engine::Settings& settings)
             const engine::Transform& t = o.transform();
             glm::vec3 p = t.position();
             glm::vec3 r = t.eulerAngles();
+            glm::vec3 lp = t.localPosition();
+            glm::vec3 lr = t.localEulerAngles();
+            glm::vec3 s = t.localScale();
             nlohmann::json comps = nlohmann::json::array();
             for (auto& c : o.components()) {
                 const engine::TypeInfo& type = c->type();
@@ -33,6 +36,9 @@ nlohmann::json dumpState(engine::Scene& scene, const engine::Settings& settings)
                                {"tag", o.tag()},
                                {"position", {p.x, p.y, p.z}},
                                {"rotation", {r.x, r.y, r.z}},
+                               {"localPosition", {lp.x, lp.y, lp.z}},
+                               {"localRotation", {lr.x, lr.y, lr.z}},
+                               {"scale", {s.x, s.y, s.z}},
                                {"components", std::move(comps)}});
             return true;
         });

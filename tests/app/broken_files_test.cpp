@@ -4,6 +4,7 @@
 // here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -115,12 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    {"Animator.SetTrigger takes an argument of kind string, not a whole number"}},
         BrokenFile{"script-call-argument-not-taken.json", true, 1, {"SceneSwitch.Load takes no argument"}},
+        BrokenFile{"script-drag-beyond-the-screen.json",
+                   true,
+                   1,
+                   {"script action 0 (drag)", "needs {\"from\": [x, y]"}},
         BrokenFile{"script-action-past-the-end.json",
                    true,
                    0,
                    {"warning: script action 1 (log) at frame 900 did not run: the run ended after frame 3",
                     "warning: script action 2 (log) at 60 s did not run"}},
         BrokenFile{".", false, 1, {"tests/app/broken/.: cannot open the scene file: it is a folder"}},
-        BrokenFile{".", true, 1, {"cannot open the script tests/app/broken/.", "it is a folder"}}));
+        BrokenFile{".", true, 1, {"cannot open the script tests/app/broken/.", "it is a folder"}}),
+    // "3_prefab_cycle_json": the case's place in the table and its file.
+    [](const ::testing::TestParamInfo<BrokenFile>& info) {
+        std::string name = std::to_string(info.index) + "_" + info.param.file;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 } // namespace

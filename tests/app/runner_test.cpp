@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <link.h>
+#include <stb_image.h>
 #include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 #include "app/ScriptActions.h"
 #include "platform/render/Display.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
@@ -61,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{{"--seconds"}, "--seconds"}, ArgCase{{"--set-pref", "chapter"}, "--set-pref"},
                       ArgCase{{"--set-pref", "chapter=x"}, "--set-pref"}, ArgCase{{"--bogus"}, "--bogus"},
                       ArgCase{{"--frames", "2", "--seconds", "1"}, "together"},
-                      ArgCase{{"--scene"}, "--scene"}));
+                      ArgCase{{"--scene"}, "--scene"}, ArgCase{{"--size", "1280x720"}, ""},
+                      ArgCase{{"--size", "1280"}, "--size"}, ArgCase{{"--size", "0x720"}, "--size"},
+                      ArgCase{{"--size", "1280x-720"}, "--size"},
+                      ArgCase{{"--size", "99999x720"}, "--size"}));
 
 class Runner : public ::testing::Test {
 protected:
@@ -112,6 +117,55 @@ TEST_F(Runner, PlaysAScriptAndDumpsTheState) {
     EXPECT_EQ(dump["objects"][0]["components"][0]["fields"]["count"], 2);
     // The preset was stored on the device.
     EXPECT_TRUE(std::filesystem::exists(dir_ / "prefs.json"));
+}
+
+// A corner pinned to the top-right of the screen sits at the screen's size in the dump, since the
+// UI's world positions are screen pixels.
+TEST_F(Runner, OneScreenSizeUnlessToldAndThatOneWhenTold) {
+    const std::string scene =
+        write("ui.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": [1, 1],
+        "anchorMax": [1, 1], "pivot": [0.5, 0.5], "sizeDelta": [10, 10]}]}]}]})");
+    const std::pair<std::optional<glm::ivec2>, glm::vec2> cases[] = {{std::nullopt, {1920, 1080}},
+                                                                     {glm::ivec2(1280, 720), {1280, 720}}};
+    for (const auto& [size, corner] : cases) {
+        app::RunOptions o;
+        o.headless = true;
+        o.frames = 2;
+        o.size = size;
+        o.scene = scene;
+        o.prefsPath = (dir_ / "prefs.json").string();
+        o.dumpStatePath = (dir_ / "dump.json").string();
+        ASSERT_EQ(app::run(o), 0);
+        const auto dump = readJson("dump.json");
+        ASSERT_EQ(dump["objects"][1]["path"], "/Canvas/Corner");
+        EXPECT_FLOAT_EQ(dump["objects"][1]["position"][0].get<float>(), corner.x);
+        EXPECT_FLOAT_EQ(dump["objects"][1]["position"][1].get<float>(), corner.y);
+    }
+}
+
+TEST_F(Runner, TheDumpHoldsEachObjectsPlaceUnderItsParentAndItsScale) {
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.scene = write(
+        "s.json", R"({"objects": [{"name": "P", "transform": {"position": [10, 0, 0], "rotation": [0, 90, 0],
+      "scale": [2, 2, 2]}, "children": [{"name": "C", "transform": {"position": [1, 2, 3], "rotation": [0, 30, 0],
+      "scale": [0.5, 1, 3]}}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    o.dumpStatePath = (dir_ / "dump.json").string();
+    ASSERT_EQ(app::run(o), 0);
+    const auto child = readJson("dump.json")["objects"][1];
+    ASSERT_EQ(child["path"], "/P/C");
+    auto near = [](const nlohmann::json& v, glm::vec3 want) {
+        return glm::length(glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) - want) < 1e-4f;
+    };
+    EXPECT_TRUE(near(child["localPosition"], {1, 2, 3})) << child["localPosition"];
+    EXPECT_TRUE(near(child["localRotation"], {0, 30, 0})) << child["localRotation"];
+    EXPECT_TRUE(near(child["scale"], {0.5f, 1, 3})) << child["scale"];
+    // The world pose is the parent's turn and scale applied: (1, 2, 3) doubled, turned a quarter.
+    EXPECT_TRUE(near(child["position"], {16, 4, -2})) << child["position"];
+    EXPECT_TRUE(near(child["rotation"], {0, 120, 0})) << child["rotation"];
 }
 
 TEST_F(Runner, SceneAndScriptErrorsExitWithOne) {
@@ -202,5 +256,113 @@ TEST_F(Runner, AScreenshotWithoutADisplayIsDrawnOffscreen) {
     EXPECT_NE(err.find("drawing offscreen"), std::string::npos) << err;
     EXPECT_TRUE(std::filesystem::exists(dir_ / "shot.png"));
 }
+
+// The inspector's window opens at the top left, over a scene that is black sky everywhere: a key
+// in the script opens it as the keyboard's F1 does.
+TEST_F(Runner, AScriptedF1OpensTheInspector) {
+    if (!keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 4;
+    o.scene = write("s.json", R"({"render": {"fog": false, "skyColour": [0, 0, 0], "ambient": [0, 0, 0]},
+      "objects": [{"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    const auto topLeft = [&](const std::string& script) {
+        o.scriptPath = script.empty() ? std::string() : write("script.json", script);
+        o.screenshotPath = (dir_ / "shot.png").string();
+        EXPECT_EQ(app::run(o), 0);
+        std::string error;
+        auto shot = engine::Texture::loadPng(o.screenshotPath, &error);
+        EXPECT_TRUE(shot) << error;
+        if (!shot) return 0;
+        const unsigned char* p = shot->rgba.data() + (static_cast<std::size_t>(60) * shot->width + 60) * 4;
+        return p[0] + p[1] + p[2];
+    };
+    EXPECT_EQ(topLeft(""), 0) << "without the key the picture is black sky";
+    EXPECT_GT(topLeft(R"([{"frame": 2, "key": "F1"}])"), 30);
+    ::unsetenv("SDL_VIDEODRIVER");
+}
+
+} // namespace
+
+namespace {
+
+// The colour at the centre of a PNG the run wrote, as 0..255 channels.
+glm::ivec3 centreOf(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!pixels) return glm::ivec3(-1);
+    const unsigned char* p = pixels + (static_cast<std::size_t>(h / 2) * w + w / 2) * 3;
+    glm::ivec3 c(p[0], p[1], p[2]);
+    stbi_image_free(pixels);
+    return c;
+}
+
+TEST_F(Runner, AScriptTakesSeveralPicturesOfTheFramesBeforeThem) {
+    if (!keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 8;
+    o.size = glm::ivec2(64, 36);
+    o.scene = write("s.json", R"({"objects": [{"name": "Cam", "tag": "MainCamera",
+      "components": [{"type": "Camera", "clearColour": [1, 0, 0, 1]}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    const std::string red = (dir_ / "red.png").string(), blue = (dir_ / "blue $(touch x).png").string();
+    o.scriptPath = write("script.json", nlohmann::json::array({
+                                                                  {{"frame", 3}, {"screenshot", red}},
+                                                                  {{"frame", 4},
+                                                                   {"set", "/Cam"},
+                                                                   {"type", "Camera"},
+                                                                   {"field", "clearColour"},
+                                                                   {"value", {0, 0, 1, 1}}},
+                                                                  {{"frame", 6}, {"screenshot", blue}},
+                                                              })
+                                            .dump());
+    EXPECT_EQ(app::run(o), 0);
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(centreOf(red), glm::ivec3(255, 0, 0));
+    // The path is a file name as written, never handed to a shell.
+    EXPECT_EQ(centreOf(blue), glm::ivec3(0, 0, 255));
+    EXPECT_FALSE(std::filesystem::exists("x"));
+}
+
+struct BadShot {
+    const char* name;
+    nlohmann::json action;
+    std::string mentions;
+};
+
+class BadScreenshots : public Runner, public ::testing::WithParamInterface<BadShot> {};
+
+TEST_P(BadScreenshots, StopTheRunWithALineSayingWhy) {
+    if (!keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 4;
+    o.size = glm::ivec2(32, 32);
+    o.scene = write("s.json", R"({"objects": []})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    nlohmann::json action = GetParam().action;
+    if (action["screenshot"].is_string())
+        action["screenshot"] = (dir_ / action["screenshot"].get<std::string>()).string();
+    o.scriptPath = write("script.json", nlohmann::json::array({action}).dump());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::run(o), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(err.find(GetParam().mentions), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScreenshots,
+    ::testing::Values(BadShot{"NoPath", {{"frame", 2}, {"screenshot", 5}}, "needs the path of the PNG"},
+                      BadShot{"BeforeAnythingIsDrawn",
+                              {{"frame", 1}, {"screenshot", "a.png"}},
+                              "nothing is drawn before the first frame"},
+                      BadShot{"IntoAMissingFolder",
+                              {{"frame", 2}, {"screenshot", "no/such/folder/a.png"}},
+                              "cannot write"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ads/AdListeners.h"
+#include "platform/render/Overlay.h"
 
 namespace engine {
 
@@ -46,6 +50,16 @@ public:
     // Advances the service's own clock (wall time of the frame, not the scene's clock, which stands
     // still during a show) and delivers every outcome that is due.
     virtual void tick(double dt) = 0;
+
+    // The player pressed the screen while a show covers the game; the runner sends every press
+    // here then, none to the game. A network's SDK takes the presses on its own screen itself.
+    virtual void click() {}
+    // What each scene draws over everything while a show covers the game, or null for a service
+    // that puts up its own screen.
+    virtual std::unique_ptr<Overlay> makeOverlay() const { return nullptr; }
+    // A scene's "ads" block (already checked as it was read), applied when the scene has built
+    // and before its components are created; it holds for the rest of the run.
+    virtual void applySceneSettings(const nlohmann::json& /*block*/) {}
 };
 
 } // namespace engine

@@ -1,15 +1,15 @@
 #include "platform/ads/AdSystem.h"
 
-#include "platform/ads/LocalAdService.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/LocalAdSettings.h"
 #include "platform/render/Overlays.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
 
 namespace {
-// After the renderer (300), so the panel leaves the scene's overlays before the renderer goes.
 [[maybe_unused]] const bool adSystemRegistered = [] {
-    SceneSystem::registerFactory("ads", 400, [](Scene& scene) { return std::make_unique<AdSystem>(scene); });
+    SceneSystem::registerFactory("ads", [](Scene& scene) { return std::make_unique<AdSystem>(scene); });
     return true;
 }();
 } // namespace
@@ -27,17 +27,15 @@ void AdSystem::readSettings(const nlohmann::json& block, LoadIssues& issues) {
 }
 
 void AdSystem::onSceneBuilt() {
-    auto* local = dynamic_cast<LocalAdService*>(scene().context().get<AdService>());
-    if (!local || !block_) return;
-    std::vector<std::string> problems;
-    local->reconfigure(LocalAdSettings::fromJson(*block_, problems, local->settings()));
+    auto* ads = scene().context().get<AdService>();
+    if (ads && block_) ads->applySceneSettings(*block_);
 }
 
 void AdSystem::onSceneLoaded() {
-    auto* local = dynamic_cast<LocalAdService*>(scene().context().get<AdService>());
-    if (!local) return;
-    panel_ = std::make_unique<AdPanel>(*local);
-    Overlays::add(scene(), panel_.get());
+    auto* ads = scene().context().get<AdService>();
+    if (!ads) return;
+    panel_ = ads->makeOverlay();
+    if (panel_) Overlays::add(scene(), panel_.get());
 }
 
 } // namespace engine

@@ -3,16 +3,16 @@
 #include <memory>
 #include <optional>
 
-#include "platform/ads/AdPanel.h"
+#include "platform/render/Overlay.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace engine {
 
 // The advertising service's part in each scene: it reads the scene's "ads" block (settings of the
-// local service, applied before the scene's components are created, so an ad adapter initialising
-// at creation already meets them, and kept for the rest of the run) and puts the
-// local service's panel among the scene's overlays. A real network's service draws its own screen
-// and needs neither.
+// local service, handed to the service before the scene's components are created, so an ad
+// adapter initialising at creation already meets them, and kept for the rest of the run) and puts
+// the service's overlay, if it has one, among the scene's overlays. A real network's service draws
+// its own screen and ignores both.
 class AdSystem : public SceneSystem {
 public:
     explicit AdSystem(Scene& scene) : SceneSystem(scene) {}
@@ -25,7 +25,7 @@ public:
 
 private:
     std::optional<nlohmann::json> block_;
-    std::unique_ptr<AdPanel> panel_;
+    std::unique_ptr<Overlay> panel_;
 };
 
 } // namespace engine

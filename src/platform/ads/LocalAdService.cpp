@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "platform/ads/AdPanel.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/scene/Context.h"
 
@@ -185,6 +186,15 @@ void LocalAdService::show(const std::string& unitId, const AdShowOptions& /*opti
         if (auto* l = who.get()) l->onShowStart(unitId);
     });
     if (showingHandler_) showingHandler_(true);
+}
+
+std::unique_ptr<Overlay> LocalAdService::makeOverlay() const {
+    return std::make_unique<AdPanel>(*this);
+}
+
+void LocalAdService::applySceneSettings(const nlohmann::json& block) {
+    std::vector<std::string> problems;
+    reconfigure(LocalAdSettings::fromJson(block, problems, settings_));
 }
 
 void LocalAdService::click() {

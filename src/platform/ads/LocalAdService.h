@@ -37,7 +37,11 @@ public:
     void tick(double dt) override;
 
     // The player clicked the panel: the click is reported and the panel closes as skipped.
-    void click();
+    void click() override;
+    // The plain full-screen panel with the show's countdown.
+    std::unique_ptr<Overlay> makeOverlay() const override;
+    // The block's keys override the current settings (see reconfigure).
+    void applySceneSettings(const nlohmann::json& block) override;
 
     bool isLoaded(const std::string& unitId) const { return loaded_.count(unitId) > 0; }
     bool testMode() const { return testMode_; }

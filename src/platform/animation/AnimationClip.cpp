@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/JsonNumber.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace engine {
@@ -51,9 +52,10 @@ glm::quat fromEulerDegrees(glm::vec3 d) {
 }
 
 glm::vec3 readVec3(const nlohmann::json& v, const std::string& where) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        throw std::runtime_error(where + ": \"value\" must be three numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    std::optional<float> x, y, z;
+    if (v.is_array() && v.size() == 3) x = jsonFloat(v[0]), y = jsonFloat(v[1]), z = jsonFloat(v[2]);
+    if (!x || !y || !z) throw std::runtime_error(where + ": \"value\" must be three numbers");
+    return {*x, *y, *z};
 }
 
 template <class Key, class Convert>
@@ -63,12 +65,12 @@ std::vector<Key> readKeys(const nlohmann::json& list, const std::string& where, 
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string at = where + "[" + std::to_string(i) + "]";
         const auto& k = list[i];
-        if (!k.is_object() || !k.contains("time") || !k["time"].is_number() || !k.contains("value"))
+        if (!k.is_object() || !k.contains("time") || !jsonFloat(k["time"]) || !k.contains("value"))
             throw std::runtime_error(at + " must be {\"time\": seconds, \"value\": [x, y, z]}");
         for (auto it = k.begin(); it != k.end(); ++it)
             if (it.key() != "time" && it.key() != "value")
                 throw std::runtime_error(at + ": unknown field \"" + it.key() + "\"");
-        float time = k["time"].get<float>();
+        float time = *jsonFloat(k["time"]);
         if (time < 0.0f || (!keys.empty() && time <= keys.back().time))
             throw std::runtime_error(at + ": key times must be >= 0 and increasing");
         keys.push_back(Key{time, convert(readVec3(k["value"], at))});
@@ -95,11 +97,11 @@ std::vector<ClipEvent> readEvents(const nlohmann::json& list, float length) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string at = "events[" + std::to_string(i) + "]";
         const auto& e = list[i];
-        if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("method") ||
+        if (!e.is_object() || !e.contains("time") || !jsonFloat(e["time"]) || !e.contains("method") ||
             !e["method"].is_string() || e["method"].get<std::string>().empty())
             throw std::runtime_error(at + " must be {\"time\": seconds, \"method\": name}");
         ClipEvent event;
-        event.time = e["time"].get<float>();
+        event.time = *jsonFloat(e["time"]);
         event.method = e["method"].get<std::string>();
         if (event.time < 0.0f || event.time > length)
             throw std::runtime_error(at + ": the time must be within the clip (0 to " +
@@ -110,10 +112,10 @@ std::vector<ClipEvent> readEvents(const nlohmann::json& list, float length) {
             const auto& a = *it;
             if (a.is_boolean())
                 event.arg = Value(a.get<bool>());
-            else if (a.is_number_integer())
-                event.arg = Value(a.get<int>());
-            else if (a.is_number())
-                event.arg = Value(a.get<float>());
+            else if (auto i = jsonInt(a))
+                event.arg = Value(*i);
+            else if (auto f = jsonFloat(a); f && !a.is_number_integer())
+                event.arg = Value(*f);
             else if (a.is_string())
                 event.arg = Value(a.get<std::string>());
             else
@@ -198,9 +200,9 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
         }
         clip->length = lastKey;
         if (data.contains("length")) {
-            if (!data["length"].is_number() || data["length"].get<float>() <= 0.0f)
+            if (!jsonFloat(data["length"]) || *jsonFloat(data["length"]) <= 0.0f)
                 throw std::runtime_error("\"length\" must be a number of seconds > 0");
-            clip->length = data["length"].get<float>();
+            clip->length = *jsonFloat(data["length"]);
         }
         if (clip->length <= 0.0f)
             throw std::runtime_error("the clip has no length (give \"length\" or keys after 0)");

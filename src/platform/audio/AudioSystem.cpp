@@ -13,8 +13,7 @@ namespace engine {
 
 namespace {
 [[maybe_unused]] const bool audioSystemRegistered = [] {
-    SceneSystem::registerFactory("audio", 60,
-                                 [](Scene& scene) { return std::make_unique<AudioSystem>(scene); });
+    SceneSystem::registerFactory("audio", [](Scene& scene) { return std::make_unique<AudioSystem>(scene); });
     return true;
 }();
 } // namespace

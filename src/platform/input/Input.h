@@ -38,7 +38,9 @@ struct PointerEvent {
 class Input {
 public:
     static constexpr int mousePointerId = -1;
-    static constexpr glm::ivec2 headlessScreenSize{1920, 1080};
+    // The screen the game's canvases are made for, and the one a run has unless told otherwise, with
+    // a window or without: a scripted drag means the same pixels in both.
+    static constexpr glm::ivec2 defaultScreenSize{1920, 1080};
 
     Input();
 
@@ -148,7 +150,7 @@ private:
     float mouseAxisScale_ = 0.1f;
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     std::optional<glm::vec2> joystickOverride_;
-    glm::ivec2 screenSize_ = headlessScreenSize;
+    glm::ivec2 screenSize_ = defaultScreenSize;
     bool mouseAsTouch_ = false;
     bool focusLost_ = false;
     std::uint64_t frame_ = 0;

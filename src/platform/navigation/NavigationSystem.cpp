@@ -1,5 +1,6 @@
 #include "platform/navigation/NavigationSystem.h"
 
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -19,7 +20,7 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    SceneSystem::registerFactory("navigation", 150,
+    SceneSystem::registerFactory("navigation",
                                  [](Scene& scene) { return std::make_unique<NavigationSystem>(scene); });
     return true;
 }();
@@ -66,13 +67,13 @@ void NavigationSystem::readSettings(const nlohmann::json& block, LoadIssues& iss
         auto number = std::find_if(std::begin(numbers), std::end(numbers),
                                    [&](const Number& n) { return key == n.key; });
         if (number != std::end(numbers)) {
-            if (it->is_number() && std::isfinite(it->get<float>()) && it->get<float>() >= number->min)
-                *number->target = it->get<float>();
+            if (auto v = jsonFloat(*it); v && *v >= number->min)
+                *number->target = *v;
             else
                 issues.add(where, "expected a number of at least " + std::to_string(number->min));
         } else if (key == "maxAgents") {
-            if (it->is_number_integer() && it->get<int>() > 0 && it->get<int>() <= 1024)
-                maxAgents_ = it->get<int>();
+            if (auto n = jsonInt(*it); n && *n > 0 && *n <= 1024)
+                maxAgents_ = *n;
             else
                 issues.add(where, "expected a whole number from 1 to 1024");
         } else if (key == "walkableLayers") {

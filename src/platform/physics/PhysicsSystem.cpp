@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -13,7 +14,7 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    SceneSystem::registerFactory("physics", 100,
+    SceneSystem::registerFactory("physics",
                                  [](Scene& scene) { return std::make_unique<PhysicsSystem>(scene); });
     return true;
 }();
@@ -21,8 +22,9 @@ namespace {
 bool readVec3(const nlohmann::json& j, glm::vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        auto v = jsonFloat(j[i]);
+        if (!v) return false;
+        out[i] = *v;
     }
     return true;
 }
@@ -63,8 +65,8 @@ void PhysicsSystem::readSettings(const nlohmann::json& block, LoadIssues& issues
     }
     if (block.contains("fixedTimestep")) {
         const auto& j = block["fixedTimestep"];
-        if (j.is_number() && j.get<double>() > 0.0001 && std::isfinite(j.get<double>()))
-            scene().setFixedDeltaTime(j.get<float>());
+        if (auto step = jsonFloat(j); step && *step > 0.0001f)
+            scene().setFixedDeltaTime(*step);
         else
             issues.add("physics.fixedTimestep", "expected a step length in seconds above 0.0001");
     }
@@ -76,8 +78,8 @@ void PhysicsSystem::readSettings(const nlohmann::json& block, LoadIssues& issues
     }
     if (block.contains("contactOffset")) {
         const auto& j = block["contactOffset"];
-        if (j.is_number() && j.get<float>() >= 0.0f)
-            world_.setContactOffset(j.get<float>());
+        if (auto offset = jsonFloat(j); offset && *offset >= 0.0f)
+            world_.setContactOffset(*offset);
         else
             issues.add("physics.contactOffset", "expected a distance of 0 or more");
     }

@@ -23,6 +23,8 @@ void setError(std::string* error, const std::string& what) {
 
 } // namespace
 
+Display::Display() = default;
+
 Display* Display::current() {
     return liveDisplay();
 }
@@ -50,9 +52,21 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+    int width = options.width, height = options.height;
+    SDL_Rect usable;
+    // An offscreen driver has no screen to fit: its window is always the size asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool realScreen = driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+    if (options.fitScreen && realScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0 && (width > usable.w || height > usable.h)) {
+        const double scale =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        width = std::max(1, static_cast<int>(width * scale));
+        height = std::max(1, static_cast<int>(height * scale));
+    }
     std::unique_ptr<Display> display(new Display());
     display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                        width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (display->window_ == nullptr) {
         setError(error, "cannot open a window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -80,12 +94,10 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
 }
 
 Display::~Display() {
-    if (liveDisplay() == this) {
-        // The inspector's SDL state and the GL programs go with the window and the context.
-        ImGuiLayer::shutdown();
-        GlRenderer::shutdown();
-        liveDisplay() = nullptr;
-    }
+    // ImGui and the GL programs go first, while the context is still current.
+    imgui_.reset();
+    renderer_.reset();
+    if (liveDisplay() == this) liveDisplay() = nullptr;
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -93,27 +105,21 @@ Display::~Display() {
 
 bool Display::pollEvent(SDL_Event& e) {
     while (SDL_PollEvent(&e) != 0) {
-        // A copy, so a filter may add or remove filters while it runs.
-        const auto filters = filters_;
-        bool taken = false;
-        for (const auto& [id, filter] : filters)
-            if (filter(e)) {
-                taken = true;
-                break;
-            }
-        if (!taken) return true;
+        const bool f1 = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F1;
+        if (inspectorOpen_ && !f1 && imgui().handleEvent(e)) continue;
+        return true;
     }
     return false;
 }
 
-int Display::addEventFilter(EventFilter filter) {
-    const int id = nextFilterId_++;
-    filters_.emplace_back(id, std::move(filter));
-    return id;
+GlRenderer& Display::renderer() {
+    if (!renderer_) renderer_.reset(new GlRenderer());
+    return *renderer_;
 }
 
-void Display::removeEventFilter(int id) {
-    std::erase_if(filters_, [id](const auto& entry) { return entry.first == id; });
+ImGuiLayer& Display::imgui() {
+    if (!imgui_) imgui_.reset(new ImGuiLayer(*this));
+    return *imgui_;
 }
 
 void Display::swap() {

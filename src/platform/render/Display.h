@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,9 @@
 
 namespace engine {
 
+class GlRenderer;
+class ImGuiLayer;
+
 struct DisplayOptions {
     int width = 1280, height = 720;
     std::string title = "Gripline";
@@ -17,10 +19,14 @@ struct DisplayOptions {
     // Frames per second (30 or 60 on phones); 0 = no cap beyond vsync, or 60 where vsync was
     // asked for but the driver has none.
     int frameCap = 0;
+    // Shrinks the window, keeping its shape, where the screen's free area is smaller than asked.
+    bool fitScreen = false;
 };
 
-// The SDL2 window and its OpenGL ES 3.0 context. Works in a desktop window, under Xvfb and with
-// SDL_VIDEODRIVER=offscreen (EGL on Mesa). Only one Display exists at a time; headless runs make none.
+// The SDL2 window and its OpenGL ES 3.0 context, and what lives as long as they do: the GL
+// programs and buffers, Dear ImGui, and whether the debug inspector is open. Works in a desktop
+// window, under Xvfb and with SDL_VIDEODRIVER=offscreen (EGL on Mesa). Only one Display exists at
+// a time; headless runs make none.
 class Display {
 public:
     static std::unique_ptr<Display> open(const DisplayOptions& options, std::string* error);
@@ -34,13 +40,17 @@ public:
     // one context are worthless under the next; meshes and textures re-upload when it changes.
     static unsigned generation();
 
-    // The next event that no filter took. Filters see every event first, in the order added; one
-    // that returns true keeps it from the game (the debug inspector takes F1 and, while open, the
-    // clicks and keys it uses).
+    // The next event for the game. While the inspector is open its panel takes the clicks and keys
+    // it uses first; F1 always reaches the game's input, which opens and closes the inspector.
     bool pollEvent(SDL_Event& e);
-    using EventFilter = std::function<bool(const SDL_Event&)>;
-    int addEventFilter(EventFilter filter);
-    void removeEventFilter(int id);
+    // The GL ES programs and buffers of this display's context, made on first use.
+    GlRenderer& renderer();
+    // Dear ImGui on this display's window, made on first use.
+    ImGuiLayer& imgui();
+    // The debug inspector, open or closed for every scene this display shows, so it stays open
+    // across scene loads.
+    bool inspectorOpen() const { return inspectorOpen_; }
+    void setInspectorOpen(bool open) { inspectorOpen_ = open; }
     // Presents the frame and, with a frame cap, waits out the rest of the frame's time.
     void swap();
     glm::ivec2 size() const;
@@ -55,7 +65,7 @@ public:
     void* glContext() const { return context_; }
 
 private:
-    Display() = default;
+    Display();
     void copyFrame();
 
     SDL_Window* window_ = nullptr;
@@ -66,8 +76,9 @@ private:
     unsigned long long lastSwapTicks_ = 0;
     glm::ivec2 lastFrameSize_{0, 0};
     std::vector<unsigned char> lastFrame_;
-    std::vector<std::pair<int, EventFilter>> filters_;
-    int nextFilterId_ = 1;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<ImGuiLayer> imgui_;
+    bool inspectorOpen_ = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/render/GlDraw2D.h"
 
+#include "platform/render/Display.h"
 #include "platform/render/Font.h"
 #include "platform/render/GlRenderer.h"
 
@@ -36,9 +37,8 @@ glm::vec2 GlDraw2D::measureText(std::string_view utf8, float pixelHeight) const 
 }
 
 void GlDraw2D::flush() {
-    if (!batch_.empty() && GlRenderer::available()) {
-        GlRenderer::current().draw2D(batch_.data(), batch_.size(), batchTexture_, screen_);
-    }
+    if (Display* display = Display::current(); display != nullptr && !batch_.empty())
+        display->renderer().draw2D(batch_.data(), batch_.size(), batchTexture_, screen_);
     batch_.clear();
 }
 

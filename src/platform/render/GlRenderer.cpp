@@ -290,28 +290,9 @@ unsigned link(const std::string& vertexSource, const std::string& fragmentSource
     return program;
 }
 
-std::unique_ptr<GlRenderer>& slot() {
-    static std::unique_ptr<GlRenderer> renderer;
-    return renderer;
-}
-
 } // namespace
 
-bool GlRenderer::available() {
-    return Display::current() != nullptr;
-}
-
-GlRenderer& GlRenderer::current() {
-    auto& renderer = slot();
-    if (!renderer || renderer->generation_ != Display::generation()) renderer.reset(new GlRenderer());
-    return *renderer;
-}
-
-void GlRenderer::shutdown() {
-    slot().reset();
-}
-
-GlRenderer::GlRenderer() : generation_(Display::generation()) {
+GlRenderer::GlRenderer() {
     litProgram_ = link(kLitVertex, kLitFragment);
     const auto at = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
     lit_ = {at("uViewProj"),   at("uEye"),           at("uSunDir"),     at("uSunColour"),
@@ -394,8 +375,8 @@ GlRenderer::GlRenderer() : generation_(Display::generation()) {
     endShadowMap();
 }
 
+// The display deletes it while its context is still current.
 GlRenderer::~GlRenderer() {
-    if (generation_ != Display::generation()) return;
     for (unsigned program : {litProgram_, flatProgram_, uiProgram_, skyProgram_, depthProgram_})
         glDeleteProgram(program);
     glDeleteVertexArrays(1, &streamVao_);

@@ -51,14 +51,10 @@ struct MeshInstance {
     glm::vec3 boxScale; // the object's scale over the texture's tile size, for box mapping
 };
 
-// The GL ES 3.0 programs and buffers of the current display. Everything here needs a Display; ask
-// available() first. Made lazily, remade when a new display (a new context) is opened.
+// The GL ES 3.0 programs and buffers of one display's context: Display::renderer() makes it on
+// first use, and it goes with the display.
 class GlRenderer {
 public:
-    static bool available();
-    static GlRenderer& current();
-    // Called by the display as it closes, while its context is still current.
-    static void shutdown();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -84,11 +80,11 @@ public:
     void draw2D(const Vertex2D* vertices, std::size_t count, const Texture* texture, glm::ivec2 screen);
 
 private:
+    friend class Display;
     GlRenderer();
     unsigned textureFor(const Texture* texture);
     void uploadInstances(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
 
-    unsigned generation_ = 0;
     unsigned litProgram_ = 0, flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
     struct LitUniforms {
         int viewProj = -1, eye = -1, sunDir = -1, sunColour = -1, skyAmbient = -1, groundAmbient = -1,

@@ -14,40 +14,20 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<ImGuiLayer>& slot() {
-    static std::unique_ptr<ImGuiLayer> layer;
-    return layer;
-}
-
 glm::vec4 unpackColour(ImU32 c) {
     return glm::vec4(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, (c >> 24) & 0xFF) / 255.0f;
 }
 
 } // namespace
 
-ImGuiLayer* ImGuiLayer::current() {
-    if (Display::current() == nullptr) return nullptr;
-    auto& layer = slot();
-    if (!layer || layer->generation_ != Display::generation()) {
-        layer.reset();
-        layer.reset(new ImGuiLayer());
-    }
-    return layer.get();
-}
-
-void ImGuiLayer::shutdown() {
-    slot().reset();
-}
-
-ImGuiLayer::ImGuiLayer() : generation_(Display::generation()) {
+ImGuiLayer::ImGuiLayer(Display& display) {
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // no imgui.ini dropped into the working folder
     ImGui::StyleColorsDark();
-    Display* display = Display::current();
-    ImGui_ImplSDL2_InitForOpenGL(display->window(), display->glContext());
+    ImGui_ImplSDL2_InitForOpenGL(display.window(), display.glContext());
 
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;

@@ -8,16 +8,14 @@ struct ImGuiContext;
 
 namespace engine {
 
+class Display;
 class GlDraw2D;
 
-// Dear ImGui on the current display: its context, the SDL2 platform backend for input, and
+// Dear ImGui on one display: its context, the SDL2 platform backend for the window's events, and
 // drawing through the engine's own GL ES 2D path (the desktop GL backend would not run on phones).
-// One per display; made on first use, remade for a new display.
+// Display::imgui() makes it on first use, and it goes with the display.
 class ImGuiLayer {
 public:
-    static ImGuiLayer* current();
-    // Called by the display as it closes, while its context is still current.
-    static void shutdown();
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
@@ -28,9 +26,9 @@ public:
     void endFrame(GlDraw2D& draw);
 
 private:
-    ImGuiLayer();
+    friend class Display;
+    explicit ImGuiLayer(Display& display);
 
-    unsigned generation_ = 0;
     ImGuiContext* context_ = nullptr;
     Texture fontTexture_;
 };

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "platform/input/Input.h"
 #include "platform/render/Display.h"
 #include "platform/render/GlDraw2D.h"
 #include "platform/render/ImGuiLayer.h"
@@ -14,15 +15,10 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    SceneSystem::registerFactory("inspector", 900,
+    SceneSystem::registerFactory("inspector",
                                  [](Scene& scene) { return std::make_unique<Inspector>(scene); });
     return true;
 }();
-
-bool& shown() {
-    static bool on = false;
-    return on;
-}
 
 // Long lists (a line's points, a mesh's vertices) would swamp the panel.
 std::string shortened(std::string text) {
@@ -33,37 +29,18 @@ std::string shortened(std::string text) {
 
 } // namespace
 
-bool Inspector::visible() {
-    return shown();
-}
-
-void Inspector::setVisible(bool on) {
-    shown() = on;
-}
-
 // No removal from the overlays: the render system that lists them belongs to the same scene and
 // is gone first when the scene is torn down.
-Inspector::~Inspector() {
-    if (filterId_ != 0 && Display::current() != nullptr && Display::generation() == filterGeneration_)
-        Display::current()->removeEventFilter(filterId_);
-}
-
 void Inspector::onSceneLoaded() {
     Overlays::add(scene(), this);
-    Display* display = Display::current();
-    if (display == nullptr || filterId_ != 0) return;
-    filterId_ = display->addEventFilter([this](const SDL_Event& e) { return handleEvent(e); });
-    filterGeneration_ = Display::generation();
 }
 
-bool Inspector::handleEvent(const SDL_Event& e) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1) {
-        if (e.key.repeat == 0) setVisible(!visible());
-        return true;
-    }
-    if (!visible()) return false;
-    ImGuiLayer* layer = ImGuiLayer::current();
-    return layer != nullptr && layer->handleEvent(e);
+void Inspector::frameBegin(double) {
+    Display* display = Display::current();
+    const Input* input = scene().context().get<Input>();
+    if (display == nullptr || input == nullptr || input->frame() == inputFrame_) return;
+    inputFrame_ = input->frame();
+    if (input->keyDown("F1")) display->setInspectorOpen(!display->inspectorOpen());
 }
 
 std::vector<Inspector::FieldRow> Inspector::fieldRows(Component& component) {
@@ -82,11 +59,12 @@ std::vector<Inspector::FieldRow> Inspector::fieldRows(Component& component) {
 }
 
 void Inspector::drawOverlay(Draw2D& draw) {
-    if (!visible()) return;
+    Display* display = Display::current();
+    if (display == nullptr || !display->inspectorOpen()) return;
     auto* gl = dynamic_cast<GlDraw2D*>(&draw);
-    ImGuiLayer* layer = ImGuiLayer::current();
-    if (gl == nullptr || layer == nullptr) return;
-    layer->beginFrame();
+    if (gl == nullptr) return;
+    ImGuiLayer& layer = display->imgui();
+    layer.beginFrame();
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Inspector (F1)")) {
@@ -96,7 +74,7 @@ void Inspector::drawOverlay(Draw2D& draw) {
             drawObject(*root);
     }
     ImGui::End();
-    layer->endFrame(*gl);
+    layer.endFrame(*gl);
 }
 
 void Inspector::drawObject(Object& object) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <SDL.h>
-
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,22 +13,19 @@ namespace engine {
 class Component;
 class Object;
 
-// The debug inspector: F1 in the window shows the object tree with active flags, and each
-// component's registered fields; bool fields (the game's request flags) can be flipped, and the
-// game serves them at its next frame. Drawn last, above every other overlay; nothing at all
-// without a display.
+// The debug inspector: F1 in the game's input (the keyboard, or a key in a script) opens and closes
+// it. It shows the object tree with active flags, and each component's registered fields; bool
+// fields (the game's request flags) can be flipped, and the game serves them at its next frame.
+// Drawn last, above every other overlay; whether it is open belongs to the display (see
+// Display::inspectorOpen), and without a display there is nothing at all.
 class Inspector : public SceneSystem, public Overlay {
 public:
     explicit Inspector(Scene& scene) : SceneSystem(scene) {}
-    ~Inspector() override;
 
     void onSceneLoaded() override;
+    void frameBegin(double dt) override;
     int overlayOrder() const override { return std::numeric_limits<int>::max(); }
     void drawOverlay(Draw2D& draw) override;
-
-    // Shared by every scene, so the inspector stays open across scene loads.
-    static bool visible();
-    static void setVisible(bool on);
 
     // A component's registered fields as the inspector lists them; flag points at the field for
     // bool fields (editable) and is null for the others (shown as their scene-file JSON).
@@ -42,10 +38,9 @@ public:
 
 private:
     void drawObject(Object& object);
-    bool handleEvent(const SDL_Event& e);
 
-    int filterId_ = 0;
-    unsigned filterGeneration_ = 0;
+    // The input frame whose keys were last read, so a frame of input toggles at most once.
+    std::uint64_t inputFrame_ = 0;
 };
 
 } // namespace engine

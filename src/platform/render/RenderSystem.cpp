@@ -24,7 +24,7 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    SceneSystem::registerFactory("render", 300,
+    SceneSystem::registerFactory("render",
                                  [](Scene& scene) { return std::make_unique<RenderSystem>(scene); });
     return true;
 }();
@@ -136,7 +136,7 @@ void RenderSystem::draw() {
     if (display == nullptr) return;
     const glm::ivec2 screen = display->size();
     // Made (on a new display) before any target is bound: making it binds targets of its own.
-    GlRenderer::current();
+    display->renderer();
     bool firstOnScreen = true;
     gatherMeshes();
     gatherLights();
@@ -291,7 +291,7 @@ void RenderSystem::drawShadowMap(const Camera* around) {
         if (inside) visible_.push_back(&d);
     }
     batch(visible_);
-    GlRenderer& gl = GlRenderer::current();
+    GlRenderer& gl = Display::current()->renderer();
     gl.beginShadowMap(size, lightViewProjection);
     for (std::size_t i = 0; i < batchesUsed_; ++i)
         gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
@@ -349,7 +349,7 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
     if (target != nullptr) projection = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * projection;
 
     const glm::vec3 eye = camera.transform().position();
-    GlRenderer& gl = GlRenderer::current();
+    GlRenderer& gl = Display::current()->renderer();
     gl.beginView(camera.viewMatrix(), projection, eye, lightingFor(eye));
     const glm::mat4 viewProjection = projection * camera.viewMatrix();
     // Frustum planes (Gribb and Hartmann) for skipping meshes that are out of view.

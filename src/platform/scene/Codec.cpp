@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/JsonNumber.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 
@@ -30,10 +31,8 @@ std::string jsonTypeName(const nlohmann::json& j) {
 }
 
 float floatFrom(const nlohmann::json& j) {
-    const double v = j.get<double>();
-    if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
-        throw LoadError("number " + j.dump() + " is out of range");
-    return static_cast<float>(v);
+    if (auto v = jsonFloat(j)) return *v;
+    throw LoadError("number " + j.dump() + " is out of range");
 }
 
 void readFloats(float* out, int minCount, int count, const nlohmann::json& j) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/JsonNumber.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 
@@ -92,8 +93,14 @@ bool writtenFits(ArgKind wanted, ArgKind written) {
 
 Value readArg(const nlohmann::json& j, LoadContext& ctx, ArgKind wanted) {
     if (j.is_boolean()) return Value(j.get<bool>());
-    if (j.is_number_integer() && wanted != ArgKind::Float) return Value(j.get<int>());
-    if (j.is_number()) return Value(j.get<float>());
+    if (j.is_number_integer() && wanted != ArgKind::Float) {
+        if (auto i = jsonInt(j)) return Value(*i);
+        throw LoadError("the number " + j.dump() + " is beyond a whole number's range");
+    }
+    if (j.is_number()) {
+        if (auto f = jsonFloat(j)) return Value(*f);
+        throw LoadError("the number " + j.dump() + " is beyond a number's range");
+    }
     if (j.is_string() && wanted == ArgKind::Object) return Value(&ctx.resolve(j.get<std::string>()));
     if (j.is_string()) return Value(j.get<std::string>());
     if (j.is_null()) return Value(static_cast<Object*>(nullptr));

@@ -15,25 +15,7 @@ Scene::Scene(Context& context, std::string name)
 }
 
 Scene::~Scene() {
-    // Leaving the scene: every live component is disabled and destroyed, children first.
-    std::vector<Object*> all;
-    for (Object* r : roots_)
-        r->visit(true, [&](const Object& o) {
-            all.push_back(const_cast<Object*>(&o));
-            return true;
-        });
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        for (auto& c : (*it)->components_) {
-            c->destroyRequested_ = true;
-            if (c->live_) {
-                c->live_ = false;
-                c->onDisable();
-            }
-        }
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        for (auto& c : (*it)->components_)
-            if (c->created_) c->onDestroy();
-    // Objects go before the systems, so nothing outlives the world it was registered with.
+    retire(childrenFirst(treeOrder(roots_)), true);
     roots_.clear();
     components_.clear();
     fixedList_.clear();
@@ -41,11 +23,45 @@ Scene::~Scene() {
     lateList_.clear();
     joining_.clear();
     objects_.clear();
-    // Last made, first gone; a system leaving may still look up the ones made before it.
     while (!systems_.empty()) {
         auto last = std::move(systems_.back());
         systems_.pop_back();
         last.reset();
+    }
+}
+
+std::vector<Object*> Scene::treeOrder(const std::vector<Object*>& roots) {
+    std::vector<Object*> all;
+    for (Object* r : roots)
+        r->visit(true, [&](const Object& o) {
+            all.push_back(const_cast<Object*>(&o));
+            return true;
+        });
+    return all;
+}
+
+std::vector<Component*> Scene::childrenFirst(const std::vector<Object*>& inTreeOrder) {
+    std::vector<Component*> out;
+    for (auto it = inTreeOrder.rbegin(); it != inTreeOrder.rend(); ++it)
+        for (auto& c : (*it)->components_)
+            out.push_back(c.get());
+    return out;
+}
+
+void Scene::retire(const std::vector<Component*>& going, bool sceneLeaving) {
+    for (Component* c : going) {
+        c->destroyRequested_ = true;
+        if (c->live_) {
+            c->live_ = false;
+            c->onDisable();
+        }
+        if (!sceneLeaving) routines_.stopAll(*c);
+    }
+    for (Component* c : going) {
+        if (c->created_) c->onDestroy();
+        if (sceneLeaving) continue;
+        delayed_.cancelAll(*c);
+        unregisterComponent(*c);
     }
 }
 
@@ -158,12 +174,7 @@ void Scene::finishLoad() {
     for (auto& s : systems_)
         s->onSceneBuilt();
     // Creation and enable steps in scene order: depth first through the tree as the file has it.
-    std::vector<Object*> order;
-    for (Object* r : roots_)
-        r->visit(true, [&](const Object& o) {
-            order.push_back(const_cast<Object*>(&o));
-            return true;
-        });
+    const std::vector<Object*> order = treeOrder(roots_);
     std::vector<Ref<Object>> refs(order.begin(), order.end());
     for (auto& ref : refs) {
         Object* o = ref.get();
@@ -271,18 +282,10 @@ void Scene::flushDestroyed() {
     while (!pendingDestroyComponents_.empty()) {
         auto list = std::move(pendingDestroyComponents_);
         pendingDestroyComponents_.clear();
-        for (Component* c : list) {
-            Object& o = c->object();
-            if (c->live_) {
-                c->live_ = false;
-                c->onDisable();
-            }
-            routines_.stopAll(*c);
-            if (c->created_) c->onDestroy();
-            delayed_.cancelAll(*c);
-            unregisterComponent(*c);
-            std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-        }
+        retire(list, false);
+        for (Component* c : list)
+            std::erase_if(c->object().components_,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     while (!pendingDestroy_.empty()) {
         auto list = std::move(pendingDestroy_);
@@ -311,27 +314,8 @@ void Scene::unregisterComponent(Component& c) {
 }
 
 void Scene::destroyNow(Object& root) {
-    std::vector<Object*> doomed;
-    root.visit(true, [&](const Object& o) {
-        doomed.push_back(const_cast<Object*>(&o));
-        return true;
-    });
-    // Disable steps first (children first), then destruction steps, then the memory goes.
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
-        for (auto& c : (*it)->components_) {
-            c->destroyRequested_ = true;
-            if (c->live_) {
-                c->live_ = false;
-                c->onDisable();
-            }
-            routines_.stopAll(*c);
-        }
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
-        for (auto& c : (*it)->components_) {
-            if (c->created_) c->onDestroy();
-            delayed_.cancelAll(*c);
-            unregisterComponent(*c);
-        }
+    const std::vector<Object*> doomed = treeOrder({&root});
+    retire(childrenFirst(doomed), false);
     if (Transform* p = root.transform_.parent()) p->detachChild(&root.transform_);
     onRootsChanged(root, false);
     std::erase(roots_, &root);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,22 @@ class Component;
 // frameBegin still runs, so the user interface routes pointers to the pause panel.
 // Enable and disable steps run whenever a component or its object changes state, also in the
 // middle of a frame. Components run their steps in the order they were created.
+//
+// The systems, in the order every scene makes them and every step above calls them; leaving, the
+// last made goes first, and a system leaving may still look up the ones made before it. The user
+// interface comes first, so it has laid out and routed the frame's pointers before the other
+// systems' frame steps; navigation comes after physics, whose colliders its mesh is built from; the renderer
+// draws the world and the overlays before the advertisement panel is drawn over them (so the panel leaves the
+// overlays before the renderer goes); the inspector draws over everything.
+inline constexpr std::array<std::string_view, 7> kSystemOrder = {"ui",     "audio", "physics",  "navigation",
+                                                                 "render", "ads",   "inspector"};
+//
+// Leaving: whenever components go (a destroyed object with its children, destroyed components,
+// the whole scene), first every one of them runs its disable step (and its routines stop), then
+// every one its destruction step (and its delayed calls are cancelled); then their memory goes.
+// Under an object, children's components go before their parents', each object's in the order
+// they were created. When the whole scene leaves, the objects go before the systems,
+// so nothing outlives the world it was registered with.
 class Scene {
 public:
     Scene(Context& context, std::string name);
@@ -153,6 +170,13 @@ private:
     void runStep(std::vector<Component*>& list, unsigned char skipBit, bool pausedOnly = false);
     void flushDestroyed();
     void destroyNow(Object& o);
+    // The leaving order above, for these components, listed as they go (children's before their
+    // parents'); a leaving scene keeps no books on them.
+    void retire(const std::vector<Component*>& going, bool sceneLeaving);
+    // The objects under these roots, depth first, each parent before its children, as the file has them.
+    static std::vector<Object*> treeOrder(const std::vector<Object*>& roots);
+    // Their components, children's first: each object's in creation order, the objects in reverse.
+    static std::vector<Component*> childrenFirst(const std::vector<Object*>& inTreeOrder);
 
     Context& context_;
     std::string name_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Layers.h"
 #include "platform/scene/Component.h"
@@ -351,8 +352,8 @@ void Builder::readObjectHeader(Object& o, const json& spec, const std::string& w
                 o.setLayer(*idx);
             else
                 issues_.add(where + ".layer", "unknown layer \"" + l.get<std::string>() + "\"");
-        } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::count) {
-            o.setLayer(l.get<int>());
+        } else if (auto n = jsonInt(l); n && *n >= 0 && *n < Layers::count) {
+            o.setLayer(*n);
         } else {
             issues_.add(where + ".layer", "expected a layer name or a number 0..31");
         }

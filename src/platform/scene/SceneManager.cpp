@@ -9,7 +9,11 @@ bool SceneManager::loadNow(const std::string& nameOrPath, LoadIssues& issues) {
     std::string path =
         SceneLoader::validSceneName(nameOrPath) ? SceneLoader::pathForName(nameOrPath) : nameOrPath;
     issues.file = path;
-    // The old scene leaves before the new one is built, so nothing of it is seen by the new one.
+    // The new scene is read and its objects and systems are made first, while the old one still
+    // stands, so a scene that fails to load leaves the old one playing. Only then does the old
+    // scene leave, and only after that does the new one finish loading (its systems' load steps,
+    // its components' creation steps), so nothing of the old scene is seen by the new one's
+    // components.
     auto next = SceneLoader::prepareFile(context_, path, issues);
     if (!next) return false;
     scene_.reset();

@@ -1,6 +1,10 @@
 #include "platform/scene/SceneSystem.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/scene/Scene.h"
 
 namespace engine {
 
@@ -11,7 +15,14 @@ std::vector<SceneSystem::Registration>& registrations() {
 }
 } // namespace
 
-void SceneSystem::registerFactory(std::string name, int order, Factory factory) {
+void SceneSystem::registerFactory(std::string name, Factory factory) {
+    const auto* at = std::find(kSystemOrder.begin(), kSystemOrder.end(), name);
+    if (at == kSystemOrder.end()) {
+        // A system the frame does not know where to call: a mistake in the engine, found at start.
+        std::fprintf(stderr, "scene system \"%s\" is not in kSystemOrder (Scene.h)\n", name.c_str());
+        std::abort();
+    }
+    const auto order = static_cast<std::size_t>(at - kSystemOrder.begin());
     auto& list = registrations();
     list.push_back({std::move(name), order, std::move(factory)});
     std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.order < b.order; });

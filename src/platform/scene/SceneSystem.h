@@ -13,8 +13,9 @@ namespace engine {
 class Scene;
 
 // A per-scene service: the physics world, the navigation mesh, the renderer, the user
-// interface. Each service registers a factory once; every scene gets one of each, made in
-// the factories' order, and the frame calls their hooks at the moments written in Scene.h.
+// interface. Each service registers a factory once under its name; every scene gets one of
+// each, made in the order kSystemOrder in Scene.h lists them, and the frame calls their hooks
+// at the moments written there.
 class SceneSystem {
 public:
     explicit SceneSystem(Scene& scene) : scene_(scene) {}
@@ -38,10 +39,11 @@ public:
     virtual void endFrame() {}
 
     using Factory = std::function<std::unique_ptr<SceneSystem>(Scene&)>;
-    static void registerFactory(std::string name, int order, Factory factory);
+    // The name must be one of kSystemOrder's.
+    static void registerFactory(std::string name, Factory factory);
     struct Registration {
         std::string name;
-        int order;
+        std::size_t order;
         Factory factory;
     };
     static const std::vector<Registration>& factories();

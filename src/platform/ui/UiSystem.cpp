@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 [[maybe_unused]] const bool uiSystemRegistered = [] {
-    SceneSystem::registerFactory("ui", 50, [](Scene& scene) { return std::make_unique<UiSystem>(scene); });
+    SceneSystem::registerFactory("ui", [](Scene& scene) { return std::make_unique<UiSystem>(scene); });
     return true;
 }();
 
@@ -51,7 +51,7 @@ void UiSystem::frameBegin(double) {
 
 glm::ivec2 UiSystem::screenSize() const {
     const Input* input = scene().context().get<Input>();
-    return input ? input->screenSize() : Input::headlessScreenSize;
+    return input ? input->screenSize() : Input::defaultScreenSize;
 }
 
 void UiSystem::canvasesChanged() {

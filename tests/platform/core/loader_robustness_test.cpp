@@ -156,3 +156,41 @@ TEST_F(LoadLimits, AtEachLimitTheSceneLoadsAndOnePastIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A number beyond what the game's floats and ints hold is refused where it is read, instead of
+// turning into an infinity or a wrapped whole number that the game then runs with.
+struct HugeNumber {
+    const char* name;
+    const char* scene;
+    const char* expected;
+};
+
+class HugeNumbers : public testsupport::SceneFixture, public ::testing::WithParamInterface<HugeNumber> {};
+
+TEST_P(HugeNumbers, AreRefusedWhereTheyAreRead) {
+    const std::string errors = loadErrors(GetParam().scene);
+    EXPECT_NE(errors.find(GetParam().expected), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoaderRobustness, HugeNumbers,
+    ::testing::Values(
+        HugeNumber{"gravity", R"({"physics": {"gravity": [0, -1e39, 0]}, "objects": []})", "physics.gravity"},
+        HugeNumber{"contact_offset", R"({"physics": {"contactOffset": 1e39}, "objects": []})",
+                   "physics.contactOffset"},
+        HugeNumber{"layer_number", R"({"objects": [{"name": "A", "layer": 4294967299}]})", "0..31"},
+        HugeNumber{"hook_argument", R"({"objects": [{"name": "T", "components": [{"type": "Recorder"}]},
+            {"name": "H", "components": [{"type": "Hooked",
+             "onDone": [{"target": "/T", "type": "Recorder", "method": "SetValue", "arg": 1e39}]}]}]})",
+                   "beyond a number's range"},
+        HugeNumber{"clip_key_time", R"({"assets": {"C": {"type": "AnimationClip", "tracks": [{"path": "",
+            "position": [{"time": 1e39, "value": [0, 0, 0]}]}]}}, "objects": []})",
+                   "time"},
+        HugeNumber{"clip_key_value", R"({"assets": {"C": {"type": "AnimationClip", "tracks": [{"path": "",
+            "position": [{"time": 0, "value": [0, 1e39, 0]}]}]}}, "objects": []})",
+                   "three numbers"}),
+    [](const ::testing::TestParamInfo<HugeNumber>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Draw2D.h"
@@ -262,25 +264,32 @@ TEST_F(OffscreenRender, RenderTextureCameraDrawsIntoItsTextureTopRowFirst) {
     EXPECT_LT(green(54), 50) << "the lower part of the preview should be sky";
 }
 
-// Presses F1 and polls as the game's loop does; true if the game got to see the key.
-bool pressF1(Display& display) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_F1;
-    e.key.keysym.scancode = SDL_SCANCODE_F1;
-    SDL_PushEvent(&e);
-    bool seen = false;
-    while (display.pollEvent(e))
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1) seen = true;
-    return seen;
+// Presses and releases F1 on the keyboard and runs a frame as the game's loop does: the window's
+// events go to the game's input, then the frame.
+void pressF1(Display& display, engine::SdlInput& keyboard, engine::Input& input, engine::Scene& scene) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_F1;
+        e.key.keysym.scancode = SDL_SCANCODE_F1;
+        SDL_PushEvent(&e);
+        while (display.pollEvent(e))
+            keyboard.handleEvent(e);
+        input.beginFrame();
+        scene.frame(testsupport::SceneFixture::kFrame, true);
+    }
 }
 
-TEST_F(OffscreenRender, F1TogglesTheInspectorWhichDrawsOverTheScene) {
+TEST_F(OffscreenRender, F1InTheGamesInputTogglesTheInspectorWhichDrawsOverTheScene) {
+    auto* input = context.set(std::make_unique<engine::Input>());
+    engine::SdlInput keyboard(*input);
     load(kStage);
-    ASSERT_FALSE(engine::Inspector::visible());
-    EXPECT_FALSE(pressF1(*display)) << "F1 belongs to the inspector, not to the game";
-    EXPECT_TRUE(engine::Inspector::visible());
+    ASSERT_FALSE(display->inspectorOpen());
+    pressF1(*display, keyboard, *input, *scene);
+    EXPECT_TRUE(display->inspectorOpen());
+    EXPECT_FALSE(input->key("F1")) << "the game's input saw the key go up again";
 
+    input->beginFrame();
     scene->frame(kFrame, true);
     const std::string path =
         (std::filesystem::temp_directory_path() / "gripline_inspector_test.png").string();
@@ -293,8 +302,15 @@ TEST_F(OffscreenRender, F1TogglesTheInspectorWhichDrawsOverTheScene) {
     const glm::vec4 panel = pixel(*shot, {60, 60});
     EXPECT_GT(panel.r + panel.g + panel.b, 0.1f);
 
-    EXPECT_FALSE(pressF1(*display));
-    EXPECT_FALSE(engine::Inspector::visible());
+    // A key posted to the game's input, as a script posts it, closes it again.
+    input->postKey("F1", true);
+    input->beginFrame();
+    scene->frame(kFrame, true);
+    EXPECT_FALSE(display->inspectorOpen());
+    input->postKey("F1", false);
+    input->beginFrame();
+    scene->frame(kFrame, true);
+    EXPECT_FALSE(display->inspectorOpen()) << "only the key going down toggles";
 }
 
 } // namespace
