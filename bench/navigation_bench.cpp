@@ -3,6 +3,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshSource.h"
 #include "platform/scene/Context.h"
 #include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
@@ -22,15 +23,7 @@ struct Geometry {
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;
 
-    void box(glm::vec3 c, glm::vec3 h) {
-        auto base = std::uint32_t(vertices.size());
-        for (int i = 0; i < 8; ++i)
-            vertices.push_back(c + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
-        static const std::uint32_t faces[36] = {0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2,
-                                                1, 3, 7, 1, 7, 5, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6};
-        for (std::uint32_t f : faces)
-            indices.push_back(base + f);
-    }
+    void box(glm::vec3 c, glm::vec3 h) { MeshSource::box(vertices, indices, c, h); }
 };
 
 std::vector<std::pair<glm::vec3, glm::vec3>> levelBoxes() {

@@ -71,6 +71,8 @@ public:
 class BareLevel {
 public:
     BareLevel() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        // As a careful game would: static boxes keep their bounds instead of refreshing them every step.
+        world.setForceUpdateAllAabbs(false);
         for (const Box& b : levelBoxes()) {
             auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
@@ -129,59 +131,118 @@ void BM_Raycast5Units_BareBullet(benchmark::State& state) {
 BENCHMARK(BM_Raycast5Units_BareBullet);
 
 // The play level's step: the 1,000 static boxes, 20 kinematic movers, 30 loose crates and the player.
-void BM_PhysicsStep_PlayLevel(benchmark::State& state) {
+// Both step benchmarks keep one world for the whole run and let it settle for kWarmSteps first, so
+// they time a level in play, not the first steps that find every pair; under callgrind the steps
+// of two runs of different lengths give the instructions of one step.
+constexpr int kWarmSteps = 100;
+
+struct PlayLevel {
     EngineLevel level;
     std::vector<Object*> movers;
-    for (int i = 0; i < 20; ++i) {
-        Object& o = level.scene.createObject("Mover");
-        o.transform().setPosition({i * 4.0f - 40.0f, 1.0f, 20.0f});
-        o.addComponent<BoxCollider>().setSize({1, 1, 1});
-        o.addComponent<Rigidbody>().setKinematic(true);
-        movers.push_back(&o);
-    }
-    for (int i = 0; i < 30; ++i) {
-        Object& o = level.scene.createObject("Crate");
-        o.transform().setPosition({i * 2.0f - 30.0f, 3.0f, -20.0f});
-        o.addComponent<BoxCollider>();
-        o.addComponent<Rigidbody>();
-    }
-    Object& player = level.scene.createObject("Player");
-    player.setTag("Player");
-    player.transform().setPosition({0, 1.1f, 0});
-    auto& cc = player.addComponent<CharacterController>();
+    CharacterController* cc = nullptr;
     int frame = 0;
-    for (auto _ : state) {
+
+    PlayLevel() {
+        for (int i = 0; i < 20; ++i) {
+            Object& o = level.scene.createObject("Mover");
+            o.transform().setPosition({i * 4.0f - 40.0f, 1.0f, 20.0f});
+            o.addComponent<BoxCollider>().setSize({1, 1, 1});
+            o.addComponent<Rigidbody>().setKinematic(true);
+            movers.push_back(&o);
+        }
+        for (int i = 0; i < 30; ++i) {
+            Object& o = level.scene.createObject("Crate");
+            o.transform().setPosition({i * 2.0f - 30.0f, 3.0f, -20.0f});
+            o.addComponent<BoxCollider>();
+            o.addComponent<Rigidbody>();
+        }
+        Object& player = level.scene.createObject("Player");
+        player.setTag("Player");
+        player.transform().setPosition({0, 1.1f, 0});
+        cc = &player.addComponent<CharacterController>();
+        for (int i = 0; i < kWarmSteps; ++i)
+            step();
+    }
+    void step() {
         float t = float(frame++) * 0.02f;
         for (std::size_t i = 0; i < movers.size(); ++i)
             movers[i]->transform().setPosition({i * 4.0f - 40.0f, 1.0f, 20.0f + std::sin(t + float(i))});
-        cc.move(glm::vec3(std::sin(t), -0.1f, std::cos(t)) * 0.1f);
+        cc->move(glm::vec3(std::sin(t), -0.1f, std::cos(t)) * 0.1f);
         level.physics().fixedStep(0.02);
     }
+};
+
+void BM_PhysicsStep_PlayLevel(benchmark::State& state) {
+    static PlayLevel play;
+    for (auto _ : state)
+        play.step();
 }
 BENCHMARK(BM_PhysicsStep_PlayLevel);
 
-void BM_PhysicsStep_BareBullet(benchmark::State& state) {
+struct BarePlayLevel {
     BareLevel level;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-    std::vector<std::unique_ptr<btRigidBody>> crates;
-    for (int i = 0; i < 30; ++i) {
-        auto shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
-        btVector3 inertia;
-        shape->calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<btRigidBody*> movers;
+    btRigidBody* player = nullptr;
+    int frame = 0;
+
+    btRigidBody& add(std::unique_ptr<btCollisionShape> shape, float mass, glm::vec3 at, bool kinematic) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         auto motion = std::make_unique<btDefaultMotionState>(
-            btTransform(btQuaternion::getIdentity(), btVector3(i * 2.0f - 30.0f, 3.0f, -20.0f)));
-        btRigidBody::btRigidBodyConstructionInfo info(1.0f, motion.get(), shape.get(), inertia);
+            btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+        btRigidBody::btRigidBodyConstructionInfo info(mass, motion.get(), shape.get(), inertia);
         auto body = std::make_unique<btRigidBody>(info);
-        level.world.addRigidBody(body.get());
+        if (kinematic) {
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        }
+        // Like the engine's bodies, kinematic ones meet static ones too (a moving trigger must hear
+        // a static zone).
+        level.world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        btRigidBody& ref = *body;
         shapes.push_back(std::move(shape));
         motions.push_back(std::move(motion));
-        crates.push_back(std::move(body));
+        bodies.push_back(std::move(body));
+        return ref;
     }
-    for (auto _ : state)
+
+    // The same bodies as PlayLevel, moved the same way by a game that talks to Bullet directly.
+    BarePlayLevel() {
+        for (int i = 0; i < 20; ++i)
+            movers.push_back(&add(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)), 0,
+                                  {i * 4.0f - 40.0f, 1.0f, 20.0f}, true));
+        for (int i = 0; i < 30; ++i)
+            add(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)), 1,
+                {i * 2.0f - 30.0f, 3.0f, -20.0f}, false);
+        player = &add(std::make_unique<btCapsuleShape>(0.58f, 0.84f), 0, {0, 1.1f, 0}, true);
+        for (int i = 0; i < kWarmSteps; ++i)
+            step();
+    }
+    ~BarePlayLevel() {
+        for (auto& b : bodies)
+            level.world.removeRigidBody(b.get());
+    }
+    void step() {
+        float t = float(frame++) * 0.02f;
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            movers[i]->getMotionState()->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(),
+                            btVector3(i * 4.0f - 40.0f, 1.0f, 20.0f + std::sin(t + float(i)))));
+        btTransform p;
+        player->getMotionState()->getWorldTransform(p);
+        p.setOrigin(p.getOrigin() + btVector3(std::sin(t), 0, std::cos(t)) * 0.1f);
+        player->getMotionState()->setWorldTransform(p);
         level.world.stepSimulation(0.02f, 0, 0.02f);
-    for (auto& c : crates)
-        level.world.removeRigidBody(c.get());
+    }
+};
+
+void BM_PhysicsStep_BareBullet(benchmark::State& state) {
+    static BarePlayLevel bare;
+    for (auto _ : state)
+        bare.step();
 }
 BENCHMARK(BM_PhysicsStep_BareBullet);
 
@@ -198,5 +259,45 @@ void BM_CharacterMove(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CharacterMove);
+
+// A scene file's worth of loose crates: each object gets its collider and its rigid body while the
+// scene loads, and all of them join the world when the load ends. Leaving the scene is timed apart.
+void loadCrates(benchmark::State& state, bool timeLeaving) {
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Log log;
+        Settings settings{log};
+        Context context(log, settings);
+        auto scene = std::make_unique<Scene>(context, "Bench");
+        if (!timeLeaving) state.ResumeTiming();
+        scene->beginLoad();
+        for (int i = 0; i < count; ++i) {
+            Object& o = scene->createObject("Crate");
+            o.transform().setPosition({float(i % 100) * 2.0f, 1.0f, float(i / 100) * 2.0f});
+            o.addComponent<BoxCollider>();
+            o.addComponent<Rigidbody>();
+        }
+        scene->finishLoad();
+        scene->frame(1.0 / 60, false);
+        if (!timeLeaving) {
+            state.PauseTiming();
+            scene.reset();
+        }
+        state.ResumeTiming();
+        scene.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_LoadRigidBodies(benchmark::State& state) {
+    loadCrates(state, false);
+}
+BENCHMARK(BM_LoadRigidBodies)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LeaveRigidBodies(benchmark::State& state) {
+    loadCrates(state, true);
+}
+BENCHMARK(BM_LeaveRigidBodies)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

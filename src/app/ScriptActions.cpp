@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "app/StateDump.h"
 #include "platform/ads/AdService.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
@@ -138,6 +140,7 @@ const bool builtins = [] {
         }
         const engine::FieldInfo* f = c->type().field(field);
         if (!f) return c->type().name + " has no field \"" + field + "\"";
+        if (f->readOnly) return engine::readOnlyRefusal(c->type().name, field);
         engine::Scene& scene = *ctx.scenes.current();
         engine::LoadContext lc{scene, &scene.assets(), &c->object()};
         try {
@@ -150,6 +153,18 @@ const bool builtins = [] {
     ScriptActions::add("log", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
         if (!a["log"].is_string()) return "\"log\" needs a text";
         ctx.context.log().info(a["log"].get<std::string>());
+        return {};
+    });
+    // Looks and changes nothing: the state --dump-state writes at the end, taken before this frame.
+    ScriptActions::add("dump", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+        if (!a["dump"].is_string() || a["dump"].get<std::string>().empty())
+            return "\"dump\" needs a file path";
+        engine::Scene* scene = ctx.scenes.current();
+        if (!scene) return "dump: no scene is running";
+        const std::string path = a["dump"].get<std::string>();
+        std::ofstream out(path, std::ios::binary);
+        if (out) out << dumpState(*scene, ctx.context.settings()).dump(2) << "\n";
+        if (!out) return "dump: cannot write " + path;
         return {};
     });
     ScriptActions::add("ad", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {

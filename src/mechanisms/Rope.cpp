@@ -11,7 +11,7 @@ GRIP_REGISTER(Rope) {
     b.field("StartFollowing", &Rope::StartFollowing);
     b.field("Recaluate", &Rope::Recaluate);
     b.field("followerPosition", &Rope::followerPosition);
-    b.field("cachedPoints", &Rope::cachedPoints);
+    b.readOnly("cachedPoints", &Rope::cachedPoints);
 }
 
 void Rope::onUpdate() {

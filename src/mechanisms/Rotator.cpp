@@ -6,7 +6,7 @@
 GRIP_REGISTER(Rotator) {
     b.field("DebugRotatePositive", &Rotator::DebugRotatePositive);
     b.field("DebugRotateNegative", &Rotator::DebugRotateNegative);
-    b.field("isRotating", &Rotator::isRotating);
+    b.readOnly("isRotating", &Rotator::isRotating);
     b.op("RotateObjectPositive90", &Rotator::RotateObjectPositive90);
     b.op("RotateObjectNegative90", &Rotator::RotateObjectNegative90);
     b.op("RotateObjectPositive180", &Rotator::RotateObjectPositive180);

@@ -8,7 +8,7 @@ GRIP_REGISTER(TypeText) {
     b.field("Parent", &TypeText::Parent);
     b.field("txtComponent", &TypeText::txtComponent);
     b.field("typingDelay", &TypeText::typingDelay);
-    b.field("isTypingComplete", &TypeText::isTypingComplete);
+    b.readOnly("isTypingComplete", &TypeText::isTypingComplete);
     b.op("CloseIntro", &TypeText::CloseIntro);
 }
 

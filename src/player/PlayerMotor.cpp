@@ -12,14 +12,15 @@ GRIP_REGISTER(PlayerMotor) {
     b.field("m_JumpSound", &PlayerMotor::m_JumpSound);
     b.field("m_LandSound", &PlayerMotor::m_LandSound);
     b.field("joy", &PlayerMotor::joy);
-    b.field("m_ViewCamera", &PlayerMotor::m_ViewCamera);
+    b.readOnly("m_ViewCamera", &PlayerMotor::m_ViewCamera);
     b.field("m_JumpRequested", &PlayerMotor::m_JumpRequested);
-    b.field("m_Velocity", &PlayerMotor::m_Velocity);
-    b.field("m_Body", &PlayerMotor::m_Body);
-    b.field("m_LastMoveFlags", &PlayerMotor::m_LastMoveFlags);
-    b.field("m_WasGrounded", &PlayerMotor::m_WasGrounded);
-    b.field("m_InJump", &PlayerMotor::m_InJump);
-    b.field("m_SoundSource", &PlayerMotor::m_SoundSource);
+    // Found at start or kept by the motor as it moves.
+    b.readOnly("m_Velocity", &PlayerMotor::m_Velocity);
+    b.readOnly("m_Body", &PlayerMotor::m_Body);
+    b.readOnly("m_LastMoveFlags", &PlayerMotor::m_LastMoveFlags);
+    b.readOnly("m_WasGrounded", &PlayerMotor::m_WasGrounded);
+    b.readOnly("m_InJump", &PlayerMotor::m_InJump);
+    b.readOnly("m_SoundSource", &PlayerMotor::m_SoundSource);
     b.op("Jump", &PlayerMotor::Jump);
 }
 

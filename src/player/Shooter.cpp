@@ -8,7 +8,7 @@ GRIP_REGISTER_RECORD(Shooter) {
     b.field("DebugLine", &Shooter::DebugLine);
     b.field("DebugAddLine", &Shooter::DebugAddLine);
     b.field("StopToEnd", &Shooter::StopToEnd);
-    b.field("isReturning", &Shooter::isReturning);
+    b.readOnly("isReturning", &Shooter::isReturning);
     b.field("length", &Shooter::length);
     b.field("moveSpeed", &Shooter::moveSpeed);
     b.field("Line", &Shooter::Line);
@@ -17,7 +17,7 @@ GRIP_REGISTER_RECORD(Shooter) {
     b.field("movePoint", &Shooter::movePoint);
     b.field("selecteInstance", &Shooter::selecteInstance);
     b.field("points", &Shooter::points);
-    b.field("restLocalPosition", &Shooter::restLocalPosition);
+    b.readOnly("restLocalPosition", &Shooter::restLocalPosition);
     b.field("launchSound", &Shooter::launchSound);
     b.field("returnSound", &Shooter::returnSound);
 }

@@ -11,8 +11,8 @@ GRIP_REGISTER(brumvel_body_controller) {
     b.field("idle", &brumvel_body_controller::idle);
     b.field("walk", &brumvel_body_controller::walk);
     b.field("death", &brumvel_body_controller::death);
-    b.field("isChasing", &brumvel_body_controller::isChasing);
-    b.field("isDead", &brumvel_body_controller::isDead);
+    b.readOnly("isChasing", &brumvel_body_controller::isChasing);
+    b.readOnly("isDead", &brumvel_body_controller::isDead);
     b.op("SetSpecificPosition", &brumvel_body_controller::SetSpecificPosition);
     b.op("SetSpecificPosition2", &brumvel_body_controller::SetSpecificPosition2);
     b.op("OnHandHit", &brumvel_body_controller::OnHandHit);

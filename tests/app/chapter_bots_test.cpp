@@ -29,7 +29,7 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomAndTheRideBackUp) {
         .press("/Canvas/LiftPanel/Floor1", 140)
         .walk(0, -1, 7) // off the car onto the ground floor's spot
         .wait(60);
-    std::string log = play(2, r.seconds(), r.script());
+    std::string log = finishChapter(2, r);
     EXPECT_EQ(log.find("Previous Task Not Complete"), std::string::npos) << log;
     EXPECT_EQ(fields("/Guidance/Guide2/Errand", "TaskManager")["AllComplete"], true);
     EXPECT_FLOAT_EQ(completionAlpha(), 1.0f);
@@ -52,11 +52,21 @@ TEST_F(ChapterBot, ChapterThreeThePlankAndTheBridgeOverTheGaps) {
         .walk(0, -1, 2.2)
         .walk(-1, 0, 10) // over the bridge to the exit pad
         .wait(60);
-    play(3, r.seconds(), r.script());
-    EXPECT_NEAR(object("/Guidance/Guide3/Turntable")["rotation"][1].get<float>(), 180.0f, 1.0f);
+    finishChapter(3, r);
+    EXPECT_NEAR(object("/Level/Gaps/Turntable")["rotation"][1].get<float>(), 180.0f, 1.0f);
     EXPECT_FLOAT_EQ(completionAlpha(), 1.0f);
     EXPECT_EQ(state_["settings"]["ch3_bridge"], 1);
     EXPECT_GT(height("/PlayerRoot/Player"), 10.5f);
+}
+
+// The building keeps what the earlier chapters did: started directly, chapter 4 finds floor 2's
+// plank turned and its bridge out, and the storeroom on floor -1 open.
+TEST_F(ChapterBot, ALaterChapterFindsTheGapsOfFloorTwoLaidAndTheStoreroomOpen) {
+    play(4, 3.0, nlohmann::json::array());
+    EXPECT_NEAR(object("/Level/Gaps/Turntable")["rotation"][1].get<float>(), 180.0f, 1.0f);
+    EXPECT_NEAR(object("/Level/Gaps/SlideBridge")["position"][2].get<float>(), 18.5f, 1e-3);
+    EXPECT_EQ(object("/Level/Doors/Door2")["active"], false);
+    EXPECT_FLOAT_EQ(completionAlpha(), 0.0f);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST_F(ChapterGoals, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndThePole
         .walk(0, 1, 3)
         .walk(1, 0, 9) // pole three
         .wait(60);
-    std::string log = play(0, r.frame(), r.script());
+    std::string log = finishChapter(0, r);
     EXPECT_NE(log.find("Pole: Player Hit Pole\ntask Complete\nPole: Player Hit Pole\ntask Complete\n"
                        "Pole: Player Hit Pole\ntask Complete\n"),
               std::string::npos)
@@ -50,7 +50,6 @@ TEST_F(ChapterGoals, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndThePole
     EXPECT_EQ(object("/PlayerRoot/Player/ViewPivot/MainCamera/LeftArm")["active"], true);
     EXPECT_EQ(object("/Canvas/LeftHandButton/Locked")["active"], false);
     EXPECT_EQ(fields("/Market/Poles", "TaskManager")["AllComplete"], true);
-    EXPECT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"], 1.0);
     for (const char* marker : {"ch0_poles", "ch0_market", "ch0_blue_hand"})
         EXPECT_EQ(state_["settings"][marker], 1) << marker;
     EXPECT_NEAR(object("/PlayerRoot/Player")["rotation"][1].get<float>(), 270.0f, 0.5f);
@@ -80,14 +79,13 @@ TEST_F(ChapterGoals, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEn
         .wait(70)
         .walk(-1, 0, 7) // through the gate onto the green spot
         .wait(60);
-    std::string log = play(1, r.frame(), r.script());
+    std::string log = finishChapter(1, r);
     EXPECT_NE(log.find("Right Hand is Hitted To Task"), std::string::npos) << log;
     EXPECT_NE(log.find("Player Body is Hitted To Task\ntask Complete"), std::string::npos) << log;
     const std::string course = "/Guidance/Guide1/GripCourse/";
     for (const char* task : {"RedBarRightHandle", "ShelfKeyLeftHandle"})
         EXPECT_EQ(fields(course + task, "TaskKey")["isDone"], true) << task;
     EXPECT_EQ(fields("/Yard/Gate", "OpenDoor_M")["isActionComplete"], true);
-    EXPECT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"], 1.0);
     EXPECT_EQ(state_["settings"]["ch1_glass"], 1);
     EXPECT_EQ(state_["settings"]["ch1_gate"], 1);
     // Released, both hands are back at rest.

@@ -1,70 +1,38 @@
 // The creature of chapter 4 in the shipped play level, met the way a player meets it: headless,
 // with only the player's own inputs.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
-#include "app/Runner.h"
+#include "support/LevelRun.h"
 #include "support/Route.h"
 
 namespace {
 
-class HuntChapter : public ::testing::Test {
+class HuntChapter : public testsupport::LevelRun {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            std::filesystem::temp_directory_path() / (std::string("gripline-") + info->test_suite_name() +
-                                                      "-" + info->name() + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // Plays a chapter for the given time with the given inputs; returns the game's log. Warnings
     // are allowed only when they contain `allowedWarning`.
     std::string play(double seconds, const std::string& script, int chapter = 4,
                      const std::string& allowedWarning = "") {
-        std::ofstream(dir_ / "script.json") << script;
-        app::RunOptions o;
-        o.headless = true;
-        o.scene = "MC_maps";
-        o.seconds = seconds;
-        o.prefsPath = (dir_ / "prefs.json").string();
-        o.dumpStatePath = (dir_ / "state.json").string();
-        o.scriptPath = (dir_ / "script.json").string();
-        o.setPrefs = {{"chapter", chapter}};
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(app::run(o), 0);
-        std::istringstream err(testing::internal::GetCapturedStderr());
-        for (std::string line; std::getline(err, line);)
-            EXPECT_TRUE(!allowedWarning.empty() && line.find(allowedWarning) != std::string::npos) << line;
-        std::string out = testing::internal::GetCapturedStdout();
-        std::ifstream in(dir_ / "state.json");
-        dump_ = nlohmann::json::parse(in);
+        std::string out = LevelRun::play(chapter, seconds, nlohmann::json::parse(script));
+        expectOnlyWarnings(allowedWarning);
         return out;
     }
-    const nlohmann::json& object(const std::string& path) {
-        for (auto& o : dump_["objects"])
-            if (o["path"] == path) return o;
-        throw std::runtime_error("no " + path + " in the dump");
+    // The same for a winning run, which ends with the completion panel: then Continue is pressed
+    // and checked (finishChapter).
+    std::string finish(double seconds, const std::string& script, int chapter = 4,
+                       const std::string& allowedWarning = "") {
+        std::string out = finishChapter(chapter, nlohmann::json::parse(script), framesIn(seconds));
+        expectOnlyWarnings(allowedWarning);
+        return out;
     }
-    const nlohmann::json& fields(const std::string& path, const std::string& type) {
-        for (auto& c : object(path)["components"])
-            if (c["type"] == type) return c["fields"];
-        throw std::runtime_error("no " + type + " on " + path);
+    void expectOnlyWarnings(const std::string& allowedWarning) {
+        std::istringstream err(errors_);
+        for (std::string line; std::getline(err, line);)
+            EXPECT_TRUE(!allowedWarning.empty() && line.find(allowedWarning) != std::string::npos) << line;
     }
     float panelAlpha(const std::string& panel) {
         return fields("/Canvas/" + panel, "CanvasGroup")["alpha"].get<float>();
     }
-
-    std::filesystem::path dir_;
-    nlohmann::json dump_;
 };
 
 const char* kCreature = "/Chapters/Chapter4/Hunt/Brumvel";
@@ -81,7 +49,7 @@ TEST_F(HuntChapter, APlayerWhoStandsStillIsCaughtAndShownTheFailurePanel) {
 // lane onto the niche's switch, a wait while its door rises, then over the trap to the back of
 // the niche. The creature follows the player in and steps on the trap.
 TEST_F(HuntChapter, APlayerWhoRunsOverTheTrapIntoTheNicheLuresTheCreatureToItsDeathAndWins) {
-    std::string out = play(16.0, R"([
+    std::string out = finish(16.0, R"([
       {"frame": 150, "joystick": [0.903, -0.43]},
       {"frame": 286, "joystick": null},
       {"frame": 330, "joystick": [0.94, -0.34]},
@@ -96,10 +64,10 @@ TEST_F(HuntChapter, APlayerWhoRunsOverTheTrapIntoTheNicheLuresTheCreatureToItsDe
     EXPECT_NEAR(creature["position"][0].get<float>(), 13.0f, 1e-3);
     EXPECT_NEAR(creature["position"][2].get<float>(), -16.9f, 1e-3);
     EXPECT_NEAR(object("/Chapters/Chapter4/Hunt/Trap/Spikes")["position"][1].get<float>(), -1.2f, 1e-3);
-    for (auto& o : dump_["objects"])
+    for (auto& o : state_["objects"])
         EXPECT_NE(o["path"], "/Chapters/Chapter4/Hunt/Trap/Splinters");
     // The look-toward state stored that the creature has been seen on this device.
-    EXPECT_EQ(dump_["settings"]["brumvelSeen"], 1);
+    EXPECT_EQ(state_["settings"]["brumvelSeen"], 1);
 }
 
 // Chapter 6 on floor -2: off the car (the creature wakes and is watched), onto the turntable's pad,
@@ -108,7 +76,7 @@ TEST_F(HuntChapter, APlayerWhoRunsOverTheTrapIntoTheNicheLuresTheCreatureToItsDe
 // exit. Once the player is off its floor the creature can only stand at the edge, and says so.
 TEST_F(HuntChapter, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeToTheExit) {
     // The ride down starts facing the spawn's way; two drags turn the view toward the car's exit.
-    std::string out = play(18.0, R"([
+    std::string out = finish(18.0, R"([
       {"frame": 150, "drag": {"from": [1850, 540], "to": [1062, 540], "frames": 31}},
       {"frame": 190, "drag": {"from": [1850, 540], "to": [1062, 540], "frames": 31}},
       {"frame": 260, "joystick": [0.464, -0.886]},
@@ -130,7 +98,7 @@ TEST_F(HuntChapter, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeTo
       {"frame": 912, "joystick": [0.854, -0.521]},
       {"frame": 942, "joystick": null}
     ])",
-                           6, "cannot be reached");
+                             6, "cannot be reached");
     EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
     EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 1.0f);
     EXPECT_NEAR(object("/Chapters/Chapter6/Depths/Turntable")["rotation"][1].get<float>(), 180.0f, 2.0f);
@@ -141,8 +109,7 @@ TEST_F(HuntChapter, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeTo
 // Chapter 5 on floor -2, after the ride down (facing east): onto the pad by the gate, which raises
 // the gate and the den's door and wakes the creature (a new player is turned to watch it come
 // out); then back to the north, over the walkway and its hatch onto the pad on the far ledge
-// that sets the hatch. The creature follows over the hatch and falls into the pit. Continue
-// then stores the next chapter and starts it.
+// that sets the hatch. The creature follows over the hatch and falls into the pit.
 TEST_F(HuntChapter, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchIntoThePit) {
     testsupport::Route r(180);
     r.walk(0, 1, 5.2)
@@ -153,22 +120,16 @@ TEST_F(HuntChapter, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchInt
         .walk(1, 0, 2.25)
         .walk(0, 1, 16.3) // through the gate, over the walkway and the hatch onto the ledge's pad
         .wait(260);
-    std::string out = play(r.seconds(), r.script().dump(), 5);
+    std::string out = finishChapter(5, r);
+    expectOnlyWarnings("");
     EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
+    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
     // The creature lies in the pit on the fallen hatch.
     const std::string pit = "/Chapters/Chapter5/Pit";
-    EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 1.0f);
-    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
     EXPECT_EQ(fields(pit + "/Brumvel", "brumvel_body_controller")["isDead"], true);
     EXPECT_NEAR(object(pit + "/Brumvel")["position"][1].get<float>(), -18.5f, 1e-3);
     EXPECT_NEAR(object(pit + "/Hatch")["position"][1].get<float>(), -18.75f, 1e-3);
     EXPECT_GT(object("/PlayerRoot/Player")["position"][2].get<float>(), 17.0f);
-
-    r.press("/Canvas/LevelComplete/Continue", 90);
-    play(r.seconds(), r.script().dump(), 5);
-    EXPECT_EQ(dump_["settings"]["chapter"], 6);
-    EXPECT_EQ(dump_["settings"]["TotalPassChapter"], 6);
-    EXPECT_EQ(fields("/GameManager", "GameManager")["index"], 6);
 }
 
 // Chapter 5: a player who wakes the creature and stays on the pad is caught. Retry starts the
@@ -187,7 +148,7 @@ TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWakesTheCreatureAndStaysIsCaughtAnd
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
     EXPECT_EQ(object("/Chapters/Chapter5/Pit/Brumvel")["activeSelf"], false);
     EXPECT_NEAR(object("/Chapters/Chapter5/Pit/DenDoor")["position"][1].get<float>(), -11.7f, 1e-3);
-    EXPECT_EQ(dump_["settings"]["chapter"], 5);
+    EXPECT_EQ(state_["settings"]["chapter"], 5);
 }
 
 // Chapter 6: a player who steps off the car and waits there is caught by the creature it woke.

@@ -102,7 +102,9 @@ TEST_F(Runner, PlaysAScriptAndDumpsTheState) {
       {"frame": 2, "call": "/C", "type": "Counter", "method": "Add"},
       {"frame": 2, "call": "/C", "type": "Counter", "method": "Add"},
       {"at": 0.1, "set": "/C", "type": "Counter", "field": "armed", "value": true},
-      {"frame": 9, "log": "hello"}
+      {"frame": 9, "log": "hello"},
+      {"frame": 4, "dump": ")" + (dir_ / "early.json").string() +
+                                            R"("}
     ])");
     o.dumpStatePath = (dir_ / "dump.json").string();
     testing::internal::CaptureStdout();
@@ -115,6 +117,10 @@ TEST_F(Runner, PlaysAScriptAndDumpsTheState) {
     EXPECT_EQ(dump["settings"]["chapter"], 3);
     EXPECT_EQ(dump["objects"][0]["path"], "/C");
     EXPECT_EQ(dump["objects"][0]["components"][0]["fields"]["count"], 2);
+    // A dump on the way takes the state before its frame, and the run goes on.
+    auto early = readJson("early.json");
+    EXPECT_EQ(early["frame"], 3);
+    EXPECT_EQ(early["objects"][0]["components"][0]["fields"]["count"], 2);
     // The preset was stored on the device.
     EXPECT_TRUE(std::filesystem::exists(dir_ / "prefs.json"));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/Runner.h"
+#include "support/Route.h"
 
 namespace testsupport {
 
@@ -45,13 +48,61 @@ protected:
         o.frames = frames;
         return run(o, chapter, script, std::move(prefs));
     }
-    const nlohmann::json& object(const std::string& path) const {
-        for (auto& o : state_["objects"])
+    // The end of every chapter's bot: plays the chapter along a route that ends with the completion
+    // panel shown, and takes the state there (state_, for the bot's own checks). Then the player
+    // presses the panel's Continue, and this checks what the game flow does with it: the stored
+    // "chapter" and "TotalPassChapter" advance to the next chapter (after the last one, "chapter"
+    // stays there) and the play level starts again with that chapter (afterContinue_).
+    std::string finishChapter(int chapter, const Route& route, std::map<std::string, int> prefs = {}) {
+        return finishChapter(chapter, route.script(), route.frame(), std::move(prefs));
+    }
+    // The same for a script of inputs written out that ends after `frames` frames.
+    std::string finishChapter(int chapter, const nlohmann::json& script, long frames,
+                              std::map<std::string, int> prefs = {}) {
+        const auto completed = dir_ / "completed.json";
+        nlohmann::json inputs = script;
+        inputs.push_back({{"frame", frames + 1}, {"dump", completed.string()}});
+        inputs.push_back({{"frame", frames + 1}, {"press", "/Canvas/LevelComplete/Continue"}});
+        app::RunOptions o;
+        o.frames = frames + kFramesAfterContinue;
+        const int reached = prefs.count("TotalPassChapter") ? prefs["TotalPassChapter"] : 0;
+        std::string log = run(o, chapter, inputs, std::move(prefs));
+        afterContinue_ = std::move(state_);
+        std::ifstream in(completed);
+        state_ = nlohmann::json::parse(in);
+
+        EXPECT_FLOAT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"].get<float>(), 1.0f)
+            << "the route ends with the completion panel shown";
+        EXPECT_EQ(state_["settings"].value("chapter", -1), chapter) << "nothing advanced before Continue";
+        // The story chapters go on to the next one; the events end at the last chapter.
+        const int next = chapter < 4 ? chapter + 1 : std::min(chapter + 1, kLastChapter);
+        const auto& stored = afterContinue_["settings"];
+        EXPECT_EQ(stored.value("chapter", -1), next) << "Continue after chapter " << chapter;
+        EXPECT_EQ(stored.value("TotalPassChapter", -1), std::max(reached, next))
+            << "Continue after chapter " << chapter;
+        EXPECT_EQ(afterContinue_["scene"], "MC_maps");
+        EXPECT_EQ(fieldsIn(afterContinue_, "/GameManager", "GameManager")["index"], next)
+            << "the play level starts again with the next chapter";
+        return log;
+    }
+
+    static constexpr int kLastChapter = 6;
+    // Enough for Continue's press to pulse, act and start the play level again.
+    static constexpr long kFramesAfterContinue = 60;
+    static long framesIn(double seconds) { return static_cast<long>(std::ceil(seconds * 60 - 1e-9)); }
+
+    const nlohmann::json& object(const std::string& path) const { return objectIn(state_, path); }
+    const nlohmann::json& fields(const std::string& path, const std::string& type) const {
+        return fieldsIn(state_, path, type);
+    }
+    static const nlohmann::json& objectIn(const nlohmann::json& state, const std::string& path) {
+        for (auto& o : state["objects"])
             if (o["path"] == path) return o;
         throw std::runtime_error("no " + path + " in the dump");
     }
-    const nlohmann::json& fields(const std::string& path, const std::string& type) const {
-        for (auto& c : object(path)["components"])
+    static const nlohmann::json& fieldsIn(const nlohmann::json& state, const std::string& path,
+                                          const std::string& type) {
+        for (auto& c : objectIn(state, path)["components"])
             if (c["type"] == type) return c["fields"];
         throw std::runtime_error("no " + type + " on " + path);
     }
@@ -59,6 +110,10 @@ protected:
 
     std::filesystem::path dir_;
     nlohmann::json state_;
+    // The state at the end of a finishChapter run, after Continue.
+    nlohmann::json afterContinue_;
+    // What the run wrote to standard error (its warnings and errors).
+    std::string errors_;
 
 private:
     std::string run(app::RunOptions& o, int chapter, const nlohmann::json& script,
@@ -74,7 +129,9 @@ private:
         for (auto& [key, value] : prefs)
             o.setPrefs.emplace_back(key, value);
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(app::run(o), 0);
+        errors_ = testing::internal::GetCapturedStderr();
         std::string out = testing::internal::GetCapturedStdout();
         std::ifstream in(dir_ / "state.json");
         state_ = nlohmann::json::parse(in);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -16,6 +17,26 @@ namespace {
     SceneSystem::registerFactory("audio", [](Scene& scene) { return std::make_unique<AudioSystem>(scene); });
     return true;
 }();
+// ALSA prints its own lines to standard error while SDL looks for a sound card on a machine that has
+// none (eight of them before our one "no sound" line). SDL loads the library itself, so its error
+// handler is set through the same library, loaded here first; where there is no ALSA (a phone, a
+// machine without it) there is nothing to quieten.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietenAlsaErrors() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (alsa == nullptr) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&ignoreAlsaError);
+        // Kept loaded: SDL uses this same copy, and the handler lives in it.
+        return true;
+    }();
+    (void)done;
+}
+
 } // namespace
 
 AudioSystem::AudioSystem(Scene& scene) : SceneSystem(scene) {
@@ -24,6 +45,7 @@ AudioSystem::AudioSystem(Scene& scene) : SceneSystem(scene) {
     // The sound card is for a game with a window; headless runs and tests stay silent and exact.
     if (context.hasDisplay()) {
         std::string error = "SDL audio: ";
+        quietenAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             if (auto device = AudioDevice::openSdl(&error)) {
                 context.set(std::move(device));

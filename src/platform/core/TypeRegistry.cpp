@@ -7,6 +7,11 @@
 
 namespace engine {
 
+std::string readOnlyRefusal(std::string_view typeName, std::string_view fieldName) {
+    return std::string(fieldName) + " is runtime state, kept by " + std::string(typeName) +
+           " itself: it cannot be set";
+}
+
 const char* argKindName(ArgKind kind) {
     switch (kind) {
     case ArgKind::None:

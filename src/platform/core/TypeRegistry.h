@@ -21,6 +21,10 @@ struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Why a read-only field cannot be set: "m_Velocity is runtime state, kept by PlayerMotor itself: it cannot be
+// set".
+std::string readOnlyRefusal(std::string_view typeName, std::string_view fieldName);
+
 enum class ArgKind { None, Bool, Int, Float, String, Object, Asset };
 const char* argKindName(ArgKind kind);
 
@@ -29,6 +33,9 @@ const char* argKindName(ArgKind kind);
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    // Runtime state the class keeps itself (a character's velocity): dumped and shown, but with no
+    // read and no assign, so neither a scene file nor a script nor a binding can set it.
+    bool readOnly = false;
     std::function<void(void* self, const nlohmann::json& value, LoadContext& ctx)> read;
     std::function<nlohmann::json(const void* self)> write;
     // Set only for bool fields: the inspector flips the game's request flags through it.

@@ -130,6 +130,7 @@ void Input::apply(const RawEvent& e) {
         mouseMovedTo(e.position);
         break;
     case RawKind::MouseMoveBy:
+        mouseSeen_ = true;
         mouseMovedTo(mousePosition_ + e.position);
         break;
     case RawKind::MouseButton:
@@ -191,7 +192,10 @@ void Input::touchUp(int id, glm::vec2 position, bool cancelled) {
 }
 
 void Input::mouseMovedTo(glm::vec2 position) {
-    mouseDelta_ += position - mousePosition_;
+    // The first position heard is where the mouse is, not a move from the screen's corner: a first
+    // click must not turn the view.
+    if (mouseSeen_) mouseDelta_ += position - mousePosition_;
+    mouseSeen_ = true;
     mousePosition_ = position;
     if (!(mouseHeld_ & buttonBit(0))) return;
     if (mouseAsTouch_)

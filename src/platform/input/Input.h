@@ -147,6 +147,7 @@ private:
     unsigned mouseHeld_ = 0, mouseDown_ = 0, mouseUp_ = 0;
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
+    bool mouseSeen_ = false;
     float mouseAxisScale_ = 0.1f;
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     std::optional<glm::vec2> joystickOverride_;

@@ -34,34 +34,25 @@ struct BuildParts {
     }
 };
 
-} // namespace
-
-NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()) {
-}
-
-NavMesh::~NavMesh() {
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
-}
-
-std::unique_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices,
-                                        const std::vector<std::uint32_t>& indices, const NavMeshSettings& s,
-                                        std::string& error) {
-    int nv = int(vertices.size());
-    int nt = int(indices.size() / 3);
-    if (nv == 0 || nt == 0) {
+// The geometry is checked before Recast sees any of it.
+bool checkGeometry(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                   std::string& error) {
+    if (vertices.empty() || indices.size() < 3) {
         error = "no geometry to build a navigation mesh from";
-        return nullptr;
+        return false;
     }
     for (std::uint32_t i : indices)
         if (i >= vertices.size()) {
             error = "navigation geometry has a triangle index out of range";
-            return nullptr;
+            return false;
         }
-    const float* verts = &vertices[0].x;
-    std::vector<int> tris(indices.begin(), indices.begin() + nt * 3);
+    return true;
+}
 
-    rcConfig cfg{};
+// Recast's settings for these agents, over a grid that covers the geometry; false when that grid
+// would be too large to build.
+bool gridFor(const float* verts, int nv, const NavMeshSettings& s, rcConfig& cfg, std::string& error) {
+    cfg = rcConfig{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentSlope;
@@ -86,54 +77,61 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices,
     if (double(cfg.width) * cfg.height > kMaxCells) {
         error =
             "the level is too large for a navigation mesh with cells of " + std::to_string(cfg.cs) + " units";
-        return nullptr;
+        return false;
     }
+    return true;
+}
 
-    rcContext ctx(false);
-    BuildParts parts;
-    auto fail = [&](const char* what) {
-        error = std::string("navigation mesh build failed: ") + what;
-        return nullptr;
-    };
+// The stages below return what failed, or null when they went through.
+
+// The triangles rasterised into a height field, less the spans an agent cannot stand on.
+const char* rasterise(rcContext& ctx, const rcConfig& cfg, const float* verts, int nv,
+                      const std::vector<int>& tris, BuildParts& parts) {
+    const int nt = int(tris.size() / 3);
     parts.solid = rcAllocHeightfield();
     if (!parts.solid ||
         !rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("height field");
+        return "height field";
     std::vector<unsigned char> areas(nt, 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
     if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *parts.solid,
                               cfg.walkableClimb))
-        return fail("rasterising");
+        return "rasterising";
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
+    return nullptr;
+}
 
+// The walkable spans, kept clear of walls by the agent's radius and split into regions, traced as
+// contours and made into polygons with their detail mesh.
+const char* buildPolygons(rcContext& ctx, const rcConfig& cfg, BuildParts& parts) {
     parts.compact = rcAllocCompactHeightfield();
     if (!parts.compact ||
         !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact))
-        return fail("compact height field");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact)) return fail("erosion");
-    if (!rcBuildDistanceField(&ctx, *parts.compact)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("regions");
+        return "compact height field";
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact)) return "erosion";
+    if (!rcBuildDistanceField(&ctx, *parts.compact)) return "distance field";
+    if (!rcBuildRegions(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return "regions";
     parts.contours = rcAllocContourSet();
     if (!parts.contours ||
         !rcBuildContours(&ctx, *parts.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.contours))
-        return fail("contours");
+        return "contours";
     parts.polys = rcAllocPolyMesh();
     if (!parts.polys || !rcBuildPolyMesh(&ctx, *parts.contours, cfg.maxVertsPerPoly, *parts.polys))
-        return fail("polygons");
+        return "polygons";
     parts.detail = rcAllocPolyMeshDetail();
     if (!parts.detail || !rcBuildPolyMeshDetail(&ctx, *parts.polys, *parts.compact, cfg.detailSampleDist,
                                                 cfg.detailSampleMaxError, *parts.detail))
-        return fail("detail mesh");
-    if (parts.polys->npolys == 0) {
-        error = "nothing in the level is walkable for the navigation agent";
-        return nullptr;
-    }
+        return "detail mesh";
     for (int i = 0; i < parts.polys->npolys; ++i)
         parts.polys->flags[i] = parts.polys->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    return nullptr;
+}
 
+// Detour's data for the polygons, one tile for the whole level; the caller owns it.
+const char* detourData(const rcConfig& cfg, const NavMeshSettings& s, const BuildParts& parts,
+                       unsigned char*& data, int& size) {
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof(params));
     params.verts = parts.polys->verts;
@@ -156,9 +154,44 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices,
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
+    return dtCreateNavMeshData(&params, &data, &size) ? nullptr : "Detour data";
+}
+
+} // namespace
+
+NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()) {
+}
+
+NavMesh::~NavMesh() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+std::unique_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices,
+                                        const std::vector<std::uint32_t>& indices, const NavMeshSettings& s,
+                                        std::string& error) {
+    if (!checkGeometry(vertices, indices, error)) return nullptr;
+    const float* verts = &vertices[0].x;
+    const int nv = int(vertices.size());
+    const std::vector<int> tris(indices.begin(), indices.begin() + indices.size() / 3 * 3);
+    rcConfig cfg;
+    if (!gridFor(verts, nv, s, cfg, error)) return nullptr;
+
+    auto fail = [&](const char* what) {
+        error = std::string("navigation mesh build failed: ") + what;
+        return nullptr;
+    };
+    rcContext ctx(false);
+    BuildParts parts;
+    if (const char* failed = rasterise(ctx, cfg, verts, nv, tris, parts)) return fail(failed);
+    if (const char* failed = buildPolygons(ctx, cfg, parts)) return fail(failed);
+    if (parts.polys->npolys == 0) {
+        error = "nothing in the level is walkable for the navigation agent";
+        return nullptr;
+    }
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("Detour data");
+    if (const char* failed = detourData(cfg, s, parts, data, size)) return fail(failed);
 
     std::unique_ptr<NavMesh> nav(new NavMesh());
     nav->settings_ = s;

@@ -57,6 +57,8 @@ private:
     BodyId body_ = kNoBody;
     BodyKind kind_ = BodyKind::Static;
     std::size_t slot_ = 0;
+    // Waiting in the physics world's list of colliders whose objects moved.
+    bool queued_ = false;
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 syncedScale_{1.0f};

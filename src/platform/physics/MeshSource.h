@@ -17,6 +17,11 @@ public:
     // Appends the named mesh in its object's local space; false for an unknown name.
     static bool triangles(std::string_view name, std::vector<glm::vec3>& vertices,
                           std::vector<std::uint32_t>& indices);
+    // Appends a box of these half extents around centre, taken through toWorld: its 8 corners
+    // and 12 triangles, counter-clockwise seen from outside, so the navigation mesh builder sees
+    // the top face as facing up.
+    static void box(std::vector<glm::vec3>& vertices, std::vector<std::uint32_t>& indices, glm::vec3 centre,
+                    glm::vec3 half, const glm::mat4& toWorld = glm::mat4(1.0f));
 };
 
 } // namespace engine

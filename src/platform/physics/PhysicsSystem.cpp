@@ -38,6 +38,8 @@ PhysicsSystem::~PhysicsSystem() {
     for (Collider* c : colliders_) {
         c->system_ = nullptr;
         c->body_ = kNoBody;
+        c->queued_ = false;
+        c->transform().unwatch();
     }
 }
 
@@ -148,6 +150,7 @@ void PhysicsSystem::addCollider(Collider& c) {
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     byId_[c.body_] = &c;
+    t.watch(*this);
     // A new first collider can change which body of a loose rigid body the solver moves.
     if (Rigidbody* rb = liveRigidbody(c)) refreshBodies(rb->object());
 }
@@ -157,6 +160,11 @@ void PhysicsSystem::removeCollider(Collider& c) {
     world_.remove(c.body_);
     byId_.erase(c.body_);
     c.body_ = kNoBody;
+    c.transform().unwatch();
+    if (c.queued_) {
+        std::erase(moved_, &c);
+        c.queued_ = false;
+    }
     std::size_t slot = c.slot_;
     colliders_[slot] = colliders_.back();
     colliders_[slot]->slot_ = slot;
@@ -219,14 +227,34 @@ void PhysicsSystem::syncCollider(Collider& c) {
 void PhysicsSystem::syncAll() {
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         syncCollider(*colliders_[i]);
+    collidersSynced_ += colliders_.size();
+}
+
+void PhysicsSystem::transformChanged(Transform& t) {
+    for (const auto& component : t.object().components())
+        if (auto* c = componentAs<Collider>(component.get()); c && c->body_ != kNoBody && !c->queued_) {
+            c->queued_ = true;
+            moved_.push_back(c);
+        }
+}
+
+void PhysicsSystem::syncMoved() {
+    // Bringing a body along moves no object, so the list does not grow while it is worked through.
+    syncing_.swap(moved_);
+    for (Collider* c : syncing_) {
+        c->queued_ = false;
+        syncCollider(*c);
+    }
+    collidersSynced_ += syncing_.size();
+    syncing_.clear();
 }
 
 void PhysicsSystem::frameBegin(double) {
-    syncAll();
+    syncMoved();
 }
 
 void PhysicsSystem::fixedStep(double dt) {
-    syncAll();
+    syncMoved();
     world_.step(float(dt));
     writeBack();
     deliver();

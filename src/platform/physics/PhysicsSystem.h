@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/scene/Transform.h"
 
 #include <optional>
 #include <unordered_map>
@@ -14,12 +15,13 @@ class Collider;
 class Object;
 class Rigidbody;
 
-// The scene's physics world. Before every fixed step (and at the start of each frame) static and
-// kinematic bodies are brought to where their objects are; after the step loose bodies write their
+// The scene's physics world. Before every fixed step (and at the start of each frame) the bodies
+// whose objects moved, turned, scaled, changed parents or layers since the last look are brought
+// to where their objects are (the others are not looked at); after the step loose bodies write their
 // poses back, and the pairs that began touching are told to both objects, ordered by the bodies'
 // ages (the older body of a pair hears first), so runs repeat exactly. Entries are gathered first
 // and delivered after the step, so a callback that moves or switches off a body does not disturb it.
-class PhysicsSystem : public SceneSystem {
+class PhysicsSystem : public SceneSystem, private Transform::Watcher {
 public:
     explicit PhysicsSystem(Scene& scene);
     ~PhysicsSystem() override;
@@ -43,6 +45,11 @@ public:
 
     // Brings every body to its object's place, shape and layer.
     void syncAll();
+    // Brings the bodies whose objects changed since the last look to their objects.
+    void syncMoved();
+    // How many times a collider's place was read again to bring its body along, since the world
+    // was made; the benchmarks and tests watch it.
+    std::uint64_t collidersSynced() const { return collidersSynced_; }
 
     // Called by the components.
     void addCollider(Collider& collider);
@@ -57,10 +64,13 @@ private:
     void writeBack();
     void deliver();
     void deliverTo(Collider& self, Collider& other, const ContactBegin& contact, bool selfIsA);
+    void transformChanged(Transform& transform) override;
 
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;
     std::unordered_map<BodyId, Collider*> byId_;
+    std::vector<Collider*> moved_, syncing_;
+    std::uint64_t collidersSynced_ = 0;
 };
 
 } // namespace engine

@@ -166,6 +166,7 @@ void readRecord(const TypeInfo& type, void* self, const nlohmann::json& j, LoadC
         if (key == "type" && !type.field("type")) continue;
         const FieldInfo* f = type.field(key);
         if (!f) throw LoadError(type.name + " has no field \"" + key + "\"");
+        if (f->readOnly) throw LoadError(readOnlyRefusal(type.name, key));
         try {
             f->read(self, value, ctx);
         } catch (const LoadError& e) {

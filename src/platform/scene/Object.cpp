@@ -15,7 +15,9 @@ Object::~Object() {
 }
 
 void Object::setLayer(int layer) {
-    if (layer >= 0 && layer < 32) layer_ = layer;
+    if (layer < 0 || layer >= 32 || layer == layer_) return;
+    layer_ = layer;
+    transform_.tellWatcher();
 }
 
 std::string Object::path() const {

@@ -92,6 +92,22 @@ public:
         return *this;
     }
 
+    // Runtime state the component keeps itself (a character's velocity, whether it is on the
+    // ground): state dumps and the inspector show it, and a scene file that sets it is refused.
+    template <class T, class Owner>
+    TypeBuilder& readOnly(const char* name, T Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        FieldInfo f;
+        f.name = name;
+        f.typeName = Codec<T>::name;
+        f.readOnly = true;
+        f.write = [member](const void* self) {
+            return Codec<T>::write(static_cast<const C*>(self)->*member);
+        };
+        replaceOrAdd(info_.fields, std::move(f));
+        return *this;
+    }
+
     // A value behind a getter and a setter; a scene binding may call the setter by the name.
     template <class T>
     TypeBuilder& property(const char* name, T (C::*getter)() const, void (C::*setter)(T)) {
@@ -157,9 +173,10 @@ public:
             auto upc = [](const void* self) -> const void* {
                 return static_cast<const B*>(static_cast<const C*>(self));
             };
-            f.read = [r = bf.read, up](void* self, const nlohmann::json& j, LoadContext& ctx) {
-                r(up(self), j, ctx);
-            };
+            if (bf.read)
+                f.read = [r = bf.read, up](void* self, const nlohmann::json& j, LoadContext& ctx) {
+                    r(up(self), j, ctx);
+                };
             f.write = [w = bf.write, upc](const void* self) { return w(upc(self)); };
             if (bf.boolRef) f.boolRef = [g = bf.boolRef, up](void* self) { return g(up(self)); };
             if (bf.assign) f.assign = [a = bf.assign, up](void* self, const Value& v) { a(up(self), v); };

@@ -460,6 +460,10 @@ void Builder::readFields() {
                 issues_.add(where, "unknown field \"" + key + "\"");
                 continue;
             }
+            if (f->readOnly) {
+                issues_.add(where + "." + key, readOnlyRefusal(p.className, key));
+                continue;
+            }
             try {
                 f->read(self, value, ctx);
             } catch (const LoadError& e) {

@@ -47,6 +47,42 @@ glm::vec3 Transform::toEuler(glm::quat q) {
 
 void Transform::changed() {
     if (layoutWatched_) object_.scene().markLayoutDirty();
+    worldChanged();
+}
+
+void Transform::worldChanged() {
+    // Told on every change: a root answers its world values without keeping them, so it may stay
+    // stale while its watcher reads it again and again.
+    if (watcher_) watcher_->transformChanged(*this);
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* c : children_)
+        c->worldChanged();
+}
+
+void Transform::updateWorld() const {
+    // The same sums as walking the chain on every call, so kept values are exactly what a fresh
+    // walk gives.
+    if (parent_) {
+        if (parent_->worldStale_) parent_->updateWorld();
+        world_ = parent_->world_ * localMatrix();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
+
+void Transform::watch(Watcher& watcher) {
+    watcher_ = &watcher;
+    ++watches_;
+}
+
+void Transform::unwatch() {
+    if (watches_ > 0 && --watches_ == 0) watcher_ = nullptr;
 }
 
 void Transform::setLocalPosition(glm::vec3 p) {
@@ -82,7 +118,8 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    if (worldStale_) updateWorld();
+    return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -90,7 +127,9 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (worldStale_) updateWorld();
+    return glm::vec3(world_[3]);
 }
 
 void Transform::setPosition(glm::vec3 world) {
@@ -98,7 +137,9 @@ void Transform::setPosition(glm::vec3 world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (worldStale_) updateWorld();
+    return worldRotation_;
 }
 
 void Transform::setRotation(glm::quat world) {
@@ -113,7 +154,9 @@ void Transform::setEulerAngles(glm::vec3 degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    if (worldStale_) updateWorld();
+    return worldScale_;
 }
 
 glm::vec3 Transform::inverseTransformDirection(glm::vec3 world) const {
@@ -159,6 +202,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    worldChanged();
     if (keepWorld) {
         setPosition(pos);
         setRotation(rot);

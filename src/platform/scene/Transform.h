@@ -12,9 +12,21 @@ class Object;
 
 // Where an object is: a local position, rotation and scale under its parent. x is right, y up,
 // z forward. Euler angles are (pitch, yaw, roll) in degrees, applied roll, then pitch, then yaw,
-// and read back each within 0..360. World values are computed from the parent chain on demand.
+// and read back each within 0..360. World values are worked out from the parent chain when first
+// asked for and kept until this transform or one above it moves, turns, scales or changes parents.
 class Transform {
 public:
+    // Hears when a transform's place in the world may have changed (it or one above it moved,
+    // turned, scaled or changed parents) or its object's layer changed; the physics world uses it
+    // to bring only the bodies that moved to their objects. One watcher per transform, counted.
+    class Watcher {
+    public:
+        virtual void transformChanged(Transform& transform) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     explicit Transform(Object& owner) : object_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -70,11 +82,22 @@ public:
 
     // The UI lays out a transform it has placed again when the transform is changed by anyone else.
     void watchForLayout() { layoutWatched_ = true; }
+    // Each watch is matched by an unwatch; the watcher stays while any watch is held.
+    void watch(Watcher& watcher);
+    void unwatch();
+    // Tells the watcher about a change that is not a move (the object's layer).
+    void tellWatcher() {
+        if (watcher_) watcher_->transformChanged(*this);
+    }
 
 private:
     friend class Scene;
     void detachChild(Transform* child);
     void changed();
+    // Forgets the kept world values here and below. Reading a transform's world values keeps those
+    // of every transform above it, so below a stale transform everything is stale already.
+    void worldChanged();
+    void updateWorld() const;
 
     Object& object_;
     glm::vec3 localPosition_{0.0f};
@@ -82,6 +105,13 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     bool layoutWatched_ = false;
+    // Kept world values; when stale, every transform below is stale too.
+    mutable bool worldStale_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    Watcher* watcher_ = nullptr;
+    int watches_ = 0;
     std::vector<Transform*> children_;
 };
 

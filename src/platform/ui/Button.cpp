@@ -9,6 +9,8 @@ GRIP_REGISTER(Button) {
     b.property("interactable", &Button::interactable, &Button::setInteractable);
     b.field("onClick", &Button::onClick);
     b.field("clickSound", &Button::clickSound);
+    b.field("pressedScale", &Button::pressedScale);
+    b.field("pressedShade", &Button::pressedShade);
 }
 
 // Code may add listeners to a button the scene gave no bindings.

@@ -11,12 +11,15 @@ namespace engine {
 
 // A button: a click (down and up on it, by the same pointer) fires onClick, scene bindings first,
 // then code listeners (onClick.addListener). Not while interactable is off, or a panel group above
-// it is not interactable.
+// it is not interactable. While a finger holds it down (and is still on it) it looks pressed:
+// shrunk to pressedScale about its centre and darkened to pressedShade, with all that is on it.
 class Button : public Component, public PointerHandler {
     GRIP_COMPONENT(Button)
 public:
     EventHook onClick;
     std::shared_ptr<AudioClip> clickSound; // heard, flat, on each click that counts
+    float pressedScale = 0.93f;
+    float pressedShade = 0.72f;
 
     bool interactable() const { return interactable_; }
     void setInteractable(bool on) { interactable_ = on; }

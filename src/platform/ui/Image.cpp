@@ -31,17 +31,19 @@ GRIP_REGISTER(Image) {
     b.field("sprite", &Image::sprite_);
     b.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
     b.field("fillMethod", &Image::fillMethod_);
+    b.property("cornerRadius", &Image::cornerRadius, &Image::setCornerRadius);
 }
 
 void Image::setFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
-void Image::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float) const {
+void Image::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const {
     Color c = colour();
     c.a *= alpha;
     if (c.a <= 0.0f) return;
-    const auto vertices = FillGeometry::build(topLeft, size, fillMethod_, fillAmount_, c);
+    const auto vertices =
+        FillGeometry::buildRounded(topLeft, size, cornerRadius_ * scale, fillMethod_, fillAmount_, c);
     if (!vertices.empty()) draw.triangles(vertices.data(), vertices.size(), sprite_.get());
 }
 

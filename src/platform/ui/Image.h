@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/render/Texture.h"
@@ -9,7 +11,8 @@
 namespace engine {
 
 // A sprite (or a plain colour without one), optionally filled part way: a highlight sweeping in,
-// a progress ring. The fill amount always stays within 0..1.
+// a progress ring. The fill amount always stays within 0..1. A corner radius (canvas units) rounds
+// its corners: a panel, a button, or a round pad when it is half the size.
 class Image : public Graphic {
     GRIP_COMPONENT(Image)
 public:
@@ -21,6 +24,10 @@ public:
     void setFillAmount(float amount);
     FillMethod fillMethod() const { return fillMethod_; }
     void setFillMethod(FillMethod method) { fillMethod_ = method; }
+    float cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(float radius) {
+        cornerRadius_ = std::isfinite(radius) ? std::max(radius, 0.0f) : 0.0f;
+    }
 
     void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const override;
 
@@ -28,6 +35,7 @@ private:
     std::shared_ptr<Texture> sprite_;
     float fillAmount_ = 1.0f;
     FillMethod fillMethod_ = FillMethod::None;
+    float cornerRadius_ = 0.0f;
 };
 
 } // namespace engine

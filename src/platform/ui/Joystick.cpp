@@ -9,7 +9,7 @@ namespace engine {
 GRIP_REGISTER(Joystick) {
     b.field("handleRange", &Joystick::handleRange_);
     b.field("handle", &Joystick::handle_);
-    b.field("joypressed", &Joystick::joypressed);
+    b.readOnly("joypressed", &Joystick::joypressed);
 }
 
 glm::vec2 Joystick::direction() const {

@@ -5,10 +5,12 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/Overlays.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/ui/PressedDraw.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -124,6 +126,10 @@ bool UiSystem::takesPointers(const Element& e) {
 }
 
 Graphic* UiSystem::raycast(glm::vec2 screenPoint) {
+    return const_cast<Graphic*>(std::as_const(*this).raycastFrom(screenPoint));
+}
+
+const Graphic* UiSystem::raycastFrom(glm::vec2 screenPoint) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         // The list is from the last layout; anything switched off since then no longer counts.
         if (!it->graphic->isActiveAndEnabled() || !takesPointers(*it)) continue;
@@ -154,13 +160,14 @@ Object* UiSystem::routePointer(const PointerEvent& e) {
         Graphic* hit = raycast(e.position);
         Component* handler = hit ? handlerFor(hit->object()) : nullptr;
         if (!handler || !groupsAllowInteraction(handler->object())) return nullptr;
-        presses_[e.pointerId] = Press{Ref<Component>(handler)};
+        presses_[e.pointerId] = Press{Ref<Component>(handler), e.position};
         componentAs<PointerHandler>(handler)->onPointerDown(e);
         return nullptr;
     }
     case PointerEventType::Move: {
         auto it = presses_.find(e.pointerId);
         if (it == presses_.end()) return nullptr;
+        it->second.at = e.position;
         if (Component* handler = it->second.handler.get())
             componentAs<PointerHandler>(handler)->onPointerMove(e);
         return nullptr;
@@ -194,14 +201,45 @@ Object* UiSystem::press(Object& object) {
     return routePointer({pressPointerId, PointerEventType::Up, centre});
 }
 
+const Button* UiSystem::heldButton(const Press& press) const {
+    Component* handler = press.handler.get();
+    const Button* button = componentAs<Button>(handler);
+    if (!button || !button->isActiveAndEnabled() || !button->isInteractable()) return nullptr;
+    // Slid off it, the press would not click: it stops looking pressed.
+    const Graphic* hit = raycastFrom(press.at);
+    if (!hit || handlerFor(hit->object()) != handler) return nullptr;
+    return button;
+}
+
+const Button* UiSystem::heldButton(int pointerId) const {
+    auto it = presses_.find(pointerId);
+    return it == presses_.end() ? nullptr : heldButton(it->second);
+}
+
 void UiSystem::drawOverlay(Draw2D& draw) {
     layout();
+    held_.clear();
+    for (const auto& [id, press] : presses_)
+        if (const Button* b = heldButton(press)) held_.push_back(b);
     const float screenHeight = static_cast<float>(draw.screenSize().y);
     for (const Element& e : elements_) {
         const RectTransform::ScreenRect r = e.rect->screenRect();
         const glm::vec2 topLeft(r.min.x, screenHeight - r.max.y);
-        e.graphic->drawInto(draw, topLeft, r.max - r.min, e.groups.alpha,
-                            e.graphic->transform().lossyScale().y);
+        const float scale = e.graphic->transform().lossyScale().y;
+        const Button* pressed = nullptr;
+        if (!held_.empty())
+            for (const Object* o = &e.graphic->object(); o && !pressed; o = o->parentObject())
+                for (const Button* b : held_)
+                    if (&b->object() == o) pressed = b;
+        if (!pressed) {
+            e.graphic->drawInto(draw, topLeft, r.max - r.min, e.groups.alpha, scale);
+            continue;
+        }
+        const RectTransform* buttonRect = pressed->getComponent<RectTransform>();
+        const glm::vec2 centre = buttonRect ? buttonRect->screenRect().centre() : (r.min + r.max) * 0.5f;
+        PressedDraw look(draw, {centre.x, screenHeight - centre.y}, pressed->pressedScale,
+                         pressed->pressedShade);
+        e.graphic->drawInto(look, topLeft, r.max - r.min, e.groups.alpha, scale);
     }
 }
 

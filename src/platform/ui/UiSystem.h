@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class Component;
 class Graphic;
@@ -53,6 +54,9 @@ public:
     // The topmost graphic at a screen point (pixels, y up) that takes pointers, or null.
     Graphic* raycast(glm::vec2 screenPoint);
 
+    // The button a pointer holds down and is still over, as it looks pressed; null if none.
+    const Button* heldButton(int pointerId) const;
+
     // Whether every enabled panel group above the object (and on it) is interactable.
     static bool groupsAllowInteraction(const Object& object);
 
@@ -72,11 +76,14 @@ private:
     };
     struct Press {
         Ref<Component> handler;
+        glm::vec2 at{0.0f}; // where the pointer is now
     };
 
     void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups);
     static bool takesPointers(const Element& e);
+    const Graphic* raycastFrom(glm::vec2 screenPoint) const;
     static Component* handlerFor(Object& object);
+    const Button* heldButton(const Press& press) const;
 
     std::vector<Element> elements_;
     std::vector<Ref<Canvas>> canvases_;
@@ -86,6 +93,7 @@ private:
     std::uint64_t routedFrame_ = 0;
     glm::ivec2 laidOutScreen_{0};
     long layoutCount_ = 0;
+    std::vector<const Button*> held_;
 };
 
 } // namespace engine

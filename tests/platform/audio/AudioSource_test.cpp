@@ -76,3 +76,26 @@ TEST_F(AudioSourceTest, ClipFilesMustStayInsideTheAssetsFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// With a display the game looks for a sound card. Where there is none the sound library's own
+// error lines stay quiet, and the game's one line says that it plays silently.
+class AudioWithADisplay : public testsupport::SceneFixture {};
+
+TEST_F(AudioWithADisplay, LookingForASoundCardPrintsOnlyTheGamesOwnLine) {
+    context.setHasDisplay(true);
+    testing::internal::CaptureStderr();
+    load(R"({"objects": [{"name": "A", "components": [{"type": "AudioSource"}]}]})");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    ASSERT_NE(context.get<AudioDevice>(), nullptr);
+    if (context.get<AudioDevice>()->silent()) {
+        bool said = false;
+        for (auto& line : log.lines())
+            said = said || line.text.rfind("no sound (", 0) == 0;
+        EXPECT_TRUE(said);
+    }
+}
+
+} // namespace

@@ -22,6 +22,18 @@ struct Board : engine::Component {
     void Only(std::string text) { shown.push_back("only:" + text); }
 };
 
+// Walks at a speed a scene sets; how fast it goes and whether it stands are its own to keep.
+struct Walker : engine::Component {
+    GRIP_COMPONENT(Walker)
+    float speed = 1.0f;
+    glm::vec3 velocity{0.0f};
+    bool grounded = false;
+    void onUpdate() override {
+        velocity = {0.0f, 0.0f, speed};
+        grounded = true;
+    }
+};
+
 struct Hooked : engine::Component {
     GRIP_COMPONENT(Hooked)
     engine::EventHook onDone;
@@ -37,6 +49,12 @@ GRIP_REGISTER(Hooked) {
     b.field("onMaybe", &Hooked::onMaybe);
     b.field("other", &Hooked::other);
     b.field("targets", &Hooked::targets);
+}
+
+GRIP_REGISTER(Walker) {
+    b.field("speed", &Walker::speed);
+    b.readOnly("velocity", &Walker::velocity);
+    b.readOnly("grounded", &Walker::grounded);
 }
 
 GRIP_REGISTER_RECORD(Note) {
@@ -128,6 +146,22 @@ TEST_F(SceneFixture, BindingPassesAnAssetToTheOperationThatTakesIt) {
     EXPECT_EQ(written[1]["arg"], "plain");
 }
 
+// What the walker keeps is written out (state dumps, the inspector) as it stands, but nothing
+// outside may set it: no scene read, no binding, no tick box in the inspector.
+TEST_F(SceneFixture, ReadOnlyFieldsAreWrittenOutButCannotBeSet) {
+    load(R"({"objects": [{"name": "A", "components": [{"type": "Walker", "speed": 2}]}]})");
+    Walker& walker = component<Walker>("A");
+    step();
+    const engine::TypeInfo& type = walker.type();
+    EXPECT_EQ(type.field("velocity")->write(&walker), nlohmann::json({0.0, 0.0, 2.0}));
+    EXPECT_EQ(type.field("grounded")->write(&walker), true);
+    for (const char* name : {"velocity", "grounded"}) {
+        const engine::FieldInfo& f = *type.field(name);
+        EXPECT_TRUE(f.readOnly && !f.read && !f.assign && !f.boolRef) << name;
+    }
+    EXPECT_FALSE(type.field("speed")->readOnly);
+}
+
 struct BadScene {
     const char* name;
     std::string json;
@@ -198,6 +232,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "objects": [{"name": "A", "components": [{"type": "Board"}, {"type": "Hooked",
                      "onDone": [{"target": "/A", "type": "Board", "method": "Only", "arg": {"asset": "hello"}}]}]}]})",
                  {"Only takes string, got asset"}},
+        BadScene{
+            "read_only_field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Walker", "speed": 2, "velocity": [0, 0, 1]}]}]})",
+            {"/A: Walker.velocity", "velocity is runtime state, kept by Walker itself: it cannot be set"}},
+        BadScene{"read_only_bool_field",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Walker", "grounded": true}]}]})",
+                 {"/A: Walker.grounded", "runtime state"}},
+        BadScene{"read_only_field_from_a_binding",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Walker"}, {"type": "Hooked",
+                     "onDone": [{"target": "/A", "type": "Walker", "method": "grounded", "arg": true}]}]}]})",
+                 {"/A: Hooked.onDone", "grounded"}},
         BadScene{"unknown_top_level", R"({"objects": [], "stuff": 1})", {"unknown top-level key \"stuff\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -136,6 +136,25 @@ TEST(InputMouse, ButtonsAxesAndPointerEvents) {
     EXPECT_TRUE(input.pointerUp());
 }
 
+TEST(InputMouse, MotionCountsFromTheFirstPositionHeardNotFromTheCorner) {
+    Input input;
+    input.postMouseMove({800, 400});
+    input.postMouseButton(0, true);
+    input.beginFrame();
+    EXPECT_FLOAT_EQ(input.axis("Mouse X"), 0.0f);
+    EXPECT_FLOAT_EQ(input.axis("Mouse Y"), 0.0f);
+    input.postMouseMove({810, 380});
+    input.beginFrame();
+    EXPECT_FLOAT_EQ(input.axis("Mouse X"), 1.0f);
+    EXPECT_FLOAT_EQ(input.axis("Mouse Y"), -2.0f);
+
+    // A relative move is a move even when it comes first.
+    Input relative;
+    relative.postMouseMoveBy({30, 0});
+    relative.beginFrame();
+    EXPECT_FLOAT_EQ(relative.axis("Mouse X"), 3.0f);
+}
+
 TEST(InputMouse, ActingAsFingerZero) {
     Input input;
     input.setMouseAsTouch(true);

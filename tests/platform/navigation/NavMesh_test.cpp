@@ -1,4 +1,5 @@
 #include "platform/navigation/NavMesh.h"
+#include "platform/physics/MeshSource.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,7 @@ struct Level {
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;
 
-    void box(glm::vec3 centre, glm::vec3 half) {
-        auto base = std::uint32_t(vertices.size());
-        for (int i = 0; i < 8; ++i)
-            vertices.push_back(centre + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                                  i & 4 ? half.z : -half.z));
-        static const std::uint32_t faces[36] = {0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2,
-                                                1, 3, 7, 1, 7, 5, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6};
-        for (std::uint32_t f : faces)
-            indices.push_back(base + f);
-    }
+    void box(glm::vec3 centre, glm::vec3 half) { MeshSource::box(vertices, indices, centre, half); }
 
     std::unique_ptr<NavMesh> build() {
         std::string error;

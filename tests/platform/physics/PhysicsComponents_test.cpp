@@ -398,3 +398,52 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "M", "components": [{"type": "MeshCollider", "mesh": "teapot"}]}]})",
             "unknown mesh \"teapot\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsScene, MovingAParentCarriesItsChildsColliderAlong) {
+    Object& cart = scene->createObject("Cart");
+    Object& crate = scene->createObject("Crate", &cart);
+    crate.transform().setLocalPosition({0, 1, 5});
+    auto& c = crate.addComponent<BoxCollider>();
+    step();
+    EXPECT_NEAR(glm::length(physics().world().position(c.bodyId()) - glm::vec3(0, 1, 5)), 0, 1e-5);
+    // Turned and moved from the top: the child's body goes where the child now is.
+    cart.transform().setPosition({10, 0, 0});
+    cart.transform().setEulerAngles({0, 90, 0});
+    step();
+    EXPECT_NEAR(glm::length(physics().world().position(c.bodyId()) - glm::vec3(15, 1, 0)), 0, 1e-4);
+    auto hit = physics().raycast({15, 5, 0}, {0, -1, 0}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &crate);
+    // Scaled from the top: the shape grows with it.
+    cart.transform().setLocalScale({3, 3, 3});
+    step();
+    hit = physics().raycast({25, 10, 0}, {0, -1, 0}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &crate);
+    EXPECT_NEAR(hit->point.y, 4.5f, 1e-3);
+}
+
+TEST_F(PhysicsScene, OnlyCollidersWhoseObjectsChangedAreBroughtAlong) {
+    std::vector<Object*> boxes;
+    for (int i = 0; i < 50; ++i)
+        boxes.push_back(&box("Box", {i * 2.0f, 0.5f, 10}, {1, 1, 1}));
+    Object& mover = scene->createObject("Mover");
+    mover.addComponent<BoxCollider>();
+    body(mover, true);
+    step();
+    std::uint64_t before = physics().collidersSynced();
+    step(5);
+    EXPECT_EQ(physics().collidersSynced(), before) << "nothing moved";
+    boxes[7]->transform().setPosition({14, 0.5f, 12});
+    step();
+    EXPECT_EQ(physics().collidersSynced(), before + 1);
+    boxes[8]->setLayer(Layers::Interactable);
+    step();
+    EXPECT_EQ(physics().collidersSynced(), before + 2);
+    // Moved between two steps: looked at once, by the first.
+    mover.transform().setPosition({0, 3, 0});
+    physics().fixedStep(0.02);
+    physics().fixedStep(0.02);
+    EXPECT_EQ(physics().collidersSynced(), before + 3);
+    EXPECT_NEAR(physics().world().position(mover.getComponent<BoxCollider>()->bodyId()).y, 3.0f, 1e-5);
+}

@@ -200,4 +200,65 @@ TEST_F(UiControlsTest, TextWrapsAtWordsAndAligns) {
     EXPECT_GT(draw.calls[1].topLeft.y, draw.calls[0].topLeft.y);
 }
 
+// The box's bounds in screen pixels and its red, from what was drawn for it.
+struct Drawn {
+    glm::vec2 min{1e9f}, max{-1e9f};
+    float red = 0.0f;
+};
+Drawn bounds(const RecordingDraw::Call& call) {
+    Drawn d;
+    for (const engine::Vertex2D& v : call.vertices) {
+        d.min = glm::min(d.min, v.pos);
+        d.max = glm::max(d.max, v.pos);
+        d.red = std::max(d.red, v.colour.r);
+    }
+    return d;
+}
+
+TEST_F(UiControlsTest, AHeldButtonLooksPressedWhileTheFingerIsOnIt) {
+    // A 200 x 100 button at the screen centre, its label on it; a second one that is switched off.
+    load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Go", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+           {"type": "Image", "colour": [1, 1, 1, 1], "cornerRadius": 20}, {"type": "Button", "pressedScale": 0.9, "pressedShade": 0.5}],
+         "children": [{"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+           "sizeDelta": [0, 0]}, {"type": "Text", "text": "Go", "fontSize": 40, "alignment": "upperLeft"}]}]},
+        {"name": "Off", "components": [{"type": "RectTransform", "anchoredPosition": [500, 0], "sizeDelta": [200, 100]},
+           {"type": "Image"}, {"type": "Button", "interactable": false}]}]}]})");
+    auto drawn = [&] {
+        RecordingDraw draw;
+        scene->system<engine::UiSystem>()->drawOverlay(draw);
+        return draw;
+    };
+    const glm::vec2 centre(960, 540);
+    const RecordingDraw idle = drawn();
+    ASSERT_EQ(idle.calls.size(), 3u);
+    const Drawn up = bounds(idle.calls[0]);
+    EXPECT_NEAR(up.max.x - up.min.x, 201.0f, 0.01f) << "half a pixel of soft edge each side";
+    EXPECT_EQ(up.red, 1.0f);
+
+    input->postTouchDown(0, centre);
+    input->postTouchDown(1, centre + glm::vec2(500, 0));
+    frame();
+    const RecordingDraw held = drawn();
+    const Drawn down = bounds(held.calls[0]);
+    EXPECT_NEAR(down.max.x - down.min.x, (up.max.x - up.min.x) * 0.9f, 0.01f);
+    EXPECT_NEAR((down.min.x + down.max.x) * 0.5f, centre.x, 0.01f) << "it shrinks about its centre";
+    EXPECT_NEAR(down.red, 0.5f, 1e-6f);
+    // The label shrinks and darkens with it.
+    EXPECT_NEAR(held.calls[1].topLeft.x, centre.x - 100 * 0.9f, 0.01f);
+    EXPECT_NEAR(held.calls[1].colour.r, 0.5f, 1e-6f);
+    EXPECT_EQ(bounds(held.calls[2]).red, 1.0f) << "a button that cannot be pressed does not look it";
+
+    // Slid off, it would not click and does not look pressed; back on, it does again.
+    input->postTouchMove(0, centre + glm::vec2(0, 300));
+    frame();
+    EXPECT_EQ(bounds(drawn().calls[0]).red, 1.0f);
+    input->postTouchMove(0, centre + glm::vec2(50, 0));
+    frame();
+    EXPECT_NEAR(bounds(drawn().calls[0]).red, 0.5f, 1e-6f);
+    input->postTouchUp(0, centre + glm::vec2(50, 0));
+    frame();
+    EXPECT_EQ(bounds(drawn().calls[0]).red, 1.0f);
+}
+
 } // namespace
