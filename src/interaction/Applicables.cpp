@@ -1,6 +1,6 @@
 #include "interaction/Applicables.h"
 
-#include "platform/core/Layers.h"
+#include "platform/scene/Scene.h"
 
 GRIP_REGISTER(Applicables) {
 }
@@ -8,6 +8,10 @@ GRIP_REGISTER(Applicables) {
 Applicables::~Applicables() = default;
 
 void Applicables::onStart() {
-    object().setLayer(engine::Layers::Interactable);
+    if (auto layer = scene().layers().index("Interactable"))
+        object().setLayer(*layer);
+    else
+        log().warning(object().path() +
+                      ": the scene names no layer \"Interactable\", so the look ray cannot find it");
     Init();
 }

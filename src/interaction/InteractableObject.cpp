@@ -1,6 +1,6 @@
 #include "interaction/InteractableObject.h"
 
-#include "platform/core/Layers.h"
+#include "platform/scene/Scene.h"
 
 GRIP_REGISTER(InteractableObject) {
     b.field("Details", &InteractableObject::Details);
@@ -10,7 +10,11 @@ GRIP_REGISTER(InteractableObject) {
 }
 
 void InteractableObject::onStart() {
-    object().setLayer(engine::Layers::Interactable);
+    if (auto layer = scene().layers().index("Interactable"))
+        object().setLayer(*layer);
+    else
+        log().warning(object().path() +
+                      ": the scene names no layer \"Interactable\", so the look ray cannot find it");
 }
 
 void InteractableObject::DoAnimation() {

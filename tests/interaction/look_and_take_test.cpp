@@ -46,6 +46,7 @@ using Lines = std::vector<std::string>;
 // spies A (0) and B (20), a clip door (-20), a key (90), a key behind a wall (-90), a spy 5.3
 // units away (180), pickables (45 getable, -45 not), and nothing at 135.
 const char* kRoom = R"({
+  "layers": {"Interactable": 8},
   "assets": {
     "coin": {"type": "Item", "isGetable": true, "id": 7, "count": 1, "name": "Coin", "msg": "An old coin"},
     "rock": {"type": "Item", "isGetable": false, "id": 8, "count": 1, "name": "Rock", "msg": "Too heavy"},
@@ -173,7 +174,7 @@ TEST_P(Sights, TheRayReachesFiveUnitsOnTheMasksLayers) {
     mask.value = 0;
     for (const char* layer : {"Interactable", "Default"})
         if (std::string(GetParam().mask).find(layer) != std::string::npos)
-            mask.value |= engine::Layers::mask(layer);
+            mask.value |= scene->layers().mask(layer);
     look(GetParam().yaw);
     tick(2);
     EXPECT_EQ(scanner().currentInteractable() != nullptr, GetParam().hit);

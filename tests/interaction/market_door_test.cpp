@@ -15,6 +15,7 @@ namespace {
 // The market door with its pane of four fragments, its key and the blue hand pickup, the message
 // box, and a player whose left arm starts hidden.
 const char* kMarket = R"json({
+  "layers": {"Interactable": 8},
   "assets": {
     "slide": {"type": "AnimationClip", "length": 1, "tracks": [{"path": "", "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [3, 0, 0]}]}]}
   },
@@ -82,7 +83,7 @@ TEST_F(Market, SetUpTurnsBothPickupsIntoKeysWithTheirMessages) {
     EXPECT_EQ(door().marketKey.get(), object("/MarketKey").getComponent<Key>());
     EXPECT_EQ(door().marketKey->msg, "Get a Key Market");
     EXPECT_EQ(door().handKey->msg, "Get Bule Hand");
-    EXPECT_EQ(object("/Door").layer(), engine::Layers::Interactable);
+    EXPECT_EQ(object("/Door").layer(), 8);
 }
 
 TEST_F(Market, WithoutTheKeyItSaysSoAndFadesOutOnceThreeSecondsAfterTheFirstLook) {

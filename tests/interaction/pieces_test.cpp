@@ -7,6 +7,7 @@
 namespace {
 
 const char* kPieces = R"({
+  "layers": {"Interactable": 8},
   "assets": {
     "coin": {"type": "Item", "isGetable": true, "id": 1, "count": 1, "name": "Coin", "msg": "A coin"},
     "needsCoin": {"type": "RequirementObj", "RequiredBase": true, "isComplete": true, "requiredItem": "coin"}
@@ -30,8 +31,8 @@ protected:
 };
 
 TEST_F(Pieces, InteractablesPutThemselvesOnTheInteractableLayer) {
-    EXPECT_EQ(object("/Gate").layer(), engine::Layers::Interactable);
-    EXPECT_EQ(object("/Coin").layer(), engine::Layers::Interactable);
+    EXPECT_EQ(object("/Gate").layer(), 8);
+    EXPECT_EQ(object("/Coin").layer(), 8);
     EXPECT_EQ(object("/Gate/Leaf").layer(), engine::Layers::Default);
 }
 

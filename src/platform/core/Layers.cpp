@@ -1,35 +1,42 @@
 #include "platform/core/Layers.h"
 
-#include <array>
-
 namespace engine {
 
-namespace {
-const std::array<const char*, Layers::count>& names() {
-    static const std::array<const char*, Layers::count> table = {
-        "Default", "TransparentFX", "Ignore Raycast", "Layer3",  "Water",   "UI",      "Layer6",
-        "Layer7",  "Interactable",  "Player",         "Hands",   "Ground",  "Layer12", "Layer13",
-        "Layer14", "Layer15",       "Layer16",        "Layer17", "Layer18", "Layer19", "Layer20",
-        "Layer21", "Layer22",       "Layer23",        "Layer24", "Layer25", "Layer26", "Layer27",
-        "Layer28", "Layer29",       "Layer30",        "Layer31"};
-    return table;
+Layers::Layers() {
+    names_[Default] = "Default";
 }
-} // namespace
 
-std::optional<int> Layers::index(std::string_view name) {
+std::optional<int> Layers::index(std::string_view name) const {
+    if (name.empty()) return std::nullopt;
     for (int i = 0; i < count; ++i)
-        if (name == names()[i]) return i;
+        if (names_[i] == name) return i;
     return std::nullopt;
 }
 
-std::string Layers::name(int index) {
-    if (index < 0 || index >= count) return {};
-    return names()[index];
+const std::string& Layers::name(int index) const {
+    static const std::string none;
+    return index < 0 || index >= count ? none : names_[index];
 }
 
-unsigned Layers::mask(std::string_view name) {
+unsigned Layers::mask(std::string_view name) const {
     auto i = index(name);
     return i ? (1u << *i) : 0u;
+}
+
+std::string Layers::define(std::string_view name, int index) {
+    if (index < 0 || index >= count) return "expected a layer number 0..31";
+    if (name.empty()) return "a layer needs a name";
+    if (name == "Default" && index != Default) return "\"Default\" is always layer 0";
+    if (auto at = this->index(name); at && *at != index)
+        return "\"" + std::string(name) + "\" is layer " + std::to_string(*at) + " already";
+    if (!names_[index].empty() && names_[index] != name)
+        return "layer " + std::to_string(index) + " is \"" + names_[index] + "\" already";
+    names_[index] = std::string(name);
+    return {};
+}
+
+std::string Layers::unknown(std::string_view name) {
+    return "unknown layer \"" + std::string(name) + "\" (the scene's \"layers\" block names its layers)";
 }
 
 } // namespace engine

@@ -83,11 +83,13 @@ void NavigationSystem::readSettings(const nlohmann::json& block, LoadIssues& iss
             }
             walkableLayers_ = 0;
             for (const auto& name : *it) {
-                auto index = name.is_string() ? Layers::index(name.get<std::string>()) : std::nullopt;
+                auto index =
+                    name.is_string() ? scene().layers().index(name.get<std::string>()) : std::nullopt;
                 if (index)
                     walkableLayers_ |= 1u << *index;
                 else
-                    issues.add(where, "unknown layer " + name.dump());
+                    issues.add(where, name.is_string() ? Layers::unknown(name.get<std::string>())
+                                                       : "expected a layer name, got " + name.dump());
             }
         } else {
             issues.add(where, "unknown setting");

@@ -98,10 +98,10 @@ void PhysicsSystem::readSettings(const nlohmann::json& block, LoadIssues& issues
                 issues.add(where, "expected two layer names");
                 continue;
             }
-            auto a = Layers::index(pair[0].get<std::string>());
-            auto b = Layers::index(pair[1].get<std::string>());
-            if (!a) issues.add(where, "unknown layer \"" + pair[0].get<std::string>() + "\"");
-            if (!b) issues.add(where, "unknown layer \"" + pair[1].get<std::string>() + "\"");
+            auto a = scene().layers().index(pair[0].get<std::string>());
+            auto b = scene().layers().index(pair[1].get<std::string>());
+            if (!a) issues.add(where, Layers::unknown(pair[0].get<std::string>()));
+            if (!b) issues.add(where, Layers::unknown(pair[1].get<std::string>()));
             if (a && b) world_.setLayersCollide(*a, *b, false);
         }
     }

@@ -26,6 +26,11 @@ struct PhysicsWorld::Body {
     float mass = 1.0f;
     bool gravity = true;
     bool isMesh = false;
+    bool inWorld = false;
+    // Moved since Bullet last worked out its bounds.
+    bool boundsStale = false;
+    // Where it waits in new_ while it is not in Bullet's world yet.
+    std::size_t newSlot = 0;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btDefaultMotionState> motion;
@@ -36,13 +41,40 @@ class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        return world_.pairAllowed(idOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
-                                  idOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+        return world_.pairAllowed(bodyOf(p0), bodyOf(p1));
     }
 
 private:
+    static const Body& bodyOf(btBroadphaseProxy* proxy) {
+        return *static_cast<const Body*>(
+            static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    }
+
+public:
+private:
     const PhysicsWorld& world_;
 };
+
+namespace {
+
+// Bullet's world, but a body leaving looks for itself among the moving bodies from the newest end:
+// a scene that ends takes its newest bodies out first, so leaving costs no search through the rest.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void removeRigidBody(btRigidBody* body) override {
+        for (int i = m_nonStaticRigidBodies.size() - 1; i >= 0; --i)
+            if (m_nonStaticRigidBodies[i] == body) {
+                m_nonStaticRigidBodies.swap(i, m_nonStaticRigidBodies.size() - 1);
+                m_nonStaticRigidBodies.pop_back();
+                break;
+            }
+        btCollisionWorld::removeCollisionObject(body);
+    }
+    const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return m_nonStaticRigidBodies; }
+};
+
+} // namespace
 
 struct PhysicsWorld::Bullet {
     explicit Bullet(const PhysicsWorld& owner)
@@ -53,7 +85,7 @@ struct PhysicsWorld::Bullet {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     PairFilter pairFilter;
 };
 
@@ -67,7 +99,7 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& [id, b] : bodies_)
-        extract(*b);
+        if (b->inWorld) extract(*b);
 }
 
 BodyId PhysicsWorld::idOf(const btCollisionObject* object) {
@@ -75,10 +107,45 @@ BodyId PhysicsWorld::idOf(const btCollisionObject* object) {
 }
 
 btCollisionWorld& PhysicsWorld::bulletWorld() {
+    flushNew();
     return bullet_->world;
 }
 const btCollisionWorld& PhysicsWorld::bulletWorld() const {
+    flushNew();
     return bullet_->world;
+}
+
+void PhysicsWorld::flushBounds() const {
+    for (Body* b : staleBounds_) {
+        bullet_->world.updateSingleAabb(b->rigid.get());
+        b->boundsStale = false;
+    }
+    staleBounds_.clear();
+}
+
+void PhysicsWorld::flushNew() const {
+    flushBounds();
+    if (new_.empty()) return;
+    for (Body* b : new_)
+        if (b) {
+            bullet_->world.addRigidBody(b->rigid.get(), btBroadphaseProxy::DefaultFilter,
+                                        btBroadphaseProxy::AllFilter);
+            b->inWorld = true;
+        }
+    new_.clear();
+}
+
+// Kind, trigger and layer changes take the body out and put it back, so Bullet looks at its pairs
+// afresh; a body still waiting to go in just changes.
+template <class Change>
+void PhysicsWorld::reinsert(Body& b, Change&& change) {
+    if (!b.inWorld) {
+        change();
+        return;
+    }
+    bullet_->world.removeRigidBody(b.rigid.get());
+    change();
+    insert(b);
 }
 
 PhysicsWorld::Body& PhysicsWorld::body(BodyId id) {
@@ -176,10 +243,17 @@ void PhysicsWorld::insert(Body& b) {
 }
 
 void PhysicsWorld::extract(Body& b) {
-    bullet_->world.removeRigidBody(b.rigid.get());
-    BodyId id = b.id;
-    std::erase_if(touching_,
-                  [id](std::uint64_t key) { return BodyId(key >> 32) == id || BodyId(key) == id; });
+    // Its touching pairs are forgotten with the next step's; ids are never given out again.
+    if (b.boundsStale) {
+        std::erase(staleBounds_, &b);
+        b.boundsStale = false;
+    }
+    if (b.inWorld) {
+        bullet_->world.removeRigidBody(b.rigid.get());
+        b.inWorld = false;
+    } else {
+        new_[b.newSlot] = nullptr;
+    }
 }
 
 BodyId PhysicsWorld::add(const BodyDesc& desc) {
@@ -200,7 +274,8 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     b->rigid->setUserIndex2(b->layer);
     b->rigid->setWorldTransform(pose);
     applyKind(*b);
-    insert(*b);
+    b->newSlot = new_.size();
+    new_.push_back(b.get());
     BodyId id = b->id;
     bodies_.emplace(id, std::move(b));
     return id;
@@ -233,7 +308,15 @@ void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat
     b.rigid->setInterpolationWorldTransform(pose);
     b.motion->setWorldTransform(pose);
     if (b.kind == BodyKind::Dynamic) b.rigid->activate(true);
-    bullet_->world.updateSingleAabb(b.rigid.get());
+    if (!b.inWorld) return;
+    // Bullet works out the bounds of moving bodies itself at the start of a step; they are only
+    // needed sooner if the world is asked something first. Static bodies it never looks at again.
+    if (b.rigid->isStaticObject()) {
+        bullet_->world.updateSingleAabb(b.rigid.get());
+    } else if (!b.boundsStale) {
+        b.boundsStale = true;
+        staleBounds_.push_back(&b);
+    }
 }
 
 glm::vec3 PhysicsWorld::position(BodyId id) const {
@@ -247,39 +330,39 @@ glm::quat PhysicsWorld::rotation(BodyId id) const {
 void PhysicsWorld::setKind(BodyId id, BodyKind kind, float mass) {
     Body& b = body(id);
     if (b.kind == kind && b.mass == mass) return;
-    bullet_->world.removeRigidBody(b.rigid.get());
-    b.kind = kind;
-    b.mass = mass;
-    applyKind(b);
-    insert(b);
+    reinsert(b, [&] {
+        b.kind = kind;
+        b.mass = mass;
+        applyKind(b);
+    });
 }
 
 void PhysicsWorld::setShape(BodyId id, const ShapeDesc& shape) {
     Body& b = body(id);
     // Re-inserted without forgetting its touching pairs: a crouch inside a zone is no new entry.
-    bullet_->world.removeRigidBody(b.rigid.get());
-    rebuildShape(b, shape);
-    applyKind(b);
-    insert(b);
+    reinsert(b, [&] {
+        rebuildShape(b, shape);
+        applyKind(b);
+    });
 }
 
 void PhysicsWorld::setTrigger(BodyId id, bool trigger) {
     Body& b = body(id);
     if (b.trigger == trigger) return;
-    bullet_->world.removeRigidBody(b.rigid.get());
-    b.trigger = trigger;
-    applyKind(b);
-    insert(b);
+    reinsert(b, [&] {
+        b.trigger = trigger;
+        applyKind(b);
+    });
 }
 
 void PhysicsWorld::setLayer(BodyId id, int layer) {
     Body& b = body(id);
     layer = std::clamp(layer, 0, kLayerCount - 1);
     if (b.layer == layer) return;
-    bullet_->world.removeRigidBody(b.rigid.get());
-    b.layer = layer;
-    b.rigid->setUserIndex2(layer);
-    insert(b);
+    reinsert(b, [&] {
+        b.layer = layer;
+        b.rigid->setUserIndex2(layer);
+    });
 }
 
 void PhysicsWorld::setGravityEnabled(BodyId id, bool on) {
@@ -345,6 +428,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         layerMatrix_[b] &= ~(1u << a);
     }
     // Existing pairs were admitted under the old matrix.
+    flushNew();
     bullet_->world.getBroadphase()->resetPool(&bullet_->dispatcher);
     for (auto& [id, body] : bodies_) {
         bullet_->world.removeRigidBody(body->rigid.get());
@@ -361,10 +445,12 @@ bool PhysicsWorld::pairAllowed(BodyId a, BodyId b) const {
     auto ia = bodies_.find(a);
     auto ib = bodies_.find(b);
     if (ia == bodies_.end() || ib == bodies_.end()) return false;
-    const Body& ba = *ia->second;
-    const Body& bb = *ib->second;
-    if (ba.kind == BodyKind::Static && bb.kind == BodyKind::Static) return false;
-    return layersCollide(ba.layer, bb.layer);
+    return pairAllowed(*ia->second, *ib->second);
+}
+
+bool PhysicsWorld::pairAllowed(const Body& a, const Body& b) const {
+    if (a.kind == BodyKind::Static && b.kind == BodyKind::Static) return false;
+    return layersCollide(a.layer, b.layer);
 }
 
 namespace {
@@ -414,6 +500,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     cb.direction = toBt(dir);
     // Back faces of meshes are skipped by the callback's normal test; Bullet's own filter would also
     // skip them but only for triangle meshes.
+    flushNew();
     bullet_->world.rayTest(from, to, cb);
     if (!cb.m_collisionObject) return std::nullopt;
     RayHit hit;
@@ -425,61 +512,67 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
 }
 
 void PhysicsWorld::step(float dt) {
+    if (dt > 0.0f) {
+        // The step works out the bounds of every moving body that is awake, as moved bodies are.
+        for (Body* b : staleBounds_)
+            b->boundsStale = false;
+        staleBounds_.clear();
+    }
+    flushNew();
     if (dt > 0.0f) bullet_->world.stepSimulation(dt, 0, dt);
     collectBegins();
 }
 
 void PhysicsWorld::collectBegins() {
     begins_.clear();
-    scratch_.clear();
+    fresh_.clear();
+    touchingNow_.clear();
     btDispatcher& dispatcher = bullet_->dispatcher;
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        BodyId a = idOf(m->getBody0());
-        BodyId b = idOf(m->getBody1());
+        const Body& a = *static_cast<const Body*>(m->getBody0()->getUserPointer());
+        const Body& b = *static_cast<const Body*>(m->getBody1()->getUserPointer());
         if (!pairAllowed(a, b)) continue;
         for (int p = 0; p < m->getNumContacts(); ++p)
             if (m->getContactPoint(p).getDistance() <= contactOffset_) {
-                scratch_.push_back({pairKey(a, b), i});
+                const std::uint64_t key = pairKey(a.id, b.id);
+                touchingNow_.insert(key);
+                // Only a pair that was not touching after the last step is a new entry.
+                if (!touching_.contains(key)) fresh_.push_back({key, i});
                 break;
             }
     }
-    // By pair, and within a pair in manifold order, as the points are listed.
-    std::sort(scratch_.begin(), scratch_.end(), [](const TouchingManifold& x, const TouchingManifold& y) {
+    // New entries by pair (the older body first), and within a pair in manifold order, as the
+    // points are listed; only they are sorted, and only they pay for points.
+    std::sort(fresh_.begin(), fresh_.end(), [](const TouchingManifold& x, const TouchingManifold& y) {
         return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
     });
-    touchingNow_.clear();
-    for (std::size_t i = 0; i < scratch_.size();) {
+    for (std::size_t i = 0; i < fresh_.size();) {
         std::size_t end = i;
-        while (end < scratch_.size() && scratch_[end].key == scratch_[i].key)
+        while (end < fresh_.size() && fresh_[end].key == fresh_[i].key)
             ++end;
-        const std::uint64_t key = scratch_[i].key;
-        touchingNow_.push_back(key);
-        // Only a pair that was not touching after the last step is a new entry; only it pays for points.
-        if (!std::binary_search(touching_.begin(), touching_.end(), key)) {
-            ContactBegin entry;
-            for (std::size_t k = i; k < end; ++k) {
-                btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(scratch_[k].manifold);
-                BodyId a = idOf(m->getBody0());
-                BodyId b = idOf(m->getBody1());
-                if (entry.a == kNoBody) {
-                    entry.a = std::min(a, b);
-                    entry.b = std::max(a, b);
-                    entry.trigger = body(a).trigger || body(b).trigger;
-                }
-                for (int p = 0; p < m->getNumContacts(); ++p) {
-                    const btManifoldPoint& cp = m->getContactPoint(p);
-                    if (cp.getDistance() > contactOffset_) continue;
-                    glm::vec3 normal = toGlm(cp.m_normalWorldOnB);
-                    if (entry.a != a) normal = -normal;
-                    entry.points.push_back(
-                        {(toGlm(cp.getPositionWorldOnA()) + toGlm(cp.getPositionWorldOnB())) * 0.5f, normal,
-                         cp.getDistance()});
-                }
+        ContactBegin entry;
+        for (std::size_t k = i; k < end; ++k) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(fresh_[k].manifold);
+            BodyId a = idOf(m->getBody0());
+            BodyId b = idOf(m->getBody1());
+            if (entry.a == kNoBody) {
+                entry.a = std::min(a, b);
+                entry.b = std::max(a, b);
+                entry.trigger = body(a).trigger || body(b).trigger;
             }
-            begins_.push_back(std::move(entry));
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& cp = m->getContactPoint(p);
+                if (cp.getDistance() > contactOffset_) continue;
+                glm::vec3 normal = toGlm(cp.m_normalWorldOnB);
+                if (entry.a != a) normal = -normal;
+                entry.points.push_back(
+                    {(toGlm(cp.getPositionWorldOnA()) + toGlm(cp.getPositionWorldOnB())) * 0.5f, normal,
+                     cp.getDistance()});
+            }
         }
+        begins_.push_back(std::move(entry));
         i = end;
     }
     touching_.swap(touchingNow_);
@@ -487,10 +580,14 @@ void PhysicsWorld::collectBegins() {
 
 void PhysicsWorld::forEachAwakeDynamic(
     const std::function<void(BodyId, const glm::vec3&, const glm::quat&)>& fn) const {
-    for (const auto& [id, b] : bodies_) {
-        if (b->kind != BodyKind::Dynamic || b->isMesh || !b->rigid->isActive()) continue;
-        const btTransform& t = b->rigid->getWorldTransform();
-        fn(id, toGlm(t.getOrigin()), toGlm(t.getRotation()));
+    // Bullet's own list of moving bodies: the static ones, most of a level, are not looked at.
+    const auto& moving = bullet_->world.movingBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody* r = moving[i];
+        const Body& b = *static_cast<const Body*>(r->getUserPointer());
+        if (b.kind != BodyKind::Dynamic || b.isMesh || !r->isActive()) continue;
+        const btTransform& t = r->getWorldTransform();
+        fn(b.id, toGlm(t.getOrigin()), toGlm(t.getRotation()));
     }
 }
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/PairSet.h"
+
 class btCollisionObject;
 class btCollisionWorld;
 
@@ -70,7 +72,9 @@ struct ContactBegin {
 };
 
 // The Bullet world behind the physics service: bodies by id, 32 layers with a collision matrix,
-// ray casts and sweeps, fixed steps, and the pairs that began touching in each step.
+// ray casts and sweeps, fixed steps, and the pairs that began touching in each step. A new body
+// waits outside Bullet's world until the world is next stepped or asked about, so the changes a
+// scene's load makes to it (its kind, once its rigid body wakes) cost no removal and re-insertion.
 class PhysicsWorld {
 public:
     static constexpr int kLayerCount = 32;
@@ -133,6 +137,7 @@ public:
     void forEachAwakeDynamic(const std::function<void(BodyId, const glm::vec3&, const glm::quat&)>& fn) const;
 
     static BodyId idOf(const btCollisionObject* object);
+    // Bullet's world with every body in it, for sweeps and contact tests.
     btCollisionWorld& bulletWorld();
     const btCollisionWorld& bulletWorld() const;
 
@@ -146,9 +151,16 @@ private:
     const Body& body(BodyId id) const;
     void insert(Body& b);
     void extract(Body& b);
+    // Puts the bodies that wait into Bullet's world, in the order they were made, and brings the
+    // bounds of moved bodies up to date.
+    void flushNew() const;
+    void flushBounds() const;
+    template <class Change>
+    void reinsert(Body& b, Change&& change);
     void applyKind(Body& b);
     void rebuildShape(Body& b, const ShapeDesc& shape);
     bool pairAllowed(BodyId a, BodyId b) const;
+    bool pairAllowed(const Body& a, const Body& b) const;
     void collectBegins();
 
     std::unique_ptr<Bullet> bullet_;
@@ -158,15 +170,16 @@ private:
     std::uint32_t layerMatrix_[kLayerCount];
     bool raysHitTriggers_ = true;
     float contactOffset_ = 0.01f;
-    std::vector<std::uint64_t> touching_;
+    mutable std::vector<Body*> new_, staleBounds_;
+    // The pairs touching after the last step, and those found in this one.
+    PairSet touching_, touchingNow_;
     std::vector<ContactBegin> begins_;
     // Kept between steps so that a settled world finds its touching pairs without allocating.
     struct TouchingManifold {
         std::uint64_t key;
         int manifold;
     };
-    std::vector<TouchingManifold> scratch_;
-    std::vector<std::uint64_t> touchingNow_;
+    std::vector<TouchingManifold> fresh_;
 };
 
 } // namespace engine

@@ -76,16 +76,18 @@ std::shared_ptr<Asset> LoadContext::asset(const std::string& id) const {
     throw LoadError("no asset \"" + id + "\"");
 }
 
-void Codec<LayerMask>::read(LayerMask& out, const nlohmann::json& j, LoadContext&) {
+void Codec<LayerMask>::read(LayerMask& out, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_array()) throw LoadError("a layer mask is a list of layer names, got " + jsonTypeName(j));
+    const Layers& layers = ctx.scene.layers();
     LayerMask mask;
+    mask.names = &layers;
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_string())
             throw LoadError("item " + std::to_string(i) + ": expected a layer name, got " +
                             jsonTypeName(j[i]));
         std::string name = j[i].get<std::string>();
-        auto layer = Layers::index(name);
-        if (!layer) throw LoadError("item " + std::to_string(i) + ": no layer named \"" + name + "\"");
+        auto layer = layers.index(name);
+        if (!layer) throw LoadError("item " + std::to_string(i) + ": " + Layers::unknown(name));
         if (mask.contains(*layer))
             throw LoadError("item " + std::to_string(i) + ": \"" + name + "\" is listed twice");
         mask.value |= 1u << *layer;
@@ -95,8 +97,13 @@ void Codec<LayerMask>::read(LayerMask& out, const nlohmann::json& j, LoadContext
 
 nlohmann::json Codec<LayerMask>::write(const LayerMask& v) {
     auto a = nlohmann::json::array();
-    for (int i = 0; i < Layers::count; ++i)
-        if (v.contains(i)) a.push_back(Layers::name(i));
+    for (int i = 0; i < Layers::count; ++i) {
+        if (!v.contains(i)) continue;
+        if (v.names && !v.names->name(i).empty())
+            a.push_back(v.names->name(i));
+        else
+            a.push_back(i);
+    }
     return a;
 }
 

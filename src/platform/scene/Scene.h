@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Context.h"
@@ -128,6 +129,10 @@ public:
     }
     const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
+    // The scene's layer names: "Default", and those its file's "layers" block gives.
+    Layers& layers() { return layers_; }
+    const Layers& layers() const { return layers_; }
+
     // The scene's shared data records, clips, materials and sounds, by id.
     AssetTable& assets() { return assets_; }
     const AssetTable& assets() const { return assets_; }
@@ -211,6 +216,7 @@ private:
     bool componentsDirty_ = false;
     bool layoutDirty_ = true;
 
+    Layers layers_;
     AssetTable assets_;
     DelayedCalls delayed_;
     RoutineScheduler routines_;

@@ -41,6 +41,7 @@ private:
     void readTransform(Object& o, const json& t, const std::string& where);
     void readFields();
     void readSystemSettings();
+    void readLayers();
 
     Scene& scene_;
     LoadIssues& issues_;
@@ -168,7 +169,7 @@ void Builder::build() {
         issues_.add("", "a scene file is a JSON object with \"objects\"");
         return;
     }
-    std::set<std::string> known{"objects", "assets", "prefabs"};
+    std::set<std::string> known{"objects", "assets", "prefabs", "layers"};
     for (auto& s : scene_.systems())
         if (!s->settingsKey().empty()) known.insert(std::string(s->settingsKey()));
     for (auto& [key, value] : doc_.items())
@@ -183,6 +184,7 @@ void Builder::build() {
             return;
         }
     }
+    readLayers();
     readAssets();
     if (!hasObjects) {
         issues_.add("objects", "the scene needs a list of \"objects\"");
@@ -192,6 +194,20 @@ void Builder::build() {
         buildObject(spec, nullptr, "");
     readFields();
     readSystemSettings();
+}
+
+void Builder::readLayers() {
+    if (!doc_.contains("layers")) return;
+    const json& block = doc_["layers"];
+    if (!block.is_object()) {
+        issues_.add("layers", "expected the layer numbers by name: {\"Interactable\": 8}");
+        return;
+    }
+    for (auto& [name, value] : block.items()) {
+        auto n = jsonInt(value);
+        std::string why = n ? scene_.layers().define(name, *n) : "expected a layer number 0..31";
+        if (!why.empty()) issues_.add("layers." + name, why);
+    }
 }
 
 void Builder::readAssets() {
@@ -347,11 +363,11 @@ void Builder::readObjectHeader(Object& o, const json& spec, const std::string& w
     if (spec.contains("layer")) {
         const json& l = spec["layer"];
         if (l.is_string()) {
-            auto idx = Layers::index(l.get<std::string>());
+            auto idx = scene_.layers().index(l.get<std::string>());
             if (idx)
                 o.setLayer(*idx);
             else
-                issues_.add(where + ".layer", "unknown layer \"" + l.get<std::string>() + "\"");
+                issues_.add(where + ".layer", Layers::unknown(l.get<std::string>()));
         } else if (auto n = jsonInt(l); n && *n >= 0 && *n < Layers::count) {
             o.setLayer(*n);
         } else {

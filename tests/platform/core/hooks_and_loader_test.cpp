@@ -114,18 +114,33 @@ TEST_F(SceneFixture, HookSkipsABindingWhoseTargetIsGone) {
     EXPECT_FALSE(component<Hooked>("/H").other);
 }
 
-TEST_F(SceneFixture, LayerMaskReadsLayerNamesAndWritesThemBack) {
-    load(
-        R"({"objects": [{"name": "B", "components": [{"type": "Board", "mask": ["Interactable", "Default"]}]},
-                         {"name": "E", "components": [{"type": "Board"}]}]})");
+// The scene file names its layers; only "Default" is there without it.
+TEST_F(SceneFixture, LayersComeFromTheSceneFileAndMasksReadAndWriteTheirNames) {
+    load(R"({"layers": {"Interactable": 8, "Player": 9},
+             "objects": [{"name": "B", "layer": "Player", "components": [{"type": "Board", "mask": ["Interactable", "Default"]}]},
+                         {"name": "E", "layer": 12, "components": [{"type": "Board"}]}]})");
+    const engine::Layers& layers = scene->layers();
+    EXPECT_EQ(layers.index("Interactable"), 8);
+    EXPECT_EQ(layers.index("Default"), 0);
+    EXPECT_EQ(layers.name(9), "Player");
+    EXPECT_EQ(layers.name(12), "");
+    EXPECT_EQ(object("/B").layer(), 9);
+    EXPECT_EQ(object("/E").layer(), 12);
     auto& b = component<Board>("/B");
-    EXPECT_EQ(b.mask.value, engine::Layers::mask("Interactable") | engine::Layers::mask("Default"));
-    EXPECT_TRUE(b.mask.contains(engine::Layers::Interactable));
-    EXPECT_FALSE(b.mask.contains(engine::Layers::index("Player").value()));
+    EXPECT_EQ(b.mask.value, (1u << 8) | 1u);
+    EXPECT_FALSE(b.mask.contains(9));
     EXPECT_EQ(component<Board>("/E").mask.value, 0u);
     const engine::FieldInfo* f = b.type().field("mask");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->write(&b), nlohmann::json({"Default", "Interactable"}));
+    // A layer the scene does not name is written as its number.
+    b.mask.value |= 1u << 12;
+    EXPECT_EQ(f->write(&b), nlohmann::json({"Default", "Interactable", 12}));
+
+    // Another scene has only the names its own file gives.
+    load(R"({"objects": []})", "Other");
+    EXPECT_EQ(scene->layers().index("Default"), 0);
+    EXPECT_FALSE(scene->layers().index("Interactable"));
 }
 
 // One operation name, two kinds of argument: the binding's constant picks the operation, and
@@ -210,11 +225,26 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [], "assets": {"x": {"type": "Mystery"}}})",
                  {"assets/x", "unknown asset type"}},
         BadScene{"unknown_prefab", R"({"objects": [{"prefab": "Door"}]})", {"unknown prefab \"Door\""}},
-        BadScene{"unknown_layer", R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", {"/A.layer"}},
+        BadScene{"unknown_layer",
+                 R"({"layers": {"Interactable": 8}, "objects": [{"name": "A", "layer": "Nowhere"}]})",
+                 {"/A.layer", "unknown layer \"Nowhere\"", "\"layers\" block"}},
+        // The engine knows no layer but "Default" of its own.
+        BadScene{"layer_not_in_the_file",
+                 R"({"objects": [{"name": "A", "layer": "Interactable"}]})",
+                 {"/A.layer", "unknown layer \"Interactable\""}},
         BadScene{
             "mask_unknown_layer",
-            R"({"objects": [{"name": "A", "components": [{"type": "Board", "mask": ["Interactable", "Walls"]}]}]})",
-            {"/A: Board.mask", "item 1", "no layer named \"Walls\""}},
+            R"({"layers": {"Interactable": 8}, "objects": [{"name": "A", "components": [{"type": "Board", "mask": ["Interactable", "Walls"]}]}]})",
+            {"/A: Board.mask", "item 1", "unknown layer \"Walls\""}},
+        BadScene{
+            "layers_block_faults",
+            R"({"layers": {"Default": 3, "Hands": 40, "": 5, "Player": 9, "Crowd": 9, "Water": "four"}, "objects": []})",
+            {"layers.Default: \"Default\" is always layer 0", "layers.Hands: expected a layer number 0..31",
+             "a layer needs a name", "layer 9 is \"Crowd\" already",
+             "layers.Water: expected a layer number"}},
+        BadScene{"layers_block_not_an_object",
+                 R"({"layers": ["Interactable"], "objects": []})",
+                 {"layers", "expected the layer numbers by name"}},
         BadScene{"mask_not_names",
                  R"({"objects": [{"name": "A", "components": [{"type": "Board", "mask": 256}]}]})",
                  {"/A: Board.mask", "list of layer names"}},

@@ -140,7 +140,7 @@ TEST_F(NavigationSettings, ReportsBadValuesByName) {
 }
 
 TEST_F(NavigationSettings, OnlyWalkableLayersMakeTheMesh) {
-    load(R"({"navigation": {"walkableLayers": ["Water"]},
+    load(R"({"layers": {"Water": 4}, "navigation": {"walkableLayers": ["Water"]},
              "objects": [
                {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
                 "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},

@@ -220,9 +220,10 @@ TEST_F(PhysicsScene, DeactivatedObjectLeavesTheWorldAndComesBack) {
 
 TEST_F(PhysicsScene, RayFollowsAnObjectThatMovedAndHonoursItsLayer) {
     Object& key = box("Key", {0, 1, 10}, {0.5f, 0.5f, 0.5f});
-    key.setLayer(Layers::Interactable);
+    constexpr int kKeys = 8;
+    key.setLayer(kKeys);
     step();
-    unsigned mask = 1u << Layers::Interactable;
+    unsigned mask = 1u << kKeys;
     EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 5.0f, mask));
     key.transform().setPosition({0, 1, 4});
     step();
@@ -340,6 +341,7 @@ class PhysicsSceneFile : public testsupport::SceneFixture {};
 
 TEST_F(PhysicsSceneFile, ReadsEveryComponentAndTheSettingsBlock) {
     load(R"({
+      "layers": {"Water": 4, "Interactable": 8},
       "physics": {"gravity": [0, -20, 0], "fixedTimestep": 0.01, "raysHitTriggers": false,
                   "ignoreLayerCollisions": [["Water", "Interactable"]]},
       "objects": [
@@ -358,8 +360,8 @@ TEST_F(PhysicsSceneFile, ReadsEveryComponentAndTheSettingsBlock) {
     auto& physics = *scene->system<PhysicsSystem>();
     EXPECT_EQ(physics.world().gravity().y, -20.0f);
     EXPECT_FALSE(physics.world().raysHitTriggers());
-    EXPECT_FALSE(physics.world().layersCollide(*Layers::index("Water"), Layers::Interactable));
-    EXPECT_TRUE(physics.world().layersCollide(*Layers::index("Water"), Layers::Default));
+    EXPECT_FALSE(physics.world().layersCollide(4, 8));
+    EXPECT_TRUE(physics.world().layersCollide(4, Layers::Default));
     auto& crate = component<Rigidbody>("Crate");
     EXPECT_EQ(crate.mass(), 3.0f);
     EXPECT_EQ(component<BoxCollider>("Crate").size(), glm::vec3(1, 2, 1));
@@ -437,7 +439,7 @@ TEST_F(PhysicsScene, OnlyCollidersWhoseObjectsChangedAreBroughtAlong) {
     boxes[7]->transform().setPosition({14, 0.5f, 12});
     step();
     EXPECT_EQ(physics().collidersSynced(), before + 1);
-    boxes[8]->setLayer(Layers::Interactable);
+    boxes[8]->setLayer(8);
     step();
     EXPECT_EQ(physics().collidersSynced(), before + 2);
     // Moved between two steps: looked at once, by the first.
@@ -446,4 +448,20 @@ TEST_F(PhysicsScene, OnlyCollidersWhoseObjectsChangedAreBroughtAlong) {
     physics().fixedStep(0.02);
     EXPECT_EQ(physics().collidersSynced(), before + 3);
     EXPECT_NEAR(physics().world().position(mover.getComponent<BoxCollider>()->bodyId()).y, 3.0f, 1e-5);
+}
+
+TEST_F(PhysicsScene, CratesLandingInTheSameStepAreHeardOldestFirst) {
+    auto& floorProbe = object("/Floor").addComponent<ContactProbe>();
+    // Made in one order, placed in another, all landing in the same step.
+    const float xs[] = {6, -4, 2, -8, 0};
+    for (int i = 0; i < 5; ++i) {
+        Object& crate = box("Crate" + std::to_string(i), {xs[i], 0.6f, 3}, {1, 1, 1});
+        crate.setTag("crate" + std::to_string(i));
+        body(crate, false);
+    }
+    stepSeconds(0.5);
+    std::vector<std::string> heard;
+    for (const Collision& c : floorProbe.collisions)
+        heard.push_back(c.object->name());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Crate0", "Crate1", "Crate2", "Crate3", "Crate4"}));
 }
