@@ -55,13 +55,32 @@ void AdController::ShowAdInterAd() {
     if (engine::AdService* ads = service()) ads->show(_adUnitId, this);
 }
 
-void AdController::onInitializationComplete() {
-    log().info(serviceName() + " initialization complete.");
+void AdController::whenInitialized(std::function<void()> then) {
+    engine::AdService* ads = service();
+    if (!ads || ads->isInitialized() || initializationAnswered_)
+        then();
+    else
+        waitingForInitialization_.push_back(std::move(then));
 }
 
+void AdController::onInitializationComplete() {
+    log().info(serviceName() + " initialization complete.");
+    initializationAnswered();
+}
+
+// A failed initialisation lets the waiting requests go on: the service reports each of them.
 void AdController::onInitializationFailed(engine::AdInitializationError error, const std::string& message) {
     log().info(serviceName() + " initialization failed: " + std::string(engine::toString(error)) + " - " +
                message);
+    initializationAnswered();
+}
+
+void AdController::initializationAnswered() {
+    initializationAnswered_ = true;
+    auto waiting = std::move(waitingForInitialization_);
+    waitingForInitialization_.clear();
+    for (auto& then : waiting)
+        then();
 }
 
 void AdController::onAdLoaded(const std::string&) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ads/AdListeners.h"
 #include "platform/scene/Component.h"
@@ -11,7 +13,8 @@ class AdService;
 
 // The one place where the game talks to the advertising service: it initialises the service with
 // the game's id at creation and loads and shows interstitials for one current unit. The service's
-// outcomes only go to the log; nothing waits for them and nothing is retried. Other components
+// outcomes only go to the log and nothing is retried; only what asks through whenInitialized
+// waits, for the answer to the initialisation. Other components
 // reach the live adapter through AdController::instance, which reads as empty once its scene is
 // gone.
 class AdController : public engine::Component,
@@ -30,6 +33,9 @@ class AdController : public engine::Component,
     void setMidInterAdUnitId(std::string adUnit);
     void LoadAd();
     void ShowAdInterAd();
+    // Runs `then` once the service has answered this adapter's initialisation (complete or
+    // failed); at once when it is initialised already or when there is no service.
+    void whenInitialized(std::function<void()> then);
 
     void onInitializationComplete() override;
     void onInitializationFailed(engine::AdInitializationError error, const std::string& message) override;
@@ -50,6 +56,10 @@ private:
     engine::AdService* service() const;
     std::string serviceName() const;
 
+    void initializationAnswered();
+
     bool _testMode = false;
     std::string _gameId;
+    bool initializationAnswered_ = false;
+    std::vector<std::function<void()>> waitingForInitialization_;
 };

@@ -41,6 +41,18 @@ void AdManager::onStart() {
     nextAdTime = nextAdTime + time() + offset;
     currentGameState = GameState::Playing;
     if (adController) adController->_adUnitId = getMiddleInterData();
+    // Asked before the service is initialised, the start show could only fail; it waits for it.
+    engine::Ref<AdManager> self(this);
+    auto start = [self] {
+        if (AdManager* m = self.get()) m->startShows();
+    };
+    if (AdController* ads = adController.get())
+        ads->whenInitialized(start);
+    else
+        start();
+}
+
+void AdManager::startShows() {
     load();
     show();
     invoke("firstGameInvoke", kRepeatStartShowSeconds);

@@ -11,9 +11,9 @@
 
 enum class GameState : std::int32_t { Wait = 0, Playing = 1, End = 2 };
 
-// Decides when the scene shows an interstitial and with which unit: once when it starts (at once
-// and again 5 s later), after each random interval from adsClamp while playing if timed ads are
-// on, and for level start, win and loss when the scene asks. One per scene, reached through
+// Decides when the scene shows an interstitial and with which unit: once when it starts (as soon as
+// the ad service is initialised, and again 5 s later), after each random interval from adsClamp while playing
+// if timed ads are on, and for level start, win and loss when the scene asks. One per scene, reached through
 // _Instance; a second one in the same scene removes its own object.
 class AdManager : public engine::Component {
     GRIP_COMPONENT(AdManager)
@@ -51,6 +51,7 @@ protected:
 
 private:
     void firstGameInvoke();
+    void startShows();
     void drawInterval();
     // Shows the unit loaded ahead, then draws and loads the next mid-play unit.
     void showAndPrepareNext();

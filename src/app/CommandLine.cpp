@@ -3,30 +3,69 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/scene/Asset.h"
 
 namespace app {
 
-const char* usageText() {
-    return "usage: gripline [--scene NAME|PATH] [--headless] [--frames N | --seconds S] [--seed N]\n"
-           "                [--size WxH] [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] "
-           "[--dump-state PATH]\n"
-           "                [--screenshot PATH] [--audio-out PATH]\n"
+namespace {
+
+// The scene files directly in the scenes folder, by name (a scene's included parts live in folders).
+std::string sceneNames() {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::assetRoot() + "/scenes", ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.insert(entry.path().stem().string());
+    if (names.empty()) return "  (none found under " + engine::assetRoot() + "/scenes)\n";
+    std::string out;
+    for (const auto& name : names)
+        out += "  " + name + "\n";
+    return out;
+}
+
+} // namespace
+
+std::string usageText() {
+    return std::string(
+               "usage: gripline [--scene NAME|PATH] [--headless] [--frames N | --seconds S] [--seed N]\n"
+               "                [--size WxH] [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] "
+               "[--dump-state PATH]\n"
+               "                [--screenshot PATH] [--audio-out PATH]\n"
+               "\n"
+               "  --scene NAME|PATH   scene to open: a name under assets/scenes (default MainScene) or a "
+               "file\n"
+               "  --headless          no window or sound; fixed frames of 1/60 s (600 frames unless told)\n"
+               "  --frames N          run N frames, then stop\n"
+               "  --seconds S         run S seconds, then stop: real seconds in a window, S x 60 fixed\n"
+               "                      frames headless or when taking screenshots\n"
+               "  --seed N            seed of the scene's random numbers (default 1)\n"
+               "  --size WxH          the screen in pixels, headless and in a window (default 1920x1080;\n"
+               "                      a window that does not fit the screen is made smaller unless given)\n"
+               "  --prefs PATH        stored settings file (default: the player's own, in the user's data "
+               "folder)\n"
+               "  --set-pref KEY=INT  store an integer before the scene loads (repeatable); without --prefs\n"
+               "                      it is written into the player's own settings file, progress and all\n"
+               "  --script PATH       JSON list of timed actions to play\n"
+               "  --dump-state PATH   write the scene's state as JSON at the end\n"
+               "  --screenshot PATH   write a PNG of the last frame (needs drawing: window or offscreen)\n"
+               "  --audio-out PATH    write what the sound mixer played, frame by frame, as a stereo WAV\n"
+               "                      (the run plays no sound aloud then)\n"
+               "\n"
+               "scenes (under ") +
+           engine::assetRoot() + "/scenes):\n" + sceneNames() +
            "\n"
-           "  --scene NAME|PATH   scene to open: a name under assets/scenes (default MainScene) or a file\n"
-           "  --headless          no window or sound; fixed frames of 1/60 s (600 frames unless told)\n"
-           "  --frames N          run N frames, then stop\n"
-           "  --seconds S         run S seconds, then stop: real seconds in a window, S x 60 fixed\n"
-           "                      frames headless or when taking screenshots\n"
-           "  --seed N            seed of the scene's random numbers (default 1)\n"
-           "  --size WxH          the screen in pixels, headless and in a window (default 1920x1080;\n"
-           "                      a window that does not fit the screen is made smaller unless given)\n"
-           "  --prefs PATH        stored settings file (default: the user's data folder)\n"
-           "  --set-pref KEY=INT  store an integer before the scene loads (repeatable)\n"
-           "  --script PATH       JSON list of timed actions to play\n"
-           "  --dump-state PATH   write the scene's state as JSON at the end\n"
-           "  --screenshot PATH   write a PNG of the last frame (needs drawing: window or offscreen)\n"
-           "  --audio-out PATH    write what the sound mixer played, frame by frame, as a stereo WAV\n"
-           "                      (the run plays no sound aloud then)\n";
+           "desktop controls (the mouse is the first finger):\n"
+           "  walk                drag the on-screen joystick, or W A S D / the arrow keys\n"
+           "  look                drag on the right half of the window\n"
+           "  jump, crouch        the Jump and Crouch buttons\n"
+           "  hands               the Left and Right buttons, or H (blue, left) and G (red, right);\n"
+           "                      R lets both go\n"
+           "  pause               the pause button in the corner, or Escape (Escape also goes back\n"
+           "                      in the menus)\n"
+           "  inspector           F1: the object tree and each component's fields\n";
 }
 
 namespace {

@@ -33,6 +33,7 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
-const char* usageText();
+// What --help prints: the arguments, the scenes there are to open and the desktop controls.
+std::string usageText();
 
 } // namespace app

@@ -252,7 +252,7 @@ int runMain(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.help) {
-        std::fputs(usageText(), stdout);
+        std::fputs(usageText().c_str(), stdout);
         return 0;
     }
     return run(parsed.options);

@@ -226,7 +226,10 @@ std::string Script::parse(const nlohmann::json& doc) {
     actions_.clear();
     byFrame_.clear();
     byTime_.clear();
-    nextByFrame_ = nextByTime_ = 0;
+    bySceneFrame_.clear();
+    bySceneTime_.clear();
+    missed_.clear();
+    nextByFrame_ = nextByTime_ = nextBySceneFrame_ = nextBySceneTime_ = 0;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& a = doc[i];
         std::string where = "action " + std::to_string(i) + ": ";
@@ -245,8 +248,13 @@ std::string Script::parse(const nlohmann::json& doc) {
         } else {
             return where + "needs \"frame\" or \"at\"";
         }
+        if (a.contains("scene")) {
+            if (!a["scene"].is_number_integer() || a["scene"].get<long>() < 1)
+                return where + "\"scene\" counts the run's scenes from 1";
+            act.scene = a["scene"].get<long>();
+        }
         for (auto& [k, v] : a.items()) {
-            if (k == "frame" || k == "at") continue;
+            if (k == "frame" || k == "at" || k == "scene") continue;
             if (ScriptActions::find(k)) {
                 if (!act.key.empty())
                     return where + "holds two actions (\"" + act.key + "\" and \"" + k + "\")";
@@ -261,13 +269,25 @@ std::string Script::parse(const nlohmann::json& doc) {
         }
         if (const ScriptCheck* check = ScriptActions::findCheck(act.key))
             if (auto e = (*check)(a); !e.empty()) return where + "(" + act.key + "): " + e;
-        (act.frame >= 0 ? byFrame_ : byTime_).push_back(actions_.size());
+        auto& queue = act.scene > 0 ? (act.frame >= 0 ? bySceneFrame_ : bySceneTime_)
+                                    : (act.frame >= 0 ? byFrame_ : byTime_);
+        queue.push_back(actions_.size());
         actions_.push_back(std::move(act));
     }
     auto byFrame = [this](std::size_t x, std::size_t y) { return actions_[x].frame < actions_[y].frame; };
     auto byTime = [this](std::size_t x, std::size_t y) { return actions_[x].at < actions_[y].at; };
     std::stable_sort(byFrame_.begin(), byFrame_.end(), byFrame);
     std::stable_sort(byTime_.begin(), byTime_.end(), byTime);
+    auto bySceneFrame = [this](std::size_t x, std::size_t y) {
+        const Action &a = actions_[x], &b = actions_[y];
+        return a.scene != b.scene ? a.scene < b.scene : a.frame < b.frame;
+    };
+    auto bySceneTime = [this](std::size_t x, std::size_t y) {
+        const Action &a = actions_[x], &b = actions_[y];
+        return a.scene != b.scene ? a.scene < b.scene : a.at < b.at;
+    };
+    std::stable_sort(bySceneFrame_.begin(), bySceneFrame_.end(), bySceneFrame);
+    std::stable_sort(bySceneTime_.begin(), bySceneTime_.end(), bySceneTime);
     return {};
 }
 
@@ -292,6 +312,24 @@ std::string Script::runDue(long frame, double timeAtEndOfFrame, ScriptContext& c
         due.push_back(byFrame_[nextByFrame_++]);
     while (nextByTime_ < byTime_.size() && actions_[byTime_[nextByTime_]].at <= timeAtEndOfFrame + epsilon)
         due.push_back(byTime_[nextByTime_++]);
+    // The actions of one scene: due when it is the current one and their moment has come; missed
+    // when the run has moved past it.
+    const long scene = ctx.scenes.loads();
+    const long sceneFrame = ctx.scenes.current() ? ctx.scenes.current()->frameCount() + 1 : 0;
+    auto takeDue = [&](const std::vector<std::size_t>& queue, std::size_t& next, auto reached) {
+        while (next < queue.size()) {
+            const Action& a = actions_[queue[next]];
+            if (a.scene < scene)
+                missed_.push_back(queue[next++]);
+            else if (a.scene == scene && reached(a))
+                due.push_back(queue[next++]);
+            else
+                break;
+        }
+    };
+    takeDue(bySceneFrame_, nextBySceneFrame_, [&](const Action& a) { return a.frame <= sceneFrame; });
+    takeDue(bySceneTime_, nextBySceneTime_,
+            [&](const Action& a) { return a.at <= timeAtEndOfFrame + epsilon; });
     std::sort(due.begin(), due.end());
     for (std::size_t i : due) {
         Action& a = actions_[i];
@@ -306,6 +344,11 @@ std::vector<std::string> Script::notRun() const {
     std::vector<std::size_t> left(byFrame_.begin() + static_cast<std::ptrdiff_t>(nextByFrame_),
                                   byFrame_.end());
     left.insert(left.end(), byTime_.begin() + static_cast<std::ptrdiff_t>(nextByTime_), byTime_.end());
+    left.insert(left.end(), bySceneFrame_.begin() + static_cast<std::ptrdiff_t>(nextBySceneFrame_),
+                bySceneFrame_.end());
+    left.insert(left.end(), bySceneTime_.begin() + static_cast<std::ptrdiff_t>(nextBySceneTime_),
+                bySceneTime_.end());
+    left.insert(left.end(), missed_.begin(), missed_.end());
     std::sort(left.begin(), left.end());
     std::vector<std::string> out;
     for (std::size_t i : left) {
@@ -315,6 +358,7 @@ std::vector<std::string> Script::notRun() const {
             when << "frame " << a.frame;
         else
             when << a.at << " s";
+        if (a.scene > 0) when << " of scene " << a.scene;
         out.push_back("action " + std::to_string(a.index) + " (" + a.key + ") at " + when.str());
     }
     return out;

@@ -36,8 +36,11 @@ public:
 
 // A script: a JSON list of actions, each with "frame": n (before frame n, counting from 1) or
 // "at": seconds of the current scene's clock (before the first frame that reaches that time; the
-// clock starts again at each scene load), and one action key. Actions due before the same frame
-// run in the order the file lists them.
+// clock starts again at each scene load), and one action key. With "scene": k beside them, the
+// frame or the time counts in the run's k-th scene (1 is the one it starts with; its frames count
+// also while it stands still, paused or behind an advertisement, its clock does not): such an
+// action waits for that scene, and one whose scene was left before it fell due never runs.
+// Actions due before the same frame run in the order the file lists them.
 class Script {
 public:
     // Checks the whole file before anything runs; returns "" or the first problem.
@@ -49,7 +52,10 @@ public:
     std::string runDue(long frame, double timeAtEndOfFrame, ScriptContext& ctx);
     // Whether any action is of this kind ("screenshot": the run must draw).
     bool uses(const std::string& key) const;
-    bool done() const { return nextByFrame_ >= byFrame_.size() && nextByTime_ >= byTime_.size(); }
+    bool done() const {
+        return nextByFrame_ >= byFrame_.size() && nextByTime_ >= byTime_.size() &&
+               nextBySceneFrame_ >= bySceneFrame_.size() && nextBySceneTime_ >= bySceneTime_.size();
+    }
     // The actions that have not run, in words ("action 4 (log) at frame 900"), for the warning at
     // the end of a run that stopped before them.
     std::vector<std::string> notRun() const;
@@ -58,14 +64,18 @@ private:
     struct Action {
         long frame = -1;
         double at = -1;
+        long scene = 0; // 0: whichever scene is current
         std::string key;
         nlohmann::json body;
         std::size_t index = 0;
     };
     std::vector<Action> actions_;
-    // Indices into actions_, by frame and by time; the next of each not yet run.
-    std::vector<std::size_t> byFrame_, byTime_;
-    std::size_t nextByFrame_ = 0, nextByTime_ = 0;
+    // Indices into actions_, by frame and by time, and for actions of a named scene by scene and
+    // frame or time; the next of each not yet run.
+    std::vector<std::size_t> byFrame_, byTime_, bySceneFrame_, bySceneTime_;
+    std::size_t nextByFrame_ = 0, nextByTime_ = 0, nextBySceneFrame_ = 0, nextBySceneTime_ = 0;
+    // Actions whose scene was left before their time.
+    std::vector<std::size_t> missed_;
 };
 
 } // namespace app

@@ -4,6 +4,8 @@ GRIP_REGISTER(InteractableUI) {
     b.field("txtName", &InteractableUI::txtName);
     b.field("txtMsgDetail", &InteractableUI::txtMsgDetail);
     b.field("btn", &InteractableUI::btn);
+    b.field("txtButton", &InteractableUI::txtButton);
+    b.field("buttonText", &InteractableUI::buttonText);
     b.op("ShowMsg", &InteractableUI::ShowMsg);
     b.op("HideMsg", &InteractableUI::HideMsg);
     b.op<InteractableUI, std::string>("SetUIDetails", &InteractableUI::SetUIDetails);
@@ -18,6 +20,7 @@ FadeInOut* InteractableUI::fade() {
 // The box appears through the fade's Fade_Out_Method and leaves through
 // Fade_In_Method: the fade's names say the reverse of what they do.
 void InteractableUI::ShowMsg() {
+    SetButtonText(buttonText);
     if (FadeInOut* f = fade()) f->Fade_Out_Method();
 }
 
@@ -33,4 +36,8 @@ void InteractableUI::SetUIDetails(std::shared_ptr<Item> item) {
     if (!item) return;
     if (engine::Text* t = txtName.get()) t->setText(item->name);
     if (engine::Text* t = txtMsgDetail.get()) t->setText(item->msg);
+}
+
+void InteractableUI::SetButtonText(std::string label) {
+    if (engine::Text* t = txtButton.get()) t->setText(std::move(label));
 }

@@ -18,13 +18,19 @@ class InteractableUI : public engine::Component {
     engine::Ref<engine::Text> txtName;
     engine::Ref<engine::Text> txtMsgDetail;
     engine::Ref<btnClicker> btn;
+    // The button's own label, and what it says unless the thing shown names its press ("Call").
+    engine::Ref<engine::Text> txtButton;
+    std::string buttonText = "Take";
 
+    // Also puts the button's label back to buttonText.
     void ShowMsg();
     void HideMsg();
     // The message line only; the name line keeps what it shows.
     void SetUIDetails(std::string msg);
     // Both lines from an item; bound in the scene.
     void SetUIDetails(std::shared_ptr<Item> item);
+    // The button's label until the box is next shown.
+    void SetButtonText(std::string label);
 
 private:
     FadeInOut* fade();

@@ -2,6 +2,8 @@
 
 #include "platform/audio/AudioSystem.h"
 
+#include <cmath>
+
 #include "platform/core/Request.h"
 #include "platform/scene/Scene.h"
 
@@ -25,6 +27,51 @@ GRIP_REGISTER(Elvator) {
     b.op("RestorePlayerParent", &Elvator::RestorePlayerParent);
 }
 
+namespace {
+constexpr float kFloorNeg1 = -6.5f, kFloor1 = 0.0f, kFloorNeg2 = -13.0f, kFloor2 = 10.5f;
+} // namespace
+
+std::optional<float> Elvator::floorHeight(int floor) {
+    switch (floor) {
+    case 2:
+        return kFloor2;
+    case 1:
+        return kFloor1;
+    case -1:
+        return kFloorNeg1;
+    case -2:
+        return kFloorNeg2;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool Elvator::requestFloor(int floor) {
+    switch (floor) {
+    case 2:
+        DoAnimationFloor2();
+        return true;
+    case 1:
+        DoAnimationFloor1();
+        return true;
+    case -1:
+        DoAnimationFloorNeg1();
+        return true;
+    case -2:
+        DoAnimationFloorNeg2();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Elvator::standsAt(int floor) const {
+    std::optional<float> height = floorHeight(floor);
+    const engine::Object* car = Mesh.get();
+    if (!height || !car || isMoving()) return false;
+    return std::abs(car->transform().position().y - *height) < 0.05f;
+}
+
 void Elvator::onStart() {
     playerObject.reset(scene().findWithTag("Player"));
     playerParent.reset(playerObject ? playerObject->transform().parent() : nullptr);
@@ -36,16 +83,16 @@ void Elvator::onStart() {
 // rides at once; each writes the car's height and each fires its own floor's hook.
 void Elvator::onUpdate() {
     if (engine::takeRequest(gotofloorNeg1)) {
-        ride(-6.5f, onFloorNeg1);
+        ride(kFloorNeg1, onFloorNeg1);
     }
     if (engine::takeRequest(gotofloorPos1)) {
-        ride(0.0f, onFloor1);
+        ride(kFloor1, onFloor1);
     }
     if (engine::takeRequest(gotofloorNeg2)) {
-        ride(-13.0f, onFloorNeg2);
+        ride(kFloorNeg2, onFloorNeg2);
     }
     if (engine::takeRequest(gotofloorPos2)) {
-        ride(10.5f, onFloor2);
+        ride(kFloor2, onFloor2);
     }
 }
 

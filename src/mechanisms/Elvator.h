@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
 
@@ -37,6 +39,13 @@ class Elvator : public engine::Component {
     }
 
     static constexpr float kRideSeconds = 2.0f;
+
+    // The car's height at a floor (2, 1, -1 or -2); none for any other number.
+    static std::optional<float> floorHeight(int floor);
+    // Asks for a ride to a floor (2, 1, -1 or -2); false, asking nothing, for any other number.
+    bool requestFloor(int floor);
+    // The car stands still at the floor: no ride asked for or under way, and at its height.
+    bool standsAt(int floor) const;
 
 protected:
     void onStart() override;

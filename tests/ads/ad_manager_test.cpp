@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "platform/ads/LocalAdService.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -137,6 +138,43 @@ TEST_F(Schedule, TheNextScenesSchedulerTakesOverFromOneThatLeftWithItsScene) {
     EXPECT_EQ(AdManager::_Instance.get(), &ads());
     step();
     EXPECT_NE(scene->find("/Ads"), nullptr);
+}
+
+// With the desktop's ad service, which takes a moment to initialise when the game starts.
+class ScheduleWithService : public Schedule {
+protected:
+    ScheduleWithService() {
+        engine::LocalAdSettings s;
+        s.initializeDelay = 0.1;
+        s.loadDelay = 0.5;
+        s.pacingSeconds = 0.0;
+        s.launchGraceSeconds = 0.0;
+        context.set<engine::AdService>(std::make_unique<engine::LocalAdService>(s));
+    }
+};
+
+TEST_F(ScheduleWithService, TheStartShowWaitsForTheServiceToBeInitialisedAndIsRepeatedFiveSecondsLater) {
+    open(false, 20, 30);
+    step(3);
+    EXPECT_TRUE(shows.empty()) << "nothing is asked of a service that is still initialising";
+    EXPECT_TRUE(loads.empty());
+    stepSeconds(0.2);
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_NEAR(shows[0].at, 0.1, 2 * kFrame);
+    EXPECT_EQ(loads, std::vector<std::string>{"mid1"});
+    stepSeconds(5.0);
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_NEAR(shows[1].at - shows[0].at, 5.0, 2 * kFrame);
+    std::string lines;
+    for (auto& t : log.texts())
+        lines += t + "\n";
+    EXPECT_EQ(lines.find("NotInitialized"), std::string::npos) << lines;
+    EXPECT_LT(lines.find("initialization complete."), lines.find("Loading Ad: mid1")) << lines;
+
+    // The next scene finds the service ready and shows in its first frame.
+    load(R"({"objects": [)" + schedulerObject("Ads", R"(["mid0", "mid1"])", false, 20, 30) + "]}");
+    step();
+    EXPECT_EQ(shows.size(), 3u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The chapters' goals played through in the shipped level, headless, with a player's inputs only:
 // the joystick, look drags and button presses by path.
+#include "support/ChapterRoutes.h"
 #include "support/LevelRun.h"
 #include "support/Route.h"
 
@@ -15,29 +16,7 @@ protected:
 using testsupport::Route;
 
 TEST_F(ChapterGoals, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndThePolesFinishIt) {
-    const std::string take = "/Canvas/MessageBox/Take";
-    Route r;
-    r.walk(0, 1, 9.5)    // north past the market
-        .walk(-1, 0, 15) // west: the key's stand is ahead
-        .wait(40)
-        .press(take, 40)
-        .walk(1, 0, 11) // back east and south to face the market door
-        .walk(0, -1, 9.5)
-        .turn(-90)
-        .wait(40)
-        .press(take, 90)
-        .walk(0, 1, 3) // through the doorway: the blue hand is ahead
-        .wait(40)
-        .press(take, 30)
-        .walk(0, 1, 2.5)
-        .walk(1, 0, 3.5) // north along the front wall
-        .walk(0, 1, 3)   // pole one
-        .walk(-1, 0, 9)  // south
-        .walk(0, 1, 2.5) // pole two
-        .walk(0, 1, 3)
-        .walk(1, 0, 9) // pole three
-        .wait(60);
-    std::string log = finishChapter(0, r);
+    std::string log = finishChapter(0, testsupport::chapterZeroRoute());
     EXPECT_NE(log.find("Pole: Player Hit Pole\ntask Complete\nPole: Player Hit Pole\ntask Complete\n"
                        "Pole: Player Hit Pole\ntask Complete\n"),
               std::string::npos)

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "support/ChapterRoutes.h"
+#include "support/LevelRun.h"
 
 namespace {
 
@@ -23,6 +25,10 @@ protected:
     // Runs the menu with stored progress 2 (the intro already seen) for the given frames of the
     // script and returns the state at the end.
     nlohmann::json run(const std::string& name, long frames, const std::string& script) {
+        return run(name, frames, script, {{"TotalPassChapter", 2}, {"introSeen", 1}});
+    }
+    nlohmann::json run(const std::string& name, long frames, const std::string& script,
+                       std::vector<std::pair<std::string, int>> prefs) {
         std::ofstream(dir_ / (name + ".json")) << script;
         app::RunOptions o;
         o.headless = true;
@@ -31,7 +37,7 @@ protected:
         o.prefsPath = (dir_ / (name + "-prefs.json")).string();
         o.dumpStatePath = (dir_ / (name + "-state.json")).string();
         o.scriptPath = (dir_ / (name + ".json")).string();
-        o.setPrefs = {{"TotalPassChapter", 2}, {"introSeen", 1}};
+        o.setPrefs = std::move(prefs);
         testing::internal::CaptureStderr();
         EXPECT_EQ(app::run(o), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -42,6 +48,12 @@ protected:
         for (auto& o : d["objects"])
             if (o["path"] == path) return o;
         throw std::runtime_error("no " + path + " in the dump");
+    }
+    static const nlohmann::json& fields(const nlohmann::json& d, const std::string& path,
+                                        const std::string& type) {
+        for (auto& c : find(d, path)["components"])
+            if (c["type"] == type) return c["fields"];
+        throw std::runtime_error("no " + type + " on " + path);
     }
     std::filesystem::path dir_;
 };
@@ -70,5 +82,89 @@ TEST_F(MenuFlow, FinishingChapterTwoAndGoingBackOpensTheItemLabelledFour) {
     EXPECT_EQ(find(d, "/Canvas/ChapterScreen/Item3/lock")["activeSelf"], false);
     EXPECT_EQ(find(d, "/Canvas/ChapterScreen/Item3/txtChapterNo")["components"][1]["fields"]["text"], "4");
 }
+
+// A new player's first chapter, from the menu and back, with a player's inputs only. The menu's
+// inputs count the run's frames; the chapters', the frames or the clock of the scene they are in
+// ("scene": 2 is the play level that Play loads), so an advertisement on the way only delays them.
+TEST_F(MenuFlow, ANewPlayerFinishesTheFirstChapterFromTheMenuAndFindsTheSecondOpen) {
+    const std::string completed = (dir_ / "completed.json").string();
+    const testsupport::Route chapterZero = testsupport::chapterZeroRoute();
+    // Before the frame after the route, as its bot sees the completion panel.
+    const double end = (chapterZero.frame() + 0.5) / 60.0;
+    nlohmann::json script = nlohmann::json::parse(R"([
+      {"frame": 5, "touch": {"id": 0, "phase": "down", "pos": [960, 540]}},
+      {"frame": 440, "touch": {"id": 0, "phase": "up", "pos": [960, 540]}},
+      {"frame": 450, "press": "/Canvas/Intro"},
+      {"frame": 500, "press": "/Canvas/Chapters"},
+      {"frame": 560, "press": "/Canvas/ChapterScreen/Item0"},
+      {"frame": 620, "press": "/Canvas/ChapterScreen/Play"},
+      {"scene": 3, "frame": 60, "press": "/Canvas/Pause/PauseButton"},
+      {"scene": 3, "frame": 100, "press": "/Canvas/Pause/Panel/Menu"},
+      {"scene": 4, "frame": 30, "press": "/Canvas/Chapters"}
+    ])");
+    for (auto& action : chapterZero.inScene(2))
+        script.push_back(action);
+    script.push_back({{"scene", 2}, {"at", end}, {"dump", completed}});
+    script.push_back({{"scene", 2}, {"at", end}, {"press", "/Canvas/LevelComplete/Continue"}});
+    // The menu, the chapter and the way back, with time for an advertisement at each load.
+    const long frames = 700 + chapterZero.frame() + 3 * 200 + 300;
+    auto d = run("first", frames, script.dump(), {});
+
+    std::ifstream in(completed);
+    const auto atCompletion = nlohmann::json::parse(in);
+    EXPECT_EQ(atCompletion["scene"], "MC_maps");
+    EXPECT_EQ(find(atCompletion, "/GameManager")["components"][0]["fields"]["index"], 0);
+    EXPECT_EQ(fields(atCompletion, "/Canvas/LevelComplete", "CanvasGroup")["alpha"], 1.0)
+        << "chapter 0 played from the menu ends as its bot's run does";
+    EXPECT_EQ(atCompletion["settings"]["introSeen"], 1) << "the intro was shown";
+
+    EXPECT_EQ(d["scene"], "MainScene");
+    EXPECT_EQ(d["settings"]["chapter"], 1);
+    EXPECT_EQ(d["settings"]["TotalPassChapter"], 1);
+    EXPECT_EQ(find(d, "/Canvas/Intro")["activeSelf"], false) << "no intro the second time";
+    EXPECT_EQ(find(d, "/Canvas/ChapterScreen/Item1/txtChapterNo")["components"][1]["fields"]["text"], "2");
+    EXPECT_EQ(find(d, "/Canvas/ChapterScreen/Item1/lock")["activeSelf"], false)
+        << "the item labelled 2 is open";
+    EXPECT_EQ(find(d, "/Canvas/ChapterScreen/Item2/lock")["activeSelf"], true);
+}
+
+// Each button of the end panels asks for the panel's interstitial on its way to the next scene.
+struct EndButton {
+    const char* name;
+    const char* show; // the panel's operation
+    const char* button;
+    const char* unit;
+    const char* scene;
+    int chapter; // stored afterwards, from chapter 1
+};
+
+class EndPanelButton : public testsupport::LevelRun, public ::testing::WithParamInterface<EndButton> {};
+
+TEST_P(EndPanelButton, ShowsThePanelsInterstitialAndGoesOn) {
+    const EndButton& c = GetParam();
+    nlohmann::json script = {
+        {{"frame", 20}, {"call", "/GameManager"}, {"type", "GameManager"}, {"method", c.show}},
+        {{"frame", 80}, {"press", c.button}}};
+    std::string log = playFrames(1, 140, script);
+    const std::string line = std::string("Showing Ad: ") + c.unit + "\n";
+    const auto shown = log.find(line);
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_NE(log.find(line, shown + 1), std::string::npos) << "once as the panel comes up, once on the way\n"
+                                                            << log;
+    EXPECT_EQ(state_["scene"], c.scene);
+    EXPECT_EQ(state_["settings"]["chapter"], c.chapter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, EndPanelButton,
+    ::testing::Values(EndButton{"CompletionContinue", "ShowLevelComplete", "/Canvas/LevelComplete/Continue",
+                                "Interstitial_Win", "MC_maps", 2},
+                      EndButton{"CompletionMenu", "ShowLevelComplete", "/Canvas/LevelComplete/Menu",
+                                "Interstitial_Win", "MainScene", 2},
+                      EndButton{"FailureRetry", "ShowLevelFailed", "/Canvas/LevelFailed/Retry",
+                                "Interstitial_Loss", "MC_maps", 1},
+                      EndButton{"FailureMenu", "ShowLevelFailed", "/Canvas/LevelFailed/Menu",
+                                "Interstitial_Loss", "MainScene", 1}),
+    [](const ::testing::TestParamInfo<EndButton>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -68,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{{"--size", "1280x-720"}, "--size"},
                       ArgCase{{"--size", "99999x720"}, "--size"}));
 
+TEST(Help, NamesTheScenesTheDesktopControlsAndWhereSetPrefWrites) {
+    const std::string help = app::usageText();
+    for (const char* part : {"  MainScene\n", "  MC_maps\n", "W A S D", "F1", "Escape", "--size WxH",
+                             "without --prefs\n                      it is written into the player's own"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
 class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -222,6 +229,41 @@ TEST(Script, ActionsRunInFrameOrderAndThoseOfOneFrameInTheFilesOrder) {
     EXPECT_EQ(order, "abcde");
     EXPECT_FALSE(script.done());
     EXPECT_EQ(script.notRun(), std::vector<std::string>{"action 5 (log) at frame 9"});
+}
+
+TEST(Script, AnActionOfANamedSceneWaitsForThatSceneAndIsDroppedOnceItIsLeft) {
+    engine::Log log;
+    engine::Settings settings{log};
+    engine::Context context{log, settings};
+    auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("gripline-script-scenes-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"objects": []})";
+    engine::LoadIssues issues;
+    ASSERT_TRUE(scenes->loadNow(file.string(), issues));
+    app::Script script;
+    ASSERT_EQ(script.parse(nlohmann::json::parse(R"([
+      {"scene": 2, "at": 0.02, "log": "second"}, {"scene": 1, "at": 0.5, "log": "too late"},
+      {"at": 0.01, "log": "any"}, {"scene": 3, "at": 0, "log": "third"},
+      {"scene": 2, "frame": 1, "log": "first frame"}
+    ])")),
+              "");
+    app::ScriptContext ctx{context, *scenes};
+    // In the first scene the second scene's time has come, but not its scene.
+    ASSERT_EQ(script.runDue(1, 1 / 60.0, ctx), "");
+    ASSERT_EQ(script.runDue(2, 2 / 60.0, ctx), "");
+    ASSERT_TRUE(scenes->loadNow(file.string(), issues));
+    EXPECT_EQ(scenes->loads(), 2);
+    ASSERT_EQ(script.runDue(3, 1 / 60.0, ctx), "");
+    ASSERT_EQ(script.runDue(4, 2 / 60.0, ctx), "");
+    std::filesystem::remove(file);
+    std::string order;
+    for (auto& line : log.lines())
+        order += line.text + ";";
+    EXPECT_EQ(order, "any;first frame;second;");
+    EXPECT_EQ(script.notRun(), (std::vector<std::string>{"action 1 (log) at 0.5 s of scene 1",
+                                                         "action 3 (log) at 0 s of scene 3"}));
+    EXPECT_NE(app::Script().parse(nlohmann::json::parse(R"([{"scene": 0, "at": 1, "log": "x"}])")), "");
 }
 
 // The GL driver keeps caches in its own globals and is unloaded when the display closes, which the

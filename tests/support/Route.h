@@ -34,6 +34,22 @@ public:
         return *this;
     }
     const nlohmann::json& script() const { return script_; }
+    // The same inputs for a route that starts with the run's `scene`-th scene (after a load, such
+    // as Play in the menu): timed on that scene's clock, so each falls before the same frame of
+    // the scene as in a run that starts there, and an advertisement that holds the clock delays
+    // the rest of the route with it.
+    nlohmann::json inScene(int scene) const {
+        nlohmann::json out = nlohmann::json::array();
+        for (auto action : script_) {
+            const long frame = action["frame"].get<long>();
+            action.erase("frame");
+            action["scene"] = scene;
+            // Half a frame early: due in that frame, whichever way the clock's sum rounds.
+            action["at"] = (frame - 0.5) / 60.0;
+            out.push_back(std::move(action));
+        }
+        return out;
+    }
     int frame() const { return frame_; }
     double seconds() const { return frame_ / 60.0; }
 

@@ -19,6 +19,7 @@ bool SceneManager::loadNow(const std::string& nameOrPath, LoadIssues& issues) {
     scene_.reset();
     scene_ = std::move(next);
     scene_->finishLoad();
+    ++loads_;
     if (changed_) changed_(*scene_);
     return true;
 }

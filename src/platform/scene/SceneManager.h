@@ -30,12 +30,15 @@ public:
 
     void frame(double dt, bool draw);
     Scene* current() const { return scene_.get(); }
+    // How many scenes have been loaded so far; the current one is the loads()-th.
+    long loads() const { return loads_; }
 
 private:
     Context& context_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pending_;
     std::function<void(Scene&)> changed_;
+    long loads_ = 0;
 };
 
 } // namespace engine
