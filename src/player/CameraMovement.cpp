@@ -3,6 +3,8 @@
 #include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiSystem.h"
+#include "settings/GameSettings.h"
 
 GRIP_REGISTER(CameraMovement) {
     b.field("pcControl", &CameraMovement::pcControl);
@@ -23,6 +25,24 @@ void CameraMovement::onStart() {
     controller.reset(getComponent<PlayerMotor>());
     characterBody.reset(getComponent<engine::CharacterController>());
     if (controller) standJumpSpeed = controller->m_JumpSpeed;
+    ui_ = scene().system<engine::UiSystem>();
+    applySettings(GameSettings::read(settings()));
+}
+
+void CameraMovement::applySettings(const GameSettings& s) {
+    lookMultiplier_ = s.lookSensitivity();
+    invertLook_ = s.invertLook();
+    leftHanded_ = s.leftHanded();
+}
+
+// The half of the screen split with integer division: right of it, or left of it when left-handed.
+bool CameraMovement::onLookSide(float x, int screenWidth) const {
+    const float half = static_cast<float>(screenWidth / 2);
+    return leftHanded_ ? x < half : x > half;
+}
+
+bool CameraMovement::onControl(int pointerId) const {
+    return ui_ && ui_->pointerOnControl(pointerId);
 }
 
 void CameraMovement::turnBy(float pitchDelta, float yawDelta) {
@@ -32,15 +52,18 @@ void CameraMovement::turnBy(float pitchDelta, float yawDelta) {
 
 void CameraMovement::onUpdate() {
     if (const engine::Input* input = scene().context().get<engine::Input>()) {
+        const float perPixel = lookSensitivity * lookMultiplier_;
+        const float up = invertLook_ ? -1.0f : 1.0f;
         if (!pcControl) {
-            const int half = input->screenWidth() / 2;
-            // Each finger on the right half turns by its own drag, so two fingers add up.
+            // Each finger on the look half turns by its own drag, so two fingers add up.
             for (const engine::Touch& t : input->touches())
-                if (t.phase == engine::TouchPhase::Moved && t.position.x > static_cast<float>(half))
-                    turnBy(-t.deltaPosition.y * lookSensitivity, t.deltaPosition.x * lookSensitivity);
-        } else if (input->mouseButton(0) && !(joy && joy->joypressed)) {
-            turnBy(-input->axis("Mouse Y") * lookSensitivity * 20.0f,
-                   input->axis("Mouse X") * lookSensitivity * 20.0f);
+                if (t.phase == engine::TouchPhase::Moved && onLookSide(t.position.x, input->screenWidth()) &&
+                    !onControl(t.id))
+                    turnBy(-t.deltaPosition.y * perPixel * up, t.deltaPosition.x * perPixel);
+        } else if (input->mouseButton(0) && !(joy && joy->joypressed) &&
+                   !onControl(engine::Input::mousePointerId)) {
+            turnBy(-input->axis("Mouse Y") * perPixel * 20.0f * up,
+                   input->axis("Mouse X") * perPixel * 20.0f);
         }
     }
     if (engine::takeRequest(Crouch)) {

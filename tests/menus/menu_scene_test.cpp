@@ -42,6 +42,14 @@ protected:
         step();
         input->beginFrame(); // the next frames see the pointer up, not this tap again
     }
+    // The phone's back button (Escape on the desktop), pressed and let go.
+    void back() {
+        input->postKey("Escape", true);
+        input->beginFrame();
+        step();
+        input->postKey("Escape", false);
+        input->beginFrame();
+    }
 
     engine::Input* input = nullptr;
     engine::LocalAdService* ads = nullptr;
@@ -106,13 +114,6 @@ TEST_F(MenuScene, AboutOpensAndATapClosesItOnlyAfterItsFirstTwoSeconds) {
 }
 
 TEST_F(MenuScene, TheBackButtonClosesTheOpenPanelThenTheOpenScreen) {
-    auto back = [&] {
-        input->postKey("Escape", true);
-        input->beginFrame();
-        step();
-        input->postKey("Escape", false);
-        input->beginFrame();
-    };
     press("/Canvas/About");
     stepSeconds(0.35);
     ASSERT_TRUE(object("/Canvas/AboutPanel").activeSelf());
@@ -131,6 +132,38 @@ TEST_F(MenuScene, TheBackButtonClosesTheOpenPanelThenTheOpenScreen) {
     back(); // nothing open: the menu stays as it is
     stepSeconds(0.5);
     EXPECT_FALSE(screen.interactable());
+}
+
+TEST_F(MenuScene, SettingsOpenFromTheMenuAndFromThePausePanelAndTheBackButtonClosesThemFirst) {
+    const auto open = [&](const char* path) {
+        const auto& group = component<engine::CanvasGroup>(path);
+        return group.interactable() && group.blocksRaycasts() && group.alpha() == 1.0f;
+    };
+    press("/Canvas/SettingsButton");
+    stepSeconds(0.6);
+    EXPECT_TRUE(open("/Canvas/Settings"));
+    back();
+    stepSeconds(0.5);
+    EXPECT_FALSE(open("/Canvas/Settings"));
+    EXPECT_EQ(component<engine::CanvasGroup>("/Canvas/Settings").alpha(), 0.0f);
+
+    load(shippedScene("MC_maps"), "MC_maps");
+    stepSeconds(0.5);
+    press("/Canvas/Pause/PauseButton");
+    press("/Canvas/Pause/Panel/Settings");
+    step(30); // frames: the game clock stands still while paused
+    EXPECT_TRUE(open("/Canvas/Pause/Settings"));
+    back();
+    step(30);
+    EXPECT_FALSE(open("/Canvas/Pause/Settings"));
+    EXPECT_TRUE(open("/Canvas/Pause/Panel"));
+    EXPECT_TRUE(scene->paused());
+    press("/Canvas/Pause/Panel/Settings");
+    step(30);
+    press("/Canvas/Pause/Settings/Back");
+    step(30);
+    EXPECT_FALSE(open("/Canvas/Pause/Settings"));
+    EXPECT_TRUE(scene->paused());
 }
 
 TEST_F(MenuScene, ThePlayLevelHasItsOwnAdapterAndItsEndButtonsPulseBeforeTheyAct) {

@@ -40,7 +40,7 @@ AudioDevice::~AudioDevice() {
 }
 
 AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, bool loop, float volume,
-                                       const Placement& placement) {
+                                       const Placement& placement, Group group) {
     std::lock_guard lock(mutex_);
     const VoiceId id = nextVoice_++;
     if (clip && !clip->samples.empty()) {
@@ -49,6 +49,7 @@ AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, bo
         v.loop = loop;
         v.volume = volume;
         v.placement = placement;
+        v.group = group;
         place(v);
         voices_[id] = std::move(v);
     }
@@ -124,6 +125,16 @@ void AudioDevice::setLoop(VoiceId voice, bool loop) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.loop = loop;
 }
 
+void AudioDevice::setGroupVolume(Group group, float volume) {
+    std::lock_guard lock(mutex_);
+    groupVolumes_[static_cast<int>(group)] = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioDevice::groupVolume(Group group) const {
+    std::lock_guard lock(mutex_);
+    return groupVolumes_[static_cast<int>(group)];
+}
+
 void AudioDevice::setMuted(bool muted) {
     std::lock_guard lock(mutex_);
     muted_ = muted;
@@ -173,8 +184,9 @@ void AudioDevice::mixLocked(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, 0.0f);
     for (auto& [id, v] : voices_) {
         const std::vector<float>& samples = v.clip->samples;
+        const float volume = v.volume * groupVolumes_[static_cast<int>(v.group)];
         for (int f = 0; f < frames && !v.mixedToEnd; ++f) {
-            const float s = samples[v.cursor] * v.volume;
+            const float s = samples[v.cursor] * volume;
             out[f * channels] += s * v.left;
             out[f * channels + 1] += s * v.right;
             if (++v.cursor == samples.size()) {

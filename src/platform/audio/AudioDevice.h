@@ -22,6 +22,11 @@ public:
     using VoiceId = std::uint32_t;
     static constexpr int channels = 2;
 
+    // Each voice plays in one group of the mix, whose volume the player sets: the game's sounds
+    // (steps, hands, doors, buttons) or its music (the ambient loops).
+    enum class Group { Effects, Music };
+    static constexpr int groupCount = 2;
+
     static std::unique_ptr<AudioDevice> createSilent();
     // Opens the default SDL output; needs SDL's audio subsystem. Returns null and fills error on failure.
     static std::unique_ptr<AudioDevice> openSdl(std::string* error);
@@ -42,7 +47,8 @@ public:
     };
 
     // Starts a voice at the beginning of the clip. A null or empty clip gives a voice that is not playing.
-    VoiceId play(std::shared_ptr<const AudioClip> clip, bool loop, float volume, const Placement& placement);
+    VoiceId play(std::shared_ptr<const AudioClip> clip, bool loop, float volume, const Placement& placement,
+                 Group group = Group::Effects);
     VoiceId play(std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
         return play(std::move(clip), loop, volume, Placement());
     }
@@ -57,6 +63,11 @@ public:
     double time(VoiceId voice) const;
     void setVolume(VoiceId voice, float volume);
     void setLoop(VoiceId voice, bool loop);
+
+    // A group's volume, 0..1 (1 at start), scales every voice of the group as it is mixed, at once
+    // for the voices already playing.
+    void setGroupVolume(Group group, float volume);
+    float groupVolume(Group group) const;
 
     // Muting silences the output (the ad service mutes the game while an ad plays); voices go on.
     void setMuted(bool muted);
@@ -85,6 +96,7 @@ private:
         std::size_t cursor = 0; // mixing position in samples
         bool mixedToEnd = false;
         Placement placement;
+        Group group = Group::Effects;
         float left = 1.0f, right = 1.0f;
     };
 
@@ -98,6 +110,7 @@ private:
     std::map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
     bool muted_ = false;
+    float groupVolumes_[groupCount] = {1.0f, 1.0f};
     std::uint32_t sdlDevice_ = 0;
     glm::vec3 listener_{0.0f}, listenerRight_{1.0f, 0.0f, 0.0f};
     bool recordingOn_ = false;

@@ -7,12 +7,30 @@
 
 namespace engine {
 
+template <>
+struct Codec<AudioDevice::Group> {
+    static constexpr const char* name = "mix group";
+    static void read(AudioDevice::Group& out, const nlohmann::json& j, LoadContext&) {
+        const std::string s = j.is_string() ? j.get<std::string>() : std::string();
+        if (s == "effects")
+            out = AudioDevice::Group::Effects;
+        else if (s == "music")
+            out = AudioDevice::Group::Music;
+        else
+            throw LoadError("expected \"effects\" or \"music\", got " + j.dump());
+    }
+    static nlohmann::json write(const AudioDevice::Group& v) {
+        return v == AudioDevice::Group::Music ? "music" : "effects";
+    }
+};
+
 GRIP_REGISTER(AudioSource) {
     b.field("clip", &AudioSource::clip_);
     b.field("loop", &AudioSource::loop_);
     b.property("volume", &AudioSource::volume, &AudioSource::setVolume);
     b.field("playOnAwake", &AudioSource::playOnAwake_);
     b.field("spatial", &AudioSource::spatial_);
+    b.field("group", &AudioSource::group_);
     b.field("minDistance", &AudioSource::minDistance_);
     b.field("maxDistance", &AudioSource::maxDistance_);
     b.op("Play", &AudioSource::play);
@@ -41,13 +59,13 @@ void AudioSource::setDistances(float minDistance, float maxDistance) {
 void AudioSource::play() {
     stop();
     if (!isActiveAndEnabled()) return;
-    if (AudioDevice* d = device()) voice_ = d->play(clip_, loop_, volume_, placement());
+    if (AudioDevice* d = device()) voice_ = d->play(clip_, loop_, volume_, placement(), group_);
 }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volume) {
     if (!isActiveAndEnabled()) return;
     if (AudioDevice* d = device())
-        d->play(std::move(clip), false, std::clamp(volume, 0.0f, 1.0f), placement());
+        d->play(std::move(clip), false, std::clamp(volume, 0.0f, 1.0f), placement(), group_);
 }
 
 void AudioSource::follow() {

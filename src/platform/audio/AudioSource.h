@@ -30,6 +30,9 @@ public:
     float volume() const { return volume_; }
     void setVolume(float volume);
     bool playOnAwake() const { return playOnAwake_; }
+    // The group of the mix it plays in: "effects" (the default) or "music".
+    AudioDevice::Group group() const { return group_; }
+    void setGroup(AudioDevice::Group group) { group_ = group; }
     bool spatial() const { return spatial_; }
     void setSpatial(bool on) { spatial_ = on; }
     float minDistance() const { return minDistance_; }
@@ -54,6 +57,7 @@ private:
     float volume_ = 1.0f;
     bool playOnAwake_ = false;
     bool spatial_ = false;
+    AudioDevice::Group group_ = AudioDevice::Group::Effects;
     float minDistance_ = 1.0f;
     float maxDistance_ = 30.0f;
     AudioDevice::VoiceId voice_ = 0;

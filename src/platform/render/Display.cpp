@@ -85,7 +85,8 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     // Without vsync (a virtual display, some drivers) a window would draw as fast as every core
     // allows: it keeps to 60 frames a second unless a cap was asked for.
-    display->frameCap_ = options.frameCap > 0 ? options.frameCap : (options.vsync && !vsync ? 60 : 0);
+    display->vsyncMissing_ = options.vsync && !vsync;
+    display->setFrameCap(options.frameCap);
     display->lastSwapTicks_ = SDL_GetTicks64();
     static unsigned opened = 0;
     display->generation_ = ++opened;
@@ -131,6 +132,10 @@ void Display::swap() {
         if (spent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - spent));
     }
     lastSwapTicks_ = SDL_GetTicks64();
+}
+
+void Display::setFrameCap(int framesPerSecond) {
+    frameCap_ = framesPerSecond > 0 ? framesPerSecond : (vsyncMissing_ ? 60 : 0);
 }
 
 glm::ivec2 Display::size() const {

@@ -53,6 +53,9 @@ public:
     void setInspectorOpen(bool open) { inspectorOpen_ = open; }
     // Presents the frame and, with a frame cap, waits out the rest of the frame's time.
     void swap();
+    // Changes the cap while the window is open, read as DisplayOptions::frameCap.
+    void setFrameCap(int framesPerSecond);
+    int frameCap() const { return frameCap_; }
     glm::ivec2 size() const;
     // Writes the last drawn frame as a PNG: the copy kept at the last swap if there is one, else the
     // back buffer as it stands.
@@ -72,6 +75,7 @@ private:
     void* context_ = nullptr;
     unsigned generation_ = 0;
     int frameCap_ = 0;
+    bool vsyncMissing_ = false;
     bool keepLastFrame_ = false;
     unsigned long long lastSwapTicks_ = 0;
     glm::ivec2 lastFrameSize_{0, 0};

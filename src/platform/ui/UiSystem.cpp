@@ -138,6 +138,11 @@ const Graphic* UiSystem::raycastFrom(glm::vec2 screenPoint) const {
     return nullptr;
 }
 
+bool UiSystem::pointerOnControl(int pointerId) const {
+    auto it = downOnControl_.find(pointerId);
+    return it != downOnControl_.end() && it->second;
+}
+
 Component* UiSystem::handlerFor(Object& object) {
     for (Object* o = &object; o; o = o->parentObject())
         for (const auto& c : o->components())
@@ -159,7 +164,9 @@ Object* UiSystem::routePointer(const PointerEvent& e) {
     case PointerEventType::Down: {
         Graphic* hit = raycast(e.position);
         Component* handler = hit ? handlerFor(hit->object()) : nullptr;
-        if (!handler || !groupsAllowInteraction(handler->object())) return nullptr;
+        const bool taken = handler && groupsAllowInteraction(handler->object());
+        downOnControl_[e.pointerId] = taken;
+        if (!taken) return nullptr;
         presses_[e.pointerId] = Press{Ref<Component>(handler), e.position};
         componentAs<PointerHandler>(handler)->onPointerDown(e);
         return nullptr;

@@ -53,6 +53,9 @@ public:
     Object* press(Object& object);
     // The topmost graphic at a screen point (pixels, y up) that takes pointers, or null.
     Graphic* raycast(glm::vec2 screenPoint);
+    // Whether the pointer's latest down went to a control (a button, the joystick, a slider): the
+    // view must not turn by a finger that is pressing one. Stays so until that pointer's next down.
+    bool pointerOnControl(int pointerId) const;
 
     // The button a pointer holds down and is still over, as it looks pressed; null if none.
     const Button* heldButton(int pointerId) const;
@@ -90,6 +93,7 @@ private:
     std::vector<Canvas*> sortedCanvases_;
     bool canvasesDirty_ = true;
     std::map<int, Press> presses_;
+    std::map<int, bool> downOnControl_;
     std::uint64_t routedFrame_ = 0;
     glm::ivec2 laidOutScreen_{0};
     long layoutCount_ = 0;

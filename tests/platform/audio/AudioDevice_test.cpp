@@ -89,6 +89,28 @@ TEST(AudioMixing, AClipMixedToItsEndFallsSilentUnlessLooping) {
     }
 }
 
+// The player's volumes: each group scales its own voices, also those already playing, and no other.
+TEST(AudioMixing, AGroupsVolumeScalesItsVoicesAtOnceAndLeavesTheOtherGroup) {
+    auto device = AudioDevice::createSilent();
+    const AudioDevice::Placement flat;
+    device->play(constantClip(1.0, 0.2f), true, 1.0f, flat, AudioDevice::Group::Effects);
+    const auto music = device->play(constantClip(1.0, 0.4f), true, 0.5f, flat, AudioDevice::Group::Music);
+    const auto mixed = [&] {
+        std::vector<float> out(4 * AudioDevice::channels);
+        device->mix(out.data(), 4);
+        return out[0];
+    };
+    EXPECT_FLOAT_EQ(mixed(), 0.2f + 0.2f);
+    device->setGroupVolume(AudioDevice::Group::Music, 0.25f);
+    EXPECT_FLOAT_EQ(mixed(), 0.2f + 0.05f);
+    device->setGroupVolume(AudioDevice::Group::Effects, 0.0f);
+    EXPECT_FLOAT_EQ(mixed(), 0.05f);
+    EXPECT_TRUE(device->isPlaying(music)); // a silenced group plays on
+    device->setGroupVolume(AudioDevice::Group::Music, 3.0f);
+    EXPECT_FLOAT_EQ(device->groupVolume(AudioDevice::Group::Music), 1.0f);
+    EXPECT_FLOAT_EQ(mixed(), 0.2f);
+}
+
 TEST(AudioMixing, MutingKeepsVoicesGoing) {
     auto device = AudioDevice::createSilent();
     const auto voice = device->play(constantClip(1.0, 0.5f), false, 1.0f);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace engine {
+class Log;
+class Settings;
+} // namespace engine
+
+// What the player chooses in the settings panel, each value under its own key in the stored
+// settings. The defaults are how the game plays when nothing was chosen. A stored value that is out
+// of its range, or of the wrong kind (a text where a number belongs), counts as not stored: the
+// default is used and, when a log is given, one warning line says so.
+class GameSettings {
+public:
+    enum Key {
+        LookSensitivity,
+        InvertLook,
+        EffectsVolume,
+        MusicVolume,
+        FrameCap,
+        ControlsSize,
+        ControlsOpacity,
+        LeftHanded,
+        KeyCount
+    };
+
+    struct Rule {
+        const char* key;
+        // Whole numbers are stored as integers, the rest as floats.
+        bool whole;
+        double minValue, maxValue, fallback;
+        // When not empty, the only values allowed.
+        std::span<const int> choices;
+    };
+    static const Rule& rule(Key key);
+
+    // The values as stored, each checked against its rule.
+    static GameSettings read(const engine::Settings& stored, engine::Log* log = nullptr);
+
+    double value(Key key) const { return values_[key]; }
+    // Keeps the value within the key's rule (the nearest allowed value) and stores it under the key.
+    // Returns the value kept.
+    double change(Key key, double value, engine::Settings& stored);
+
+    // A multiplier on the look's degrees per pixel, 0.25 to 4.
+    float lookSensitivity() const { return static_cast<float>(values_[LookSensitivity]); }
+    bool invertLook() const { return values_[InvertLook] != 0.0; }
+    // Percentages, 0 to 100.
+    int effectsVolume() const { return static_cast<int>(values_[EffectsVolume]); }
+    int musicVolume() const { return static_cast<int>(values_[MusicVolume]); }
+    // Frames a second: 30, 60 or 0 for the display's own rate.
+    int frameCap() const { return static_cast<int>(values_[FrameCap]); }
+    // Percentages of the controls' authored size (75 to 150) and opacity (20 to 100).
+    int controlsSize() const { return static_cast<int>(values_[ControlsSize]); }
+    int controlsOpacity() const { return static_cast<int>(values_[ControlsOpacity]); }
+    // Joystick on the right, buttons on the left, looking on the left half of the screen.
+    bool leftHanded() const { return values_[LeftHanded] != 0.0; }
+
+    // The mixer's gain for a volume percentage: a square, so that the slider's middle sounds half
+    // as loud rather than hardly quieter.
+    static float gainOf(int percent);
+
+private:
+    GameSettings();
+    static double constrained(const Rule& rule, double value);
+
+    std::array<double, KeyCount> values_{};
+};

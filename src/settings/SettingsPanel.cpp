@@ -1,0 +1,199 @@
+#include "settings/SettingsPanel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/render/Display.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "player/CameraMovement.h"
+#include "settings/ScreenControls.h"
+
+GRIP_REGISTER(SettingsPanel) {
+    b.field("lookSensitivity", &SettingsPanel::lookSensitivity);
+    b.field("invertLook", &SettingsPanel::invertLook);
+    b.field("effectsVolume", &SettingsPanel::effectsVolume);
+    b.field("musicVolume", &SettingsPanel::musicVolume);
+    b.field("frameCap", &SettingsPanel::frameCap);
+    b.field("controlsSize", &SettingsPanel::controlsSize);
+    b.field("controlsOpacity", &SettingsPanel::controlsOpacity);
+    b.field("leftHanded", &SettingsPanel::leftHanded);
+    b.field("fadeSeconds", &SettingsPanel::fadeSeconds);
+    b.op("Open", &SettingsPanel::Open);
+    b.op("Close", &SettingsPanel::Close);
+}
+
+namespace {
+
+using Key = GameSettings::Key;
+
+std::string percent(double v) {
+    return std::to_string(static_cast<int>(v)) + " %";
+}
+
+std::string times(double v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2gx", v);
+    return text;
+}
+
+int frameCapIndex(int cap) {
+    const auto caps = GameSettings::rule(Key::FrameCap).choices;
+    for (std::size_t i = 0; i < caps.size(); ++i)
+        if (caps[i] == cap) return static_cast<int>(i);
+    return 0;
+}
+
+} // namespace
+
+// At creation, so the menu's and the level's first sounds already play at the player's volumes.
+void SettingsPanel::onCreate() {
+    values_ = GameSettings::read(settings(), &log());
+    applyVolumes();
+}
+
+void SettingsPanel::onStart() {
+    show();
+    const auto listen = [this](engine::EventHook& hook, auto read, Key key) {
+        hook.addListener([self = engine::Ref<SettingsPanel>(this), read, key] {
+            if (SettingsPanel* p = self.get()) p->changed(key, read());
+        });
+    };
+    if (engine::Slider* s = lookSensitivity.get())
+        listen(
+            s->onValueChanged, [s] { return std::exp2(static_cast<double>(s->value())); },
+            Key::LookSensitivity);
+    if (engine::Toggle* t = invertLook.get())
+        listen(
+            t->onValueChanged, [t] { return t->isOn() ? 1.0 : 0.0; }, Key::InvertLook);
+    if (engine::Slider* s = effectsVolume.get())
+        listen(
+            s->onValueChanged, [s] { return static_cast<double>(s->value()); }, Key::EffectsVolume);
+    if (engine::Slider* s = musicVolume.get())
+        listen(
+            s->onValueChanged, [s] { return static_cast<double>(s->value()); }, Key::MusicVolume);
+    if (engine::Stepper* f = frameCap.get())
+        listen(
+            f->onValueChanged,
+            [f] {
+                const auto caps = GameSettings::rule(Key::FrameCap).choices;
+                const std::size_t i = static_cast<std::size_t>(f->index());
+                return static_cast<double>(i < caps.size() ? caps[i] : 0);
+            },
+            Key::FrameCap);
+    if (engine::Slider* s = controlsSize.get())
+        listen(
+            s->onValueChanged, [s] { return static_cast<double>(s->value()); }, Key::ControlsSize);
+    if (engine::Slider* s = controlsOpacity.get())
+        listen(
+            s->onValueChanged, [s] { return static_cast<double>(s->value()); }, Key::ControlsOpacity);
+    if (engine::Toggle* t = leftHanded.get())
+        listen(
+            t->onValueChanged, [t] { return t->isOn() ? 1.0 : 0.0; }, Key::LeftHanded);
+}
+
+void SettingsPanel::label(engine::Slider* slider, const std::string& text) const {
+    if (engine::Text* t = slider ? slider->valueLabel() : nullptr) t->setText(text);
+}
+
+// The widgets as the values stand, without telling anyone: nothing has changed.
+void SettingsPanel::show() {
+    const GameSettings& v = *values_;
+    if (engine::Slider* s = lookSensitivity.get()) {
+        s->setValueWithoutNotify(std::log2(v.lookSensitivity()));
+        label(s, times(v.lookSensitivity()));
+    }
+    if (engine::Toggle* t = invertLook.get()) t->setIsOnWithoutNotify(v.invertLook());
+    if (engine::Slider* s = effectsVolume.get()) {
+        s->setValueWithoutNotify(static_cast<float>(v.effectsVolume()));
+        label(s, percent(v.effectsVolume()));
+    }
+    if (engine::Slider* s = musicVolume.get()) {
+        s->setValueWithoutNotify(static_cast<float>(v.musicVolume()));
+        label(s, percent(v.musicVolume()));
+    }
+    if (engine::Stepper* f = frameCap.get()) f->setIndexWithoutNotify(frameCapIndex(v.frameCap()));
+    if (engine::Slider* s = controlsSize.get()) {
+        s->setValueWithoutNotify(static_cast<float>(v.controlsSize()));
+        label(s, percent(v.controlsSize()));
+    }
+    if (engine::Slider* s = controlsOpacity.get()) {
+        s->setValueWithoutNotify(static_cast<float>(v.controlsOpacity()));
+        label(s, percent(v.controlsOpacity()));
+    }
+    if (engine::Toggle* t = leftHanded.get()) t->setIsOnWithoutNotify(v.leftHanded());
+}
+
+void SettingsPanel::changed(Key key, double value) {
+    values_->change(key, value, settings());
+    show();
+    switch (key) {
+    case Key::EffectsVolume:
+    case Key::MusicVolume:
+        applyVolumes();
+        break;
+    case Key::LookSensitivity:
+    case Key::InvertLook:
+        applyLook();
+        break;
+    case Key::FrameCap:
+        applyFrameCap();
+        break;
+    case Key::ControlsSize:
+    case Key::ControlsOpacity:
+        applyControls();
+        break;
+    case Key::LeftHanded:
+        applyLook();
+        applyControls();
+        break;
+    case Key::KeyCount:
+        break;
+    }
+}
+
+void SettingsPanel::applyVolumes() const {
+    engine::AudioDevice* device = scene().context().get<engine::AudioDevice>();
+    if (!device) return;
+    device->setGroupVolume(engine::AudioDevice::Group::Effects,
+                           GameSettings::gainOf(values_->effectsVolume()));
+    device->setGroupVolume(engine::AudioDevice::Group::Music, GameSettings::gainOf(values_->musicVolume()));
+}
+
+void SettingsPanel::applyLook() const {
+    for (CameraMovement* look : scene().findObjectsOfType<CameraMovement>(true))
+        look->applySettings(*values_);
+}
+
+void SettingsPanel::applyControls() const {
+    for (ScreenControls* controls : scene().findObjectsOfType<ScreenControls>(true))
+        controls->applySettings(*values_);
+}
+
+void SettingsPanel::applyFrameCap() const {
+    if (engine::Display* display = engine::Display::current()) display->setFrameCap(values_->frameCap());
+}
+
+bool SettingsPanel::isOpen() const {
+    const engine::CanvasGroup* group = getComponent<engine::CanvasGroup>();
+    return group && group->interactable();
+}
+
+void SettingsPanel::Open() {
+    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) {
+        group->setInteractable(true);
+        group->setBlocksRaycasts(true);
+        group->fadeTo(1.0f, fadeSeconds, true);
+    }
+}
+
+void SettingsPanel::Close() {
+    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) {
+        group->setInteractable(false);
+        group->setBlocksRaycasts(false);
+        group->fadeTo(0.0f, fadeSeconds, true);
+    }
+}

@@ -1,0 +1,390 @@
+// The player's settings: the stored table, the panel as it ships, and what each setting changes in
+// play (the look, the mixer's volumes, the on-screen controls).
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneIncludes.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "player/CameraMovement.h"
+#include "settings/GameSettings.h"
+#include "settings/ScreenControls.h"
+#include "settings/SettingsPanel.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using Key = GameSettings::Key;
+using Stored = std::variant<std::monostate, int, float, std::string>;
+
+struct TableCase {
+    Key key;
+    Stored stored;
+    double expected;
+    bool warned;
+};
+
+void store(engine::Settings& s, const char* key, const Stored& v) {
+    if (const int* i = std::get_if<int>(&v)) s.setInt(key, *i);
+    if (const float* f = std::get_if<float>(&v)) s.setFloat(key, *f);
+    if (const std::string* t = std::get_if<std::string>(&v)) s.setString(key, *t);
+}
+
+// Each key: nothing stored, a value it takes, values out of its range, and values of the wrong kind.
+TEST(GameSettingsTable, EachKeyTakesItsStoredValueOrFallsBackToItsDefaultWithOneLine) {
+    const std::string none;
+    const TableCase cases[] = {
+        {Key::LookSensitivity, {}, 1.0, false},
+        {Key::LookSensitivity, 2.5f, 2.5, false},
+        {Key::LookSensitivity, 2, 2.0, false},
+        {Key::LookSensitivity, 0.2f, 1.0, true},
+        {Key::LookSensitivity, 8.0f, 1.0, true},
+        {Key::LookSensitivity, std::string("fast"), 1.0, true},
+        {Key::InvertLook, {}, 0, false},
+        {Key::InvertLook, 1, 1, false},
+        {Key::InvertLook, 2, 0, true},
+        {Key::InvertLook, 1.0f, 0, true},
+        {Key::EffectsVolume, {}, 100, false},
+        {Key::EffectsVolume, 40, 40, false},
+        {Key::EffectsVolume, 0, 0, false},
+        {Key::EffectsVolume, 101, 100, true},
+        {Key::EffectsVolume, -1, 100, true},
+        {Key::EffectsVolume, std::string("loud"), 100, true},
+        {Key::MusicVolume, {}, 100, false},
+        {Key::MusicVolume, 55, 55, false},
+        {Key::MusicVolume, 250, 100, true},
+        {Key::MusicVolume, 50.5f, 100, true},
+        {Key::FrameCap, {}, 0, false},
+        {Key::FrameCap, 30, 30, false},
+        {Key::FrameCap, 60, 60, false},
+        {Key::FrameCap, 45, 0, true},
+        {Key::FrameCap, 120, 0, true},
+        {Key::FrameCap, std::string("60"), 0, true},
+        {Key::ControlsSize, {}, 100, false},
+        {Key::ControlsSize, 75, 75, false},
+        {Key::ControlsSize, 150, 150, false},
+        {Key::ControlsSize, 74, 100, true},
+        {Key::ControlsSize, 151, 100, true},
+        {Key::ControlsOpacity, {}, 100, false},
+        {Key::ControlsOpacity, 20, 20, false},
+        {Key::ControlsOpacity, 19, 100, true},
+        {Key::ControlsOpacity, 0.5f, 100, true},
+        {Key::LeftHanded, {}, 0, false},
+        {Key::LeftHanded, 1, 1, false},
+        {Key::LeftHanded, -1, 0, true},
+        {Key::LeftHanded, std::string("yes"), 0, true},
+    };
+    for (const TableCase& c : cases) {
+        const char* key = GameSettings::rule(c.key).key;
+        SCOPED_TRACE(std::string(key) + " case " + std::to_string(&c - cases));
+        engine::Log log;
+        engine::Settings stored(log);
+        store(stored, key, c.stored);
+        log.clear();
+        const GameSettings s = GameSettings::read(stored, &log);
+        EXPECT_DOUBLE_EQ(s.value(c.key), c.expected);
+        ASSERT_EQ(log.lines().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(log.lines()[0].level, engine::Log::Level::Warning);
+            EXPECT_NE(log.lines()[0].text.find(std::string("\"") + key + "\""), std::string::npos)
+                << log.lines()[0].text;
+        }
+        for (int other = 0; other < Key::KeyCount; ++other) {
+            if (other == c.key) continue;
+            EXPECT_EQ(s.value(Key(other)), GameSettings::rule(Key(other)).fallback) << "the other keys";
+        }
+        EXPECT_EQ(stored.hasKey(key), !std::holds_alternative<std::monostate>(c.stored))
+            << "reading changes nothing stored";
+    }
+    engine::Log log;
+    engine::Settings stored(log);
+    stored.setInt("musicVolume", 300);
+    GameSettings::read(stored);
+    EXPECT_TRUE(log.lines().empty()) << "a read without a log is silent";
+}
+
+TEST(GameSettingsTable, AChangedValueIsKeptWithinItsRuleAndStoredUnderItsKey) {
+    engine::Log log;
+    engine::Settings stored(log);
+    GameSettings s = GameSettings::read(stored);
+    struct Change {
+        Key key;
+        double value, kept;
+    };
+    const Change changes[] = {
+        {Key::LookSensitivity, 1.5, 1.5}, {Key::LookSensitivity, 0.1, 0.25}, {Key::LookSensitivity, 9, 4},
+        {Key::MusicVolume, 130, 100},     {Key::MusicVolume, 42.4, 42},      {Key::FrameCap, 50, 60},
+        {Key::FrameCap, 10, 0},           {Key::ControlsSize, 10, 75},       {Key::LeftHanded, 1, 1},
+    };
+    for (const Change& c : changes) {
+        const char* key = GameSettings::rule(c.key).key;
+        EXPECT_DOUBLE_EQ(s.change(c.key, c.value, stored), c.kept) << key;
+        const double back =
+            GameSettings::rule(c.key).whole ? stored.getInt(key, -99) : stored.getFloat(key, -99);
+        EXPECT_DOUBLE_EQ(back, c.kept) << key;
+        EXPECT_DOUBLE_EQ(GameSettings::read(stored, &log).value(c.key), c.kept) << key;
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A player with the look, four on-screen controls placed for the right hand, two sounds and the
+// settings panel as it ships. The screen is 1920 x 1080, at canvas scale 1.
+constexpr const char* kPlay = R"({
+  "objects": [
+  {"include": "Shared/SettingsPanel.json"},
+  {"name": "Player", "components": [{"type": "CameraMovement"}], "children": [{"name": "ViewPivot"}]},
+  {"name": "Ambient", "components": [{"type": "AudioSource", "group": "music"}]},
+  {"name": "Steps", "components": [{"type": "AudioSource"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080], "match": 1},
+     {"type": "ScreenControls", "controls": ["/Canvas/Joystick", "/Canvas/Jump", "/Canvas/LeftHand", "/Canvas/RightHand"],
+      "leftHandButton": "/Canvas/LeftHand", "rightHandButton": "/Canvas/RightHand"}],
+   "children": [
+    {"name": "Joystick", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+       "anchoredPosition": [260, 260], "sizeDelta": [320, 320]}, {"type": "Image"}, {"type": "Joystick", "handleRange": 120}]},
+    {"name": "Jump", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+       "anchoredPosition": [-160, 160], "sizeDelta": [200, 200]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "LeftHand", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+       "anchoredPosition": [-560, 330], "sizeDelta": [170, 170]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "RightHand", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+       "anchoredPosition": [-330, 380], "sizeDelta": [170, 170]}, {"type": "Image"}, {"type": "Button"}]},
+    {"prefab": "SettingsPanel", "name": "Settings"}
+  ]}]})";
+
+class SettingsInPlay : public testsupport::SceneFixture {
+protected:
+    SettingsInPlay() { input = context.set(std::make_unique<engine::Input>()); }
+
+    void start() {
+        nlohmann::json doc = nlohmann::json::parse(kPlay);
+        engine::LoadIssues issues;
+        engine::SceneIncludes::expand(doc, "assets/scenes", issues);
+        ASSERT_TRUE(issues.errors.empty()) << issues.errors.front();
+        load(doc.dump());
+        frame();
+    }
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            input->beginFrame();
+            step();
+        }
+    }
+    // A finger pressed at `from`, moved by `by` in one step, lifted there.
+    void drag(glm::vec2 from, glm::vec2 by, int finger = 3) {
+        input->postTouchDown(finger, from);
+        frame();
+        input->postTouchMove(finger, from + by);
+        frame();
+        input->postTouchUp(finger, from + by);
+        frame();
+    }
+    // Degrees turned since `before`, as (pitch, yaw) within -180..180.
+    glm::vec2 turned(glm::vec3 before) {
+        const glm::vec3 now = object("/Player").transform().eulerAngles();
+        const auto wrap = [](float a) { return std::remainder(a, 360.0f); };
+        return {wrap(now.x - before.x), wrap(now.y - before.y)};
+    }
+    glm::vec3 angles() { return object("/Player").transform().eulerAngles(); }
+    glm::vec2 centreOf(const std::string& path) {
+        scene->system<engine::UiSystem>()->layout();
+        return component<engine::RectTransform>(path).screenRect().centre();
+    }
+    engine::Object* hit(glm::vec2 at) {
+        scene->system<engine::UiSystem>()->layout();
+        engine::Graphic* g = scene->system<engine::UiSystem>()->raycast(at);
+        return g ? &g->object() : nullptr;
+    }
+    SettingsPanel& panel() { return component<SettingsPanel>("/Canvas/Settings"); }
+    void openPanel() {
+        panel().Open();
+        frame(30);
+    }
+    // Drags the slider of a row of the panel from its left end to a share of its length.
+    void slide(const std::string& row, float share) {
+        scene->system<engine::UiSystem>()->layout();
+        const auto r = component<engine::RectTransform>("/Canvas/Settings/" + row + "/Slider").screenRect();
+        const float y = r.centre().y;
+        input->postTouchDown(4, {r.min.x, y});
+        frame();
+        input->postTouchMove(4, {r.min.x + (r.max.x - r.min.x) * share, y});
+        frame();
+        input->postTouchUp(4, {r.min.x + (r.max.x - r.min.x) * share, y});
+        frame();
+    }
+    engine::AudioDevice& device() { return *context.get<engine::AudioDevice>(); }
+
+    engine::Input* input = nullptr;
+};
+
+TEST_F(SettingsInPlay, TheLookMultiplierAndInversionTurnAScriptedDragByTheStoredSettings) {
+    struct Case {
+        float sensitivity;
+        int invert;
+        glm::vec2 drag;
+        glm::vec2 turn; // pitch, yaw
+    };
+    // 0.1 degrees per pixel times the multiplier; dragging up looks up (a negative pitch).
+    const Case cases[] = {
+        {1.0f, 0, {100, 50}, {-5, 10}}, {2.0f, 0, {100, 50}, {-10, 20}}, {0.25f, 0, {-200, 0}, {0, -5}},
+        {4.0f, 1, {50, 50}, {20, 20}},  {1.0f, 1, {0, -100}, {-10, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("sensitivity " + std::to_string(c.sensitivity) + " invert " + std::to_string(c.invert));
+        settings.setFloat("lookSensitivity", c.sensitivity);
+        settings.setInt("invertLook", c.invert);
+        start();
+        const glm::vec3 before = angles();
+        drag({1500, 600}, c.drag);
+        const glm::vec2 t = turned(before);
+        EXPECT_NEAR(t.x, c.turn.x, 1e-3);
+        EXPECT_NEAR(t.y, c.turn.y, 1e-3);
+    }
+}
+
+TEST_F(SettingsInPlay, ThePanelsSensitivityAndInvertReachTheLookAtOnce) {
+    start();
+    openPanel();
+    slide("LookSensitivity", 1.0f); // the right end: 4x
+    EXPECT_FLOAT_EQ(component<CameraMovement>("/Player").lookMultiplier(), 4.0f);
+    EXPECT_FLOAT_EQ(settings.getFloat("lookSensitivity"), 4.0f);
+    input->postTouchDown(4, centreOf("/Canvas/Settings/InvertLook/Switch"));
+    frame();
+    input->postTouchUp(4, centreOf("/Canvas/Settings/InvertLook/Switch"));
+    frame();
+    EXPECT_EQ(settings.getInt("invertLook"), 1);
+    panel().Close();
+    frame(30);
+    const glm::vec3 before = angles();
+    drag({1500, 600}, {10, 20});
+    const glm::vec2 t = turned(before);
+    EXPECT_NEAR(t.x, 8.0f, 1e-3);
+    EXPECT_NEAR(t.y, 4.0f, 1e-3);
+}
+
+TEST_F(SettingsInPlay, VolumesReachTheMixerWhenTheSceneStartsAndAtOnceFromThePanel) {
+    settings.setInt("musicVolume", 50);
+    settings.setInt("effectsVolume", 200); // out of range: full
+    start();
+    EXPECT_FLOAT_EQ(device().groupVolume(engine::AudioDevice::Group::Music), 0.25f);
+    EXPECT_FLOAT_EQ(device().groupVolume(engine::AudioDevice::Group::Effects), 1.0f);
+    EXPECT_EQ(log.count("Setting \"effectsVolume\" = 200 is outside 0 to 100; using 100"), 1);
+
+    // What the mixer plays of the two sources, each through its group.
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->samples.assign(1000, 0.5f);
+    for (const char* path : {"/Ambient", "/Steps"}) {
+        auto& source = component<engine::AudioSource>(path);
+        source.setClip(clip);
+        source.setLoop(true);
+        source.play();
+    }
+    const auto mixed = [&] {
+        std::vector<float> out(2 * engine::AudioDevice::channels);
+        device().mix(out.data(), 2);
+        return out[0];
+    };
+    EXPECT_FLOAT_EQ(mixed(), 0.5f * 0.25f + 0.5f);
+
+    openPanel();
+    slide("EffectsVolume", 0.0f);
+    EXPECT_EQ(settings.getInt("effectsVolume", -1), 0);
+    EXPECT_FLOAT_EQ(mixed(), 0.5f * 0.25f) << "the steps fall silent while they play";
+    slide("MusicVolume", 1.0f);
+    EXPECT_EQ(settings.getInt("musicVolume", -1), 100);
+    EXPECT_FLOAT_EQ(mixed(), 0.5f);
+    EXPECT_EQ(component<engine::Text>("/Canvas/Settings/MusicVolume/Value").text(), "100 %");
+}
+
+TEST_F(SettingsInPlay, ADragThatStartsOnAnOnScreenControlDoesNotTurnTheView) {
+    start();
+    int jumps = 0;
+    component<engine::Button>("/Canvas/Jump").onClick.addListener([&] { ++jumps; });
+    struct Case {
+        const char* what;
+        glm::vec2 from, by;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"from the jump button", centreOf("/Canvas/Jump"), {-300, 100}, false},
+        {"from a hand's button", centreOf("/Canvas/RightHand"), {200, 0}, false},
+        {"from the joystick into the look half", centreOf("/Canvas/Joystick"), {1200, 0}, false},
+        {"from open ground", {1300, 700}, {-200, 100}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec3 before = angles();
+        drag(c.from, c.by);
+        const glm::vec2 t = turned(before);
+        EXPECT_EQ(std::abs(t.y) > 1.0f, c.turns) << t.y;
+    }
+    EXPECT_EQ(jumps, 0) << "the finger left the button before it lifted";
+}
+
+TEST_F(SettingsInPlay, LeftHandedControlsAreMirroredAndTakeTheirPressesThereAndTheLookMovesLeft) {
+    settings.setInt("leftHanded", 1);
+    start();
+    // The jump button's centre for the right hand is (1760, 160); mirrored it is (160, 160).
+    EXPECT_EQ(hit({160, 160}), &object("/Canvas/Jump"));
+    EXPECT_NE(hit({1760, 160}), &object("/Canvas/Jump"));
+    EXPECT_EQ(hit({1660, 260}), &object("/Canvas/Joystick"));
+    // The hands' buttons trade places, so the left hand's stays left of the right hand's.
+    EXPECT_LT(centreOf("/Canvas/LeftHand").x, centreOf("/Canvas/RightHand").x);
+    EXPECT_EQ(hit({330, 330}), &object("/Canvas/LeftHand"));
+    EXPECT_EQ(hit({560, 380}), &object("/Canvas/RightHand"));
+
+    int jumps = 0;
+    component<engine::Button>("/Canvas/Jump").onClick.addListener([&] { ++jumps; });
+    input->postTouchDown(1, {160, 160});
+    frame();
+    input->postTouchUp(1, {160, 160});
+    frame();
+    EXPECT_EQ(jumps, 1);
+
+    engine::Joystick& joy = component<engine::Joystick>("/Canvas/Joystick");
+    input->postTouchDown(2, {1660, 260});
+    frame();
+    input->postTouchMove(2, {1720, 260});
+    frame();
+    EXPECT_NEAR(joy.horizontal(), 0.5f, 1e-4);
+    input->postTouchUp(2, {1720, 260});
+    frame();
+
+    glm::vec3 before = angles();
+    drag({1300, 700}, {200, 0});
+    EXPECT_NEAR(turned(before).y, 0.0f, 1e-4) << "the right half no longer looks";
+    before = angles();
+    drag({700, 700}, {200, 0});
+    EXPECT_NEAR(turned(before).y, 20.0f, 1e-3);
+}
+
+TEST_F(SettingsInPlay, TheControlsGrowAroundTheirCornerAndFadeAsThePanelSays) {
+    start();
+    openPanel();
+    slide("ControlsSize", 1.0f);    // 150 %
+    slide("ControlsOpacity", 0.0f); // 20 %
+    panel().Close();
+    frame(30);
+    const auto jump = component<engine::RectTransform>("/Canvas/Jump").screenRect();
+    EXPECT_NEAR(jump.max.x - jump.min.x, 300.0f, 1e-3);
+    EXPECT_NEAR(jump.centre().x, 1920.0f - 240.0f, 1e-3);
+    EXPECT_NEAR(jump.centre().y, 240.0f, 1e-3);
+    EXPECT_FLOAT_EQ(component<engine::CanvasGroup>("/Canvas/Jump").alpha(), 0.2f);
+    EXPECT_EQ(hit({1920 - 240 + 140, 240}), &object("/Canvas/Jump")) << "a faded control still takes presses";
+    // Back to the size and side the scene gave them.
+    openPanel();
+    slide("ControlsSize", 1.0f / 3.0f);
+    EXPECT_EQ(settings.getInt("controlsSize"), 100);
+    EXPECT_NEAR(centreOf("/Canvas/Jump").x, 1760.0f, 1e-3);
+}
+
+} // namespace
