@@ -30,6 +30,7 @@ GRIP_REGISTER(GameManager) {
     b.field("breakGlassKey", &GameManager::breakGlassKey);
     b.field("completeSound", &GameManager::completeSound);
     b.field("failSound", &GameManager::failSound);
+    b.field("glassSound", &GameManager::glassSound);
     b.op("ShowLevelComplete", &GameManager::ShowLevelComplete);
     b.op("ShowLevelFailed", &GameManager::ShowLevelFailed);
     b.op("ContinueLevel", &GameManager::ContinueLevel);
@@ -204,5 +205,5 @@ void GameManager::RestoreBrokenGlass() {
 }
 
 void GameManager::loosenGlass(bool fling) {
-    if (engine::Object* glass = Glass.get()) shatterGlass(*glass, fling ? &random() : nullptr);
+    if (engine::Object* glass = Glass.get()) shatterGlass(*glass, fling ? &random() : nullptr, glassSound);
 }

@@ -31,6 +31,7 @@ class GameManager : public engine::Component {
     // Heard, flat, as the completion and failure panels come up.
     std::shared_ptr<engine::AudioClip> completeSound;
     std::shared_ptr<engine::AudioClip> failSound;
+    std::shared_ptr<engine::AudioClip> glassSound; // the flow controller's pane breaking
     bool AllTasksComplete = false;
 
     static constexpr int kLastChapter = 6;

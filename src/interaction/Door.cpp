@@ -1,5 +1,7 @@
 #include "interaction/Door.h"
 
+#include "interaction/WorldSound.h"
+
 #include "interaction/UIManager.h"
 
 GRIP_REGISTER(Door) {
@@ -8,6 +10,7 @@ GRIP_REGISTER(Door) {
     b.field("msg", &Door::msg);
     b.field("animator", &Door::animator);
     b.field("doorAnimation", &Door::doorAnimation);
+    b.field("openSound", &Door::openSound);
     b.op("DoAnimation", &Door::DoAnimation);
 }
 
@@ -37,6 +40,7 @@ void Door::DoAnimation() {
     if (player->isPlaying(doorAnimation)) return;
     engine::ClipState* state = player->crossFade(doorAnimation);
     if (!state) return;
+    playWorldSound(scene(), openSound, transform().position(), 2.0f, 30.0f);
     state->addEvent(kOpenAt, [door = engine::Ref<Door>(this)] {
         if (Door* d = door.get()) d->isActionComplete = true;
     });

@@ -5,6 +5,7 @@
 #include "interaction/Applicables.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/ClipTransition.h"
+#include "platform/audio/AudioClip.h"
 
 class UIManager;
 
@@ -18,6 +19,7 @@ class Door : public Applicables {
     std::string msg;
     engine::Ref<engine::Animation> animator;
     engine::ClipTransition doorAnimation;
+    std::shared_ptr<engine::AudioClip> openSound; // heard from the door as it starts to open
 
     static constexpr double kOpenAt = 0.75;
 

@@ -1,11 +1,15 @@
 #include "interaction/Glass.h"
 
+#include "interaction/WorldSound.h"
+
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 
-void shatterGlass(engine::Object& glass, engine::Random* fling) {
+void shatterGlass(engine::Object& glass, engine::Random* fling,
+                  const std::shared_ptr<engine::AudioClip>& sound) {
+    if (fling && sound) playWorldSound(glass.scene(), sound, glass.transform().position(), 3.0f, 40.0f);
     for (engine::Rigidbody* piece : glass.getComponentsInChildren<engine::Rigidbody>(false)) {
         engine::Object& o = piece->object();
         if (auto* mesh = o.getComponent<engine::MeshRenderer>()) mesh->setEnabled(true);

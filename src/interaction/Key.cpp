@@ -1,5 +1,7 @@
 #include "interaction/Key.h"
 
+#include "interaction/WorldSound.h"
+
 #include "interaction/UIManager.h"
 
 GRIP_REGISTER(Key) {
@@ -7,6 +9,7 @@ GRIP_REGISTER(Key) {
     b.field("OnComplete", &Key::OnComplete);
     b.field("OnCompleteNotSave", &Key::OnCompleteNotSave);
     b.field("msg", &Key::msg);
+    b.field("takeSound", &Key::takeSound);
     b.property("isActionComplete", &Key::isActionComplete, &Key::setIsActionComplete);
     b.op("DoAnimation", &Key::DoAnimation);
     b.op("CallOnComplete", &Key::CallOnComplete);
@@ -42,6 +45,7 @@ void Key::ButtonClick(UIManager& manage) {
 
 void Key::DoAnimation() {
     actionComplete_ = true;
+    playWorldSound(scene(), takeSound, transform().position(), 2.0f, 25.0f);
     if (OnComplete.isSet()) OnComplete.fire();
     if (OnCompleteNotSave.isSet()) OnCompleteNotSave.fire();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "interaction/Applicables.h"
 #include "interaction/I_Interactable.h"
+#include "platform/audio/AudioClip.h"
 
 // Anything the player takes by looking at it and pressing the message box's
 // button, or by grabbing it with the left hand. Taking it marks it done and
@@ -17,6 +19,7 @@ class Key : public Applicables, public I_Interactable {
     // Fired only by a real take.
     engine::EventHook OnCompleteNotSave;
     std::string msg = "Get the key";
+    std::shared_ptr<engine::AudioClip> takeSound; // heard from the key as it is taken
 
     bool isActionComplete() const override { return actionComplete_; }
     void setIsActionComplete(bool done) override { actionComplete_ = done; }

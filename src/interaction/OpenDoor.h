@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <glm/vec3.hpp>
 
 #include "interaction/Applicables.h"
 #include "interaction/I_Interactable.h"
+#include "platform/audio/AudioClip.h"
 
 // A door whose mesh slides to a world position in half a second. It shows no message; the left
 // hand's grip or a scene binding runs it.
@@ -13,6 +16,7 @@ class OpenDoor : public Applicables, public I_Interactable {
     engine::Ref<engine::Object> DoorMesh;
     // Where the mesh ends up, in world space; not an offset.
     glm::vec3 moveDir{0.0f};
+    std::shared_ptr<engine::AudioClip> openSound; // heard from the door as it starts to slide
 
     static constexpr double kSlideSeconds = 0.5;
 

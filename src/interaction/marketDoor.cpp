@@ -1,5 +1,7 @@
 #include "interaction/marketDoor.h"
 
+#include "interaction/WorldSound.h"
+
 #include "flow/GameManager.h"
 #include "interaction/Glass.h"
 #include "interaction/UIManager.h"
@@ -18,6 +20,9 @@ GRIP_REGISTER(marketDoor) {
     b.field("marketKey", &marketDoor::marketKey);
     b.field("handKey", &marketDoor::handKey);
     b.field("uiManager", &marketDoor::uiManager);
+    b.field("openSound", &marketDoor::openSound);
+    b.field("breakSound", &marketDoor::breakSound);
+    b.field("keySound", &marketDoor::keySound);
     b.op("DoAnimation", &marketDoor::DoAnimation);
     b.op("ResetMessage", &marketDoor::ResetMessage);
 }
@@ -36,6 +41,7 @@ void marketDoor::Init() {
         ::Key& k = key->addComponent<::Key>();
         marketKey.reset(&k);
         k.msg = kMarketKeyMessage;
+        k.takeSound = keySound;
         k.CheckEventIntialization();
         k.OnComplete.addListener(deactivate(*key));
     }
@@ -43,6 +49,7 @@ void marketDoor::Init() {
         ::Key& k = hand->addComponent<::Key>();
         handKey.reset(&k);
         k.msg = kHandMessage;
+        k.takeSound = keySound;
         k.CheckEventIntialization();
         k.OnComplete.addListener([hand = engine::Ref<engine::Object>(hand)] {
             // The left hand is the player's from now on; the pickup leaves the scene.
@@ -99,6 +106,7 @@ void marketDoor::DoAnimation() {
     engine::Animation* player = animator.get();
     if (!player || player->isPlaying(doorAnimation)) return;
     player->play(doorAnimation);
+    playWorldSound(scene(), openSound, transform().position(), 2.0f, 30.0f);
     player->addEvent(kOpenAt, [self = engine::Ref<marketDoor>(this)] {
         if (marketDoor* door = self.get()) door->isActionComplete_ = true;
     });
@@ -106,5 +114,5 @@ void marketDoor::DoAnimation() {
 }
 
 void marketDoor::breakGlass() {
-    if (engine::Object* glass = Glass.get()) shatterGlass(*glass, &random());
+    if (engine::Object* glass = Glass.get()) shatterGlass(*glass, &random(), breakSound);
 }

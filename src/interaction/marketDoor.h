@@ -7,6 +7,7 @@
 #include "interaction/I_Interactable.h"
 #include "interaction/Key.h"
 #include "platform/animation/Animation.h"
+#include "platform/audio/AudioClip.h"
 
 class UIManager;
 
@@ -25,6 +26,9 @@ class marketDoor : public Applicables, public I_Interactable {
     engine::Ref<::Key> marketKey;
     engine::Ref<::Key> handKey;
     engine::Ref<UIManager> uiManager;
+    std::shared_ptr<engine::AudioClip> openSound;  // the door sliding open
+    std::shared_ptr<engine::AudioClip> breakSound; // its pane shattering
+    std::shared_ptr<engine::AudioClip> keySound;   // taking the market key or the blue hand
 
     static constexpr const char* kMarketKeyMessage = "Get a Key Market";
     static constexpr const char* kHandMessage = "Get Bule Hand";

@@ -1,7 +1,11 @@
+#include <cmath>
+
 #include "flow/GameManager.h"
 #include "platform/animation/Animation.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/ui/CanvasGroup.h"
+#include "pursuer/CreatureSounds.h"
 #include "pursuer/brumvel_body_controller.h"
 #include "support/SceneFixture.h"
 
@@ -218,6 +222,81 @@ TEST_F(PursuerAlone, ABindingToAPointThatIsNotThereIsAnErrorAtLoad) {
     std::string errors = loadErrors(bad);
     EXPECT_NE(errors.find("/Lever"), std::string::npos) << errors;
     EXPECT_NE(errors.find("FarCornr"), std::string::npos) << errors;
+}
+
+// The creature with its sounds, and the player's camera at the north end looking east, so the
+// creature coming from the south is on the camera's right or left, never straight ahead.
+class CreatureHeard : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        std::string json = level();
+        const std::string controller = R"("death": {"clip": "Death"}})";
+        json.replace(json.find(controller), controller.size(),
+                     controller +
+                         R"(, {"type": "AudioSource", "spatial": true, "minDistance": 4, "maxDistance": 45},
+            {"type": "CreatureSounds", "stepSound": "step", "growlSound": "growl", "voice": ".", "agent": ".",
+             "stepInterval": 0.5, "growlInterval": 4})");
+        const std::string assets = R"("assets": {)";
+        json.replace(json.find(assets), assets.size(),
+                     assets + R"("step": {"type": "AudioClip", "file": "audio/creature_step.wav"},
+                        "growl": {"type": "AudioClip", "file": "audio/growl.wav"},)");
+        const std::string holder = R"({"name": "Holder")";
+        json.replace(
+            json.find(holder), 0,
+            R"({"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 1.6, 15], "rotation": [0, 90, 0]}},)");
+        load(json);
+        context.get<engine::AudioDevice>()->startRecording();
+        step();
+    }
+    CreatureSounds& sounds() { return component<CreatureSounds>("/Creature"); }
+    brumvel_body_controller& creature() { return component<brumvel_body_controller>("/Creature"); }
+    glm::vec3 creatureAt() { return object("/Creature").transform().position(); }
+    // The loudness of each ear over a stretch of the recording (root mean square).
+    std::pair<double, double> heard(double from, double to) {
+        const std::vector<float>& track = context.get<engine::AudioDevice>()->recording();
+        double left = 0.0, right = 0.0;
+        std::size_t n = 0;
+        for (std::size_t i = std::size_t(from * 44100);
+             i < std::size_t(to * 44100) && i * 2 + 1 < track.size(); ++i, ++n) {
+            left += track[i * 2] * track[i * 2];
+            right += track[i * 2 + 1] * track[i * 2 + 1];
+        }
+        return n ? std::pair{std::sqrt(left / n), std::sqrt(right / n)} : std::pair{0.0, 0.0};
+    }
+};
+
+TEST_F(CreatureHeard, GrowlsAsTheHuntStartsAndStepsAtItsPaceFromWhereItIs) {
+    // Standing idle for the first two seconds: not a sound.
+    stepSeconds(1.9);
+    EXPECT_EQ(sounds().stepsTaken(), 0);
+    EXPECT_EQ(sounds().growls(), 0);
+    EXPECT_EQ(heard(0, 1.9).first, 0.0);
+
+    // The hunt starts at 2 s with a growl; then it walks at two steps a second, growling every four.
+    stepSeconds(0.2);
+    EXPECT_EQ(sounds().growls(), 1);
+    stepSeconds(6.0);
+    EXPECT_EQ(sounds().growls(), 2);
+    EXPECT_NEAR(sounds().stepsTaken(), 12, 1);
+
+    // Heard from its side: the camera looks east, the creature is to the south.
+    const glm::vec3 toCreature = creatureAt() - object("/Camera").transform().position();
+    const bool onTheRight = glm::dot(toCreature, object("/Camera").transform().right()) > 0.0f;
+    const auto [left, right] = heard(2.0, 8.0);
+    EXPECT_GT(onTheRight ? right : left, 1.5 * (onTheRight ? left : right));
+    // And louder as it comes nearer: the last seconds of walking over the first ones.
+    const auto nearer = heard(6.5, 8.0), farther = heard(2.6, 4.1);
+    EXPECT_GT(nearer.first + nearer.second, farther.first + farther.second);
+}
+
+TEST_F(CreatureHeard, ACaughtOrDeadCreatureIsQuiet) {
+    stepSeconds(2.1);
+    creature().SetSpecificPosition(&object("/DeathSpot").transform());
+    stepSeconds(1.0);
+    const int steps = sounds().stepsTaken(), growls = sounds().growls();
+    stepSeconds(6.0);
+    EXPECT_EQ(sounds().stepsTaken(), steps);
+    EXPECT_EQ(sounds().growls(), growls);
 }
 
 } // namespace

@@ -53,9 +53,9 @@ class Component;
 // The systems, in the order every scene makes them and every step above calls them; leaving, the
 // last made goes first, and a system leaving may still look up the ones made before it. The user
 // interface comes first, so it has laid out and routed the frame's pointers before the other
-// systems' frame steps; navigation comes after physics, whose colliders its mesh is built from; the renderer
-// draws the world and the overlays before the advertisement panel is drawn over them (so the panel leaves the
-// overlays before the renderer goes); the inspector draws over everything.
+// systems' frame steps; navigation comes after physics, whose colliders its mesh is built from;
+// the ad system comes after the renderer, so its panel leaves the renderer's overlays before the
+// renderer goes; the inspector comes last.
 inline constexpr std::array<std::string_view, 7> kSystemOrder = {"ui",     "audio", "physics",  "navigation",
                                                                  "render", "ads",   "inspector"};
 //
