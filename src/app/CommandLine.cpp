@@ -33,7 +33,7 @@ std::string usageText() {
                "usage: gripline [--scene NAME|PATH] [--headless] [--frames N | --seconds S] [--seed N]\n"
                "                [--size WxH] [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] "
                "[--dump-state PATH]\n"
-               "                [--screenshot PATH] [--audio-out PATH]\n"
+               "                [--screenshot PATH] [--audio-out PATH] [--record PATH]\n"
                "\n"
                "  --scene NAME|PATH   scene to open: a name under assets/scenes (default MainScene) or a "
                "file\n"
@@ -48,11 +48,15 @@ std::string usageText() {
                "folder)\n"
                "  --set-pref KEY=INT  store an integer before the scene loads (repeatable); without --prefs\n"
                "                      it is written into the player's own settings file, progress and all\n"
-               "  --script PATH       JSON list of timed actions to play\n"
+               "  --script PATH       JSON list of timed actions to play (a recorded session replays\n"
+               "                      from where it began: its scene, seed, screen and settings; the\n"
+               "                      settings stay in memory unless --prefs is given)\n"
                "  --dump-state PATH   write the scene's state as JSON at the end\n"
                "  --screenshot PATH   write a PNG of the last frame (needs drawing: window or offscreen)\n"
                "  --audio-out PATH    write what the sound mixer played, frame by frame, as a stereo WAV\n"
                "                      (the run plays no sound aloud then)\n"
+               "  --record PATH       write what the player did (touches, mouse, keys, presses, each\n"
+               "                      frame's length) as a script that --script replays to the same state\n"
                "\n"
                "scenes (under ") +
            engine::assetRoot() + "/scenes):\n" + sceneNames() +
@@ -145,6 +149,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.scriptPath)) return fail("--script needs a file path");
         } else if (a == "--dump-state") {
             if (!value(o.dumpStatePath)) return fail("--dump-state needs a file path");
+        } else if (a == "--record") {
+            if (!value(o.recordPath)) return fail("--record needs a file path");
         } else if (a == "--audio-out") {
             if (!value(o.audioOutPath)) return fail("--audio-out needs a file path");
         } else if (a == "--screenshot") {

@@ -10,17 +10,20 @@ namespace app {
 
 // What the gripline program was asked to do.
 struct RunOptions {
-    std::string scene = "MainScene";
+    // Empty: the scene a replayed session began in, else "MainScene".
+    std::string scene;
     bool headless = false;
     std::optional<long> frames;
     std::optional<double> seconds;
-    unsigned long long seed = 1;
+    // Unset: a replayed session's seed, else 1.
+    std::optional<unsigned long long> seed;
     std::string prefsPath;
     std::vector<std::pair<std::string, int>> setPrefs;
     std::string scriptPath;
     std::string dumpStatePath;
     std::string screenshotPath;
     std::string audioOutPath;
+    std::string recordPath;
     // The screen's size in pixels, the same headless and in a window (1920 x 1080 unless given).
     std::optional<glm::ivec2> size;
     bool help = false;

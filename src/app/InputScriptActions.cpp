@@ -6,6 +6,7 @@
 //   {"joystick": [x, y]}  or  {"joystick": null}       stand in for the on-screen joystick
 //   {"mouse": {"pos": [x, y], "move": [dx, dy], "button": 0, "down": true}}  (any of them)
 //   {"key": "H"}  or  {"key": {"name": "H", "down": true}}  a tap, or a hold and a release
+//   {"focus": "lost"}                                  the window lost the focus
 // Positions are screen pixels, origin bottom-left, y up.
 
 #include <string>
@@ -173,6 +174,14 @@ std::string key(const nlohmann::json& a, app::ScriptContext& ctx) {
     return "\"key\" needs a key name such as \"H\", or {\"name\": \"H\", \"down\": true}";
 }
 
+std::string focus(const nlohmann::json& a, app::ScriptContext& ctx) {
+    Input* input = ctx.context.get<Input>();
+    if (!input) return "focus: no input";
+    if (a["focus"] != "lost") return "\"focus\" takes \"lost\" (the window lost the focus)";
+    input->postFocusLost();
+    return {};
+}
+
 [[maybe_unused]] const bool inputActionsRegistered = [] {
     app::ScriptActions::add("press", press);
     app::ScriptActions::add("touch", touch);
@@ -180,6 +189,7 @@ std::string key(const nlohmann::json& a, app::ScriptContext& ctx) {
     app::ScriptActions::add("joystick", joystick);
     app::ScriptActions::add("mouse", mouse);
     app::ScriptActions::add("key", key);
+    app::ScriptActions::add("focus", focus);
     return true;
 }();
 

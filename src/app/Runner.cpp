@@ -41,10 +41,11 @@ bool writeFile(const std::string& path, const std::string& text, engine::Log& lo
 
 // The number of frames a run lasts: as asked, or 600 headless, or until the window closes. Seconds
 // are frames of 1/60 s where frames are fixed; a real-time window counts them on the clock instead.
-long frameBudget(const RunOptions& o, bool window, bool realTime) {
+// A script that says where it ends (a recorded session) runs to there unless told otherwise.
+long frameBudget(const RunOptions& o, bool window, bool realTime, bool scriptEnds) {
     if (o.frames) return *o.frames;
     if (o.seconds && !realTime) return static_cast<long>(std::ceil(*o.seconds / kHeadlessFrame - 1e-9));
-    return window ? -1 : 600;
+    return window || scriptEnds ? -1 : 600;
 }
 
 double secondsSince(unsigned long long counter) {
@@ -61,22 +62,41 @@ Runner::Runner(const RunOptions& options) : options_(options), settings_(log_), 
 Runner::~Runner() = default;
 
 int Runner::run() {
+    if (!loadScript()) return 1;
+    applySession();
     openSettings();
     makeServices();
-    if (!loadScript() || !openDisplay() || !loadScene()) return 1;
+    if (!openDisplay()) return 1;
+    startRecording();
+    if (!loadScene()) return 1;
     playFrames();
     finish();
     return exitCode_;
 }
 
+void Runner::applySession() {
+    const nlohmann::json* body = script_.first("session");
+    if (!body) return;
+    SessionStart start;
+    SessionStart::fromJson(*body, start); // checked with the script
+    if (options_.scene.empty()) options_.scene = start.scene;
+    if (!options_.seed) options_.seed = start.seed;
+    if (!options_.size) options_.size = start.screen;
+    session_ = std::move(start);
+}
+
 void Runner::openSettings() {
-    settings_.open(options_.prefsPath.empty() ? defaultPrefsPath() : options_.prefsPath);
+    if (options_.scene.empty()) options_.scene = "MainScene";
+    // A replay keeps the player's own settings out of it: in memory only, unless a file is given.
+    if (!session_ || !options_.prefsPath.empty())
+        settings_.open(options_.prefsPath.empty() ? defaultPrefsPath() : options_.prefsPath);
+    if (session_) SessionStart::restore(session_->settings, settings_);
     for (auto& [key, value] : options_.setPrefs)
         settings_.setInt(key, value);
 }
 
 void Runner::makeServices() {
-    context_.setSeed(options_.seed);
+    context_.setSeed(options_.seed.value_or(1));
     input_ = context_.set(std::make_unique<engine::Input>());
     // The desktop and the tests use the local ad service; a phone build puts its network's here.
     ads_ = context_.set<engine::AdService>(
@@ -126,15 +146,17 @@ bool Runner::openDisplay() {
     if (display_) {
         input_->setScreenSize(display_->size());
         // The play scene is made for fingers: on the desktop the mouse is the first finger.
-        if (window_) input_->setMouseAsTouch(true);
+        if (window_ && !session_) input_->setMouseAsTouch(true);
         if (window_ && display_->size() != size)
             std::fprintf(stderr, "gripline: the window is %dx%d to fit the screen (--size WxH sets it)\n",
                          display_->size().x, display_->size().y);
         if (pictures) display_->setKeepLastFrame(true);
     }
     sdlInput_ = std::make_unique<engine::SdlInput>(*input_);
-    // A run that takes pictures is reproducible: fixed frames, as headless.
-    realTime_ = window_ && !pictures;
+    if (session_) input_->setMouseAsTouch(session_->mouseAsTouch);
+    // A run that takes pictures is reproducible: fixed frames, as headless; so is a replay, whose
+    // frames last as long as they did when it was recorded.
+    realTime_ = window_ && !pictures && !script_.uses("frameTime");
     return true;
 }
 
@@ -147,6 +169,17 @@ bool Runner::loadScript() {
     return true;
 }
 
+void Runner::startRecording() {
+    if (options_.recordPath.empty()) return;
+    SessionStart start;
+    start.scene = options_.scene;
+    start.seed = options_.seed.value_or(1);
+    start.screen = input_->screenSize();
+    start.mouseAsTouch = input_->mouseAsTouch();
+    start.settings = SessionStart::settingsOf(settings_);
+    recorder_ = std::make_unique<SessionRecorder>(*input_, start);
+}
+
 bool Runner::loadScene() {
     engine::LoadIssues issues;
     if (scenes_->loadNow(options_.scene, issues)) return true;
@@ -156,13 +189,13 @@ bool Runner::loadScene() {
 }
 
 void Runner::playFrames() {
-    const long budget = frameBudget(options_, window_, realTime_);
+    const long budget = frameBudget(options_, window_, realTime_, script_.uses("end"));
     const std::optional<double> wallSeconds = realTime_ ? options_.seconds : std::nullopt;
     const unsigned long long start = SDL_GetPerformanceCounter();
     lastCounter_ = start;
     for (long frame = 1; budget < 0 || frame <= budget; ++frame) {
         if (wallSeconds && secondsSince(start) >= *wallSeconds) break;
-        if (window_ && !pollWindow()) break;
+        if (window_ && !pollWindow(frame)) break;
         if (!stepFrame(frame, frameLength())) break;
         framesRun_ = frame;
     }
@@ -178,7 +211,7 @@ void Runner::playFrames() {
                          std::to_string(framesRun_));
 }
 
-bool Runner::pollWindow() {
+bool Runner::pollWindow(long frame) {
     SDL_Event e;
     bool quit = false;
     while (display_->pollEvent(e)) {
@@ -186,6 +219,7 @@ bool Runner::pollWindow() {
         // While an advertisement covers the game, a press closes it and reaches nothing else.
         if (ads_->isShowing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
             ads_->click();
+            if (recorder_) recorder_->adClicked(frame);
             continue;
         }
         sdlInput_->handleEvent(e);
@@ -204,12 +238,17 @@ double Runner::frameLength() {
 }
 
 bool Runner::stepFrame(long frame, double dt) {
-    ScriptContext scriptContext{context_, *scenes_, framesRun_};
+    if (fixedFrame_) dt = *fixedFrame_;
+    ScriptContext scriptContext{context_, *scenes_, framesRun_, fixedFrame_};
     if (auto e = script_.runDue(frame, scenes_->current()->time() + dt, scriptContext); !e.empty()) {
         log_.error(e);
         exitCode_ = 1;
         return false;
     }
+    if (scriptContext.ended) return false;
+    fixedFrame_ = scriptContext.frameLength;
+    if (fixedFrame_) dt = *fixedFrame_;
+    if (recorder_) recorder_->beginFrame(frame, dt);
     input_->beginFrame();
     ads_->tick(dt);
     // The game stands still behind an advertisement: its clock does not move.
@@ -219,6 +258,14 @@ bool Runner::stepFrame(long frame, double dt) {
 }
 
 void Runner::finish() {
+    if (recorder_) {
+        recorder_->end(framesRun_);
+        std::string why;
+        if (!recorder_->write(options_.recordPath, &why)) {
+            log_.error("the recording failed: " + why);
+            exitCode_ = 1;
+        }
+    }
     if (!options_.dumpStatePath.empty() && scenes_->current())
         if (!writeFile(options_.dumpStatePath, dumpState(*scenes_->current(), settings_).dump(2) + "\n",
                        log_))

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ScriptActions.h"
+#include "app/SessionRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Context.h"
 #include "platform/settings/Settings.h"
@@ -39,20 +41,24 @@ public:
     int run();
 
 private:
+    // A replayed session begins where its recording did: its scene, seed, screen and settings.
+    void applySession();
     void openSettings();
     void makeServices();
     bool openDisplay();
     bool loadScript();
     bool loadScene();
+    void startRecording();
     void playFrames();
     // Takes the window's events; false when the player closed it.
-    bool pollWindow();
+    bool pollWindow(long frame);
     // The length of the coming frame: fixed, or the wall-clock time since the last one.
     double frameLength();
     bool stepFrame(long frame, double dt);
     void finish();
 
-    const RunOptions& options_;
+    // A copy: a replayed session fills in what the command line left open.
+    RunOptions options_;
     engine::Log log_;
     engine::Settings settings_;
     engine::Context context_;
@@ -62,7 +68,11 @@ private:
     engine::SceneManager* scenes_ = nullptr;
     std::unique_ptr<engine::Display> display_;
     std::unique_ptr<engine::SdlInput> sdlInput_;
+    std::unique_ptr<SessionRecorder> recorder_;
     Script script_;
+    std::optional<SessionStart> session_;
+    // The frames' length a replayed script set, which the frames keep from then on.
+    std::optional<double> fixedFrame_;
     bool window_ = false;
     bool realTime_ = false;
     unsigned long long lastCounter_ = 0;

@@ -295,6 +295,12 @@ bool Script::uses(const std::string& key) const {
     return std::any_of(actions_.begin(), actions_.end(), [&](const Action& a) { return a.key == key; });
 }
 
+const nlohmann::json* Script::first(const std::string& key) const {
+    for (const Action& a : actions_)
+        if (a.key == key) return &a.body[key];
+    return nullptr;
+}
+
 std::string Script::load(const std::string& path) {
     std::string text;
     if (auto problem = engine::JsonText::readFile(path, text))

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct ScriptContext {
     engine::SceneManager& scenes;
     // Frames the run has finished (and drawn, when it draws) before the actions now due.
     long framesDone = 0;
+    // Set by the actions that steer the run itself: the fixed length of the frames from now on
+    // (a replay's recorded frame lengths), and the end of the run before this frame.
+    std::optional<double> frameLength{};
+    bool ended = false;
 };
 
 // The kinds of timed action a --script may hold, by their key ("call", "set", "press", ...).
@@ -52,6 +57,8 @@ public:
     std::string runDue(long frame, double timeAtEndOfFrame, ScriptContext& ctx);
     // Whether any action is of this kind ("screenshot": the run must draw).
     bool uses(const std::string& key) const;
+    // The body of the first action of this kind, or null.
+    const nlohmann::json* first(const std::string& key) const;
     bool done() const {
         return nextByFrame_ >= byFrame_.size() && nextByTime_ >= byTime_.size() &&
                nextBySceneFrame_ >= bySceneFrame_.size() && nextBySceneTime_ >= bySceneTime_.size();

@@ -23,50 +23,65 @@ unsigned buttonBit(int button) {
 Input::Input() = default;
 
 void Input::postTouchDown(int id, glm::vec2 position) {
-    pending_.push_back({RawKind::TouchDown, id, position, true, {}});
+    pending_.push_back({EventKind::TouchDown, id, position, true, {}});
 }
 
 void Input::postTouchMove(int id, glm::vec2 position) {
-    pending_.push_back({RawKind::TouchMove, id, position, true, {}});
+    pending_.push_back({EventKind::TouchMove, id, position, true, {}});
 }
 
 void Input::postTouchUp(int id, glm::vec2 position) {
-    pending_.push_back({RawKind::TouchUp, id, position, false, {}});
+    pending_.push_back({EventKind::TouchUp, id, position, false, {}});
 }
 
 void Input::postTouchCancel(int id) {
-    pending_.push_back({RawKind::TouchCancel, id, {}, false, {}});
+    pending_.push_back({EventKind::TouchCancel, id, {}, false, {}});
 }
 
 void Input::postMouseMove(glm::vec2 position) {
-    pending_.push_back({RawKind::MouseMove, 0, position, false, {}});
+    pending_.push_back({EventKind::MouseMove, 0, position, false, {}});
 }
 
 void Input::postMouseMoveBy(glm::vec2 delta) {
-    pending_.push_back({RawKind::MouseMoveBy, 0, delta, false, {}});
+    pending_.push_back({EventKind::MouseMoveBy, 0, delta, false, {}});
 }
 
 void Input::postMouseButton(int button, bool down) {
-    pending_.push_back({RawKind::MouseButton, button, {}, down, {}});
+    pending_.push_back({EventKind::MouseButton, button, {}, down, {}});
 }
 
 void Input::postKey(std::string_view name, bool down) {
-    pending_.push_back({RawKind::Key, 0, {}, down, normalisedKey(name)});
+    pending_.push_back({EventKind::Key, 0, {}, down, normalisedKey(name)});
 }
 
 void Input::postFocusLost() {
-    pending_.push_back({RawKind::FocusLost, 0, {}, false, {}});
+    pending_.push_back({EventKind::FocusLost, 0, {}, false, {}});
 }
 
 void Input::beginFrame() {
     ++frame_;
     startFrame();
     runScheduled();
-    std::vector<RawEvent> events;
+    std::vector<Event> events;
     events.swap(pending_);
-    for (const RawEvent& e : events)
+    if (tap_ && joystickOverride_ != tappedJoystick_) {
+        tappedJoystick_ = joystickOverride_;
+        tap_(frame_, {EventKind::Joystick,
+                      0,
+                      joystickOverride_.value_or(glm::vec2(0.0f)),
+                      joystickOverride_.has_value(),
+                      {}});
+    }
+    for (const Event& e : events) {
+        if (tap_) tap_(frame_, e);
         apply(e);
+    }
     settleTouchPhases();
+}
+
+void Input::setTap(Tap tap) {
+    tap_ = std::move(tap);
+    tappedJoystick_.reset();
 }
 
 void Input::schedule(int framesAfterNext, std::function<void(Input&)> fn) {
@@ -110,37 +125,39 @@ void Input::startFrame() {
     endNextFrame_.clear();
 }
 
-void Input::apply(const RawEvent& e) {
+void Input::apply(const Event& e) {
     switch (e.kind) {
-    case RawKind::TouchDown:
+    case EventKind::TouchDown:
         touchDown(e.id, e.position);
         break;
-    case RawKind::TouchMove:
+    case EventKind::TouchMove:
         touchMove(e.id, e.position);
         break;
-    case RawKind::TouchUp:
+    case EventKind::TouchUp:
         touchUp(e.id, e.position, false);
         break;
-    case RawKind::TouchCancel: {
+    case EventKind::TouchCancel: {
         const Touch* t = touchById(e.id);
         if (t) touchUp(e.id, t->position, true);
         break;
     }
-    case RawKind::MouseMove:
+    case EventKind::MouseMove:
         mouseMovedTo(e.position);
         break;
-    case RawKind::MouseMoveBy:
+    case EventKind::MouseMoveBy:
         mouseSeen_ = true;
         mouseMovedTo(mousePosition_ + e.position);
         break;
-    case RawKind::MouseButton:
+    case EventKind::MouseButton:
         mouseButtonChanged(e.id, e.down);
         break;
-    case RawKind::Key:
+    case EventKind::Key:
         keyChanged(e.name, e.down);
         break;
-    case RawKind::FocusLost:
+    case EventKind::FocusLost:
         focusLost_ = true;
+        break;
+    case EventKind::Joystick: // heard by a tap only; the stand-in is set directly
         break;
     }
 }

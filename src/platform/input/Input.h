@@ -58,6 +58,33 @@ public:
 
     void beginFrame();
 
+    // One raw event as a backend posted it. Joystick is the script's stand-in for the on-screen
+    // joystick changing (position the deflection; down false when it was cleared).
+    enum class EventKind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseMove,
+        MouseMoveBy,
+        MouseButton,
+        Key,
+        FocusLost,
+        Joystick
+    };
+    struct Event {
+        EventKind kind;
+        int id = 0;
+        glm::vec2 position{0.0f};
+        bool down = false;
+        std::string name;
+    };
+    // Hears each event as beginFrame applies it, with the frame it belongs to (frame()), and the
+    // joystick stand-in at the start of the first frame it changed for: what the game heard, in
+    // order, from any backend (a session recorder). One tap at a time; null removes it.
+    using Tap = std::function<void(std::uint64_t frame, const Event& event)>;
+    void setTap(Tap tap);
+
     // For scripted input spread over frames (a drag): runs fn at the start of the frame that is
     // framesAfterNext after the next beginFrame, and what fn posts belongs to that frame.
     void schedule(int framesAfterNext, std::function<void(Input&)> fn);
@@ -105,28 +132,9 @@ public:
     std::uint64_t frame() const { return frame_; }
 
 private:
-    enum class RawKind {
-        TouchDown,
-        TouchMove,
-        TouchUp,
-        TouchCancel,
-        MouseMove,
-        MouseMoveBy,
-        MouseButton,
-        Key,
-        FocusLost
-    };
-    struct RawEvent {
-        RawKind kind;
-        int id = 0;
-        glm::vec2 position{0.0f};
-        bool down = false;
-        std::string name;
-    };
-
     void startFrame();
     void runScheduled();
-    void apply(const RawEvent& e);
+    void apply(const Event& e);
     void touchDown(int id, glm::vec2 position);
     void touchMove(int id, glm::vec2 position);
     void touchUp(int id, glm::vec2 position, bool cancelled);
@@ -136,7 +144,7 @@ private:
     Touch* findTouch(int id);
     void settleTouchPhases();
 
-    std::vector<RawEvent> pending_;
+    std::vector<Event> pending_;
     std::vector<std::pair<std::uint64_t, std::function<void(Input&)>>> scheduled_;
     std::vector<Touch> touches_;
     std::vector<int> endNextFrame_;
@@ -151,6 +159,8 @@ private:
     float mouseAxisScale_ = 0.1f;
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     std::optional<glm::vec2> joystickOverride_;
+    Tap tap_;
+    std::optional<glm::vec2> tappedJoystick_;
     glm::ivec2 screenSize_ = defaultScreenSize;
     bool mouseAsTouch_ = false;
     bool focusLost_ = false;

@@ -1,6 +1,7 @@
 #include "platform/scene/Asset.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/TypeRegistry.h"
 
@@ -20,9 +21,37 @@ const AssetType* AssetTypes::find(std::string_view name) {
     return it == table().end() ? nullptr : &it->second;
 }
 
+namespace {
+
+bool holdsAssets(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_directory(dir / "scenes", ec);
+}
+
+// Beside the running program: installed, its assets are where the install put them relative to
+// it (<prefix>/share/gripline/assets from <prefix>/bin); run from a build inside the source folder
+// (build/src/app/gripline, build/tests/...), they are the nearest assets/ folder above it. Only a
+// build kept outside the source folder falls back to the source folder it was built from.
+std::string findAssets() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec && !program.empty()) {
+        const auto installed = (program / GRIP_ASSETS_FROM_PROGRAM).lexically_normal();
+        if (holdsAssets(installed)) return installed.string();
+        for (auto dir = program;; dir = dir.parent_path()) {
+            if (holdsAssets(dir / "assets")) return (dir / "assets").string();
+            if (dir == dir.parent_path()) break;
+        }
+    }
+    return GRIP_ASSET_DIR;
+}
+
+} // namespace
+
 std::string assetRoot() {
     if (const char* dir = std::getenv("GRIPLINE_ASSETS"); dir && *dir) return dir;
-    return GRIP_ASSET_DIR;
+    static const std::string found = findAssets();
+    return found;
 }
 
 std::string assetPath(std::string_view relative) {
