@@ -21,7 +21,8 @@ namespace {
 // none (eight of them before our one "no sound" line). SDL loads the library itself, so its error
 // handler is set through the same library, loaded here first; where there is no ALSA (a phone, a
 // machine without it) there is nothing to quieten.
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {
+}
 
 void quietenAlsaErrors() {
     static const bool done = [] {
@@ -62,9 +63,12 @@ AudioSystem::AudioSystem(Scene& scene) : SceneSystem(scene) {
 void AudioSystem::frameBegin(double dt) {
     AudioDevice* device = scene().context().get<AudioDevice>();
     if (device == nullptr) return;
-    if (!listener_.get())
+    // A scene without a main camera is searched again only once its objects have changed.
+    if (!listener_.get() && scene().objectsVersion() != searchedAt_) {
+        searchedAt_ = scene().objectsVersion();
         if (Object* camera = scene().findWithTag("MainCamera"))
             listener_ = Ref<Transform>(&camera->transform());
+    }
     if (Transform* ear = listener_.get()) device->setListener(ear->position(), ear->right());
     for (AudioSource* source : sources_)
         source->follow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
 private:
     std::vector<AudioSource*> sources_;
     Ref<Transform> listener_;
+    std::uint64_t searchedAt_ = ~std::uint64_t(0);
 };
 
 } // namespace engine

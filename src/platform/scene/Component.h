@@ -79,12 +79,12 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    // A class that does not override one of these three is dropped from that step's list the
-    // first time the default runs, so the frame pays only for behaviours that have the step.
-    // Overrides therefore never call the base version.
-    virtual void onFixedUpdate() { skipSteps_ |= kSkipFixed; }
-    virtual void onUpdate() { skipSteps_ |= kSkipUpdate; }
-    virtual void onLateUpdate() { skipSteps_ |= kSkipLate; }
+    // The frame calls each of these three only for classes that override it (or inherit an
+    // override), known when the class is compiled, so it pays only for behaviours that have the
+    // step. An override may call the base version.
+    virtual void onFixedUpdate() {}
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onControllerHit(const ControllerHit&) {}
@@ -105,11 +105,12 @@ private:
     // object's active state.
     void refreshLive();
 
-    static constexpr unsigned char kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
+    // The repeating steps the class has (TypeBuilder::stepsOf).
+    static constexpr unsigned char kFixedStep = 1, kUpdateStep = 2, kLateStep = 4;
 
     Object* object_ = nullptr;
     ComponentClass* class_ = nullptr;
-    unsigned char skipSteps_ = 0;
+    unsigned char steps_ = kFixedStep | kUpdateStep | kLateStep;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
@@ -150,6 +151,7 @@ template <class C>
 std::unique_ptr<Component> makeComponent() {
     std::unique_ptr<Component> made = std::make_unique<C>();
     made->class_ = &ComponentClass::of<C>();
+    made->steps_ = TypeBuilder<C>::template stepsOf<Component>();
     return made;
 }
 

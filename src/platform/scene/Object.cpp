@@ -20,6 +20,12 @@ void Object::setLayer(int layer) {
     transform_.tellWatcher();
 }
 
+void Object::setTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    scene_.objectsChanged();
+}
+
 std::string Object::path() const {
     std::string p;
     for (const Transform* t = &transform_; t; t = t->parent())
@@ -58,6 +64,7 @@ void Object::refreshActive() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     scene_.markLayoutDirty();
+    scene_.objectsChanged();
     if (!scene_.loading()) {
         for (std::size_t i = 0; i < components_.size(); ++i)
             components_[i]->refreshLive();

@@ -68,6 +68,19 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // Which of the frame's repeating steps a component class has, its own or one it inherits from
+    // a class between it and Base (bit 0 the fixed step, 1 the per-frame step, 2 the after-update
+    // step), worked out by the compiler from which class declares each. A friend of every component
+    // class, so it sees their steps whatever their access.
+    template <class Base>
+    static constexpr unsigned char stepsOf() {
+        unsigned char steps = 0;
+        if constexpr (!std::is_same_v<decltype(&C::onFixedUpdate), void (Base::*)()>) steps |= 1;
+        if constexpr (!std::is_same_v<decltype(&C::onUpdate), void (Base::*)()>) steps |= 2;
+        if constexpr (!std::is_same_v<decltype(&C::onLateUpdate), void (Base::*)()>) steps |= 4;
+        return steps;
+    }
+
     template <class T, class Owner>
     TypeBuilder& field(const char* name, T Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C>);

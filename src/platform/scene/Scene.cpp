@@ -72,6 +72,7 @@ void Scene::setFixedDeltaTime(float seconds) {
 Object& Scene::createObject(std::string name, Object* parent) {
     auto owned = std::make_unique<Object>(*this, std::move(name));
     Object& o = *owned;
+    ++objectsVersion_;
     objects_.push_back(std::move(owned));
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
@@ -138,28 +139,26 @@ void Scene::registerComponent(Component& c) {
 void Scene::joinStepLists() {
     for (Component* c : joining_) {
         if (!c) continue;
-        fixedList_.push_back(c);
-        updateList_.push_back(c);
-        lateList_.push_back(c);
+        if (c->steps_ & Component::kFixedStep) fixedList_.push_back(c);
+        if (c->steps_ & Component::kUpdateStep) updateList_.push_back(c);
+        if (c->steps_ & Component::kLateStep) lateList_.push_back(c);
     }
     joining_.clear();
 }
 
 // The step is a template argument, so each list pays for a plain virtual call.
 template <void (Component::*Step)()>
-void Scene::runStep(std::vector<Component*>& list, unsigned char skipBit, bool pausedOnly) {
+void Scene::runStep(std::vector<Component*>& list, bool pausedOnly) {
     // The list does not grow during a step (new components join at the next frame), but a step
     // may destroy components, which empties their entries.
     Component** entries = list.data();
     const std::size_t n = list.size();
+    constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < n; ++i) {
+        // Components live apart in memory: ask for the one a few places on while this one runs.
+        if (i + ahead < n) __builtin_prefetch(entries[i + ahead]);
         Component* c = entries[i];
-        if (!c || !c->live_ || !c->started_ || (pausedOnly && !c->runsWhilePaused_)) continue;
-        (c->*Step)();
-        if (entries[i] == c && (c->skipSteps_ & skipBit)) {
-            entries[i] = nullptr;
-            componentsDirty_ = true;
-        }
+        if (c && c->live_ && c->started_ && (!pausedOnly || c->runsWhilePaused_)) (c->*Step)();
     }
 }
 
@@ -224,14 +223,14 @@ void Scene::frame(double dt, bool draw) {
         while (!paused_ && fixedAccumulator_ + epsilon >= fixedDelta_) {
             fixedAccumulator_ -= fixedDelta_;
             inFixedStep_ = true;
-            runStep<&Component::onFixedUpdate>(fixedList_, Component::kSkipFixed);
+            runStep<&Component::onFixedUpdate>(fixedList_);
             for (auto& s : systems_)
                 s->fixedStep(fixedDelta_);
             inFixedStep_ = false;
         }
     }
 
-    runStep<&Component::onUpdate>(updateList_, Component::kSkipUpdate, paused_);
+    runStep<&Component::onUpdate>(updateList_, paused_);
 
     if (!paused_) {
         delayed_.runDue();
@@ -240,7 +239,7 @@ void Scene::frame(double dt, bool draw) {
     }
     uiTweens_.step();
 
-    runStep<&Component::onLateUpdate>(lateList_, Component::kSkipLate, paused_);
+    runStep<&Component::onLateUpdate>(lateList_, paused_);
     for (auto& s : systems_)
         s->afterLateUpdate();
 
@@ -314,6 +313,7 @@ void Scene::unregisterComponent(Component& c) {
 }
 
 void Scene::destroyNow(Object& root) {
+    ++objectsVersion_;
     const std::vector<Object*> doomed = treeOrder({&root});
     retire(childrenFirst(doomed), false);
     if (Transform* p = root.transform_.parent()) p->detachChild(&root.transform_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -162,6 +163,11 @@ public:
     bool layoutDirty() const { return layoutDirty_; }
     void layoutDone() { layoutDirty_ = false; }
 
+    // Counts objects made, destroyed, switched on or off and retagged, so that a system looking
+    // for a tagged object looks again only once the answer may have changed.
+    std::uint64_t objectsVersion() const { return objectsVersion_; }
+    void objectsChanged() { ++objectsVersion_; }
+
 private:
     friend class Object;
     friend class Component;
@@ -172,7 +178,7 @@ private:
     void runStarts();
     void joinStepLists();
     template <void (Component::*Step)()>
-    void runStep(std::vector<Component*>& list, unsigned char skipBit, bool pausedOnly = false);
+    void runStep(std::vector<Component*>& list, bool pausedOnly = false);
     void flushDestroyed();
     void destroyNow(Object& o);
     // The leaving order above, for these components, listed as they go (children's before their
@@ -201,7 +207,7 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Component*> components_;
-    // Per-step lists: every component starts in all three and leaves those it has no step for.
+    // Per-step lists: a component is in those whose step its class has.
     // New components wait in joining_ until the start of the next frame (after the start steps),
     // so the lists never grow while a step runs over them.
     std::vector<Component*> fixedList_, updateList_, lateList_, joining_;
@@ -215,6 +221,7 @@ private:
     std::vector<TimedDestroy> timedDestroy_;
     bool componentsDirty_ = false;
     bool layoutDirty_ = true;
+    std::uint64_t objectsVersion_ = 0;
 
     Layers layers_;
     AssetTable assets_;

@@ -160,3 +160,64 @@ TEST_F(SceneFixture, RandomRangesIncludeTheirEndsAsDocumented) {
 }
 
 } // namespace
+
+namespace {
+
+// Steps that reach the frame however the class gets them: its own, one inherited from a base
+// between it and Component, and an override that calls the base version.
+struct StepCounter : engine::Component {
+    GRIP_COMPONENT(StepCounter)
+    int fixed = 0, updates = 0, late = 0;
+
+protected:
+    void onUpdate() override { ++updates; }
+};
+
+struct InheritsSteps : StepCounter {
+    GRIP_COMPONENT(InheritsSteps)
+
+protected:
+    void onLateUpdate() override {
+        Component::onLateUpdate();
+        ++late;
+    }
+};
+
+struct CallsBaseStep : InheritsSteps {
+    GRIP_COMPONENT(CallsBaseStep)
+
+protected:
+    void onUpdate() override {
+        InheritsSteps::onUpdate();
+        ++updates;
+    }
+    void onFixedUpdate() override {
+        Component::onFixedUpdate();
+        ++fixed;
+    }
+};
+
+} // namespace
+
+GRIP_REGISTER(StepCounter) {
+}
+GRIP_REGISTER(InheritsSteps) {
+}
+GRIP_REGISTER(CallsBaseStep) {
+}
+
+TEST_F(SceneFixture, StepsRunForEveryClassThatHasThemAlsoWhenTheyCallTheBaseStep) {
+    auto& s = makeScene();
+    auto& counter = s.createObject("A").addComponent<StepCounter>();
+    auto& inherits = s.createObject("B").addComponent<InheritsSteps>();
+    auto& callsBase = s.createObject("C").addComponent<CallsBaseStep>();
+    // 0.1 s in frames of 1/60 s: five fixed steps of 0.02 s and six frames.
+    step(6);
+    EXPECT_EQ(counter.updates, 6);
+    EXPECT_EQ(counter.late + counter.fixed, 0);
+    EXPECT_EQ(inherits.updates, 6);
+    EXPECT_EQ(inherits.late, 6);
+    EXPECT_EQ(callsBase.updates, 12);
+    EXPECT_EQ(callsBase.late, 6);
+    EXPECT_EQ(callsBase.fixed, 5);
+}
