@@ -77,6 +77,21 @@ void BM_TenThousandActiveTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandActiveTweens);
 
+// The same tweens each driving a value of its own, as fades and slides do; above, every step waits
+// for the previous one's addition into the one sum.
+void BM_TenThousandActiveTweensOwnValues(benchmark::State& state) {
+    World w;
+    auto& o = w.scene->createObject("o");
+    std::vector<float> values(10000);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        w.scene->tweens().value(o.lifetime(), 0, 1, 1e9, [v = &values[i]](float x) { *v = x; });
+    for (auto _ : state)
+        w.scene->tweens().step();
+    benchmark::DoNotOptimize(values.data());
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_TenThousandActiveTweensOwnValues);
+
 void BM_FrameWith1000PendingDelayedCalls(benchmark::State& state) {
     World w;
     auto& t = w.scene->createObject("o").addComponent<Ticker>();

@@ -236,10 +236,27 @@ void TweenRunner::stepOne(State& s, std::size_t& finishedCount) {
 }
 
 void TweenRunner::step() {
+    // Most tweens in a frame are under way on their one leg: started, not at their end, owner
+    // alive. Their step is this, the same sums as stepOne's in a few instructions; any other case
+    // (not started yet, ending, several legs, owner gone) returns false and takes stepOne.
+    auto stepRunning = [this](State& s) {
+        constexpr double epsilon = 1e-9;
+        if (!s.started || s.finished || s.legs != 1 || !(s.duration > 0) || s.owner.expired()) return false;
+        double elapsed = clock_ - s.start - s.delay;
+        if (elapsed < -epsilon) return true;
+        if (elapsed + epsilon >= s.duration) return false;
+        float t = static_cast<float>(std::min(1.0, std::max(0.0, elapsed) / s.duration));
+        if (s.ease != Ease::Linear) t = applyEase(s.ease, t);
+        if (s.kind != Kind::Value)
+            apply(s, t);
+        else if (s.onUpdate)
+            s.onUpdate(s.from.x + (s.to.x - s.from.x) * t);
+        return true;
+    };
     std::size_t finishedCount = 0;
     stepping_ = true;
     for (State& s : tweens_)
-        stepOne(s, finishedCount);
+        if (!stepRunning(s)) stepOne(s, finishedCount);
     // Tweens that callbacks started take their first step in this same pass.
     while (!added_.empty()) {
         std::vector<State> batch = std::move(added_);
