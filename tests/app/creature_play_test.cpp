@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "support/LevelRun.h"
+#include "support/Route.h"
 
 namespace {
 
@@ -103,6 +104,61 @@ TEST_F(HuntChapter, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeTo
     EXPECT_NEAR(object("/Chapters/Chapter6/Depths/Turntable")["rotation"][1].get<float>(), 180.0f, 2.0f);
     EXPECT_NEAR(object("/Chapters/Chapter6/Depths/SlideBridge")["position"][2].get<float>(), -18.5f, 1e-3);
     EXPECT_LT(object("/PlayerRoot/Player")["position"][2].get<float>(), -20.0f);
+}
+
+// Chapter 5 on floor -2, after the ride down (facing east): onto the pad by the gate, which raises
+// the gate and the den's door and wakes the creature (a new player is turned to watch it come
+// out); then back to the north, over the walkway and its hatch onto the pad on the far ledge
+// that sets the hatch. The creature follows over the hatch and falls into the pit.
+TEST_F(HuntChapter, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchIntoThePit) {
+    testsupport::Route r(180);
+    r.walk(0, 1, 5.2)
+        .walk(-1, 0, 4.4) // onto the pad by the gate
+        .wait(160)        // the creature comes out of its den
+        .turn(-70)
+        .turn(-69) // back to the north, the open gate ahead
+        .walk(1, 0, 2.25)
+        .walk(0, 1, 16.3) // through the gate, over the walkway and the hatch onto the ledge's pad
+        .wait(260);
+    std::string out = finishChapter(5, r);
+    expectOnlyWarnings("");
+    EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
+    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
+    // The creature lies in the pit on the fallen hatch.
+    const std::string pit = "/Chapters/Chapter5/Pit";
+    EXPECT_EQ(fields(pit + "/Brumvel", "brumvel_body_controller")["isDead"], true);
+    EXPECT_NEAR(object(pit + "/Brumvel")["position"][1].get<float>(), -18.5f, 1e-3);
+    EXPECT_NEAR(object(pit + "/Hatch")["position"][1].get<float>(), -18.75f, 1e-3);
+    EXPECT_GT(object("/PlayerRoot/Player")["position"][2].get<float>(), 17.0f);
+}
+
+// Chapter 5: a player who wakes the creature and stays on the pad is caught. Retry starts the
+// chapter again: the ride down, the creature asleep in its shut den.
+TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWakesTheCreatureAndStaysIsCaughtAndRetries) {
+    testsupport::Route r(180);
+    r.walk(0, 1, 5.2).walk(-1, 0, 4.4).wait(540);
+    std::string out = play(r.seconds(), r.script().dump(), 5);
+    EXPECT_NE(out.find("Mission Failed"), std::string::npos);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 1.0f);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 0.0f);
+
+    r.press("/Canvas/LevelFailed/Retry", 120);
+    play(r.seconds(), r.script().dump(), 5);
+    EXPECT_EQ(fields("/GameManager", "GameManager")["index"], 5);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
+    EXPECT_EQ(object("/Chapters/Chapter5/Pit/Brumvel")["activeSelf"], false);
+    EXPECT_NEAR(object("/Chapters/Chapter5/Pit/DenDoor")["position"][1].get<float>(), -11.7f, 1e-3);
+    EXPECT_EQ(state_["settings"]["chapter"], 5);
+}
+
+// Chapter 6: a player who steps off the car and waits there is caught by the creature it woke.
+TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWaitsByTheCarIsCaught) {
+    testsupport::Route r(300);
+    r.walk(0, 1, 4).wait(600);
+    std::string out = play(r.seconds(), r.script().dump(), 6);
+    EXPECT_NE(out.find("Mission Failed"), std::string::npos);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 1.0f);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 0.0f);
 }
 
 } // namespace

@@ -53,6 +53,7 @@ float carHeightAfterStart(int chapter) {
         return -6.5f;
     case 3:
         return 10.5f;
+    case 5:
     case 6:
         return -13.0f;
     default:
