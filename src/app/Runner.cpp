@@ -75,18 +75,18 @@ int Runner::run() {
 }
 
 void Runner::applySession() {
-    const nlohmann::json* body = script_.first("session");
-    if (!body) return;
-    SessionStart start;
-    SessionStart::fromJson(*body, start); // checked with the script
-    if (options_.scene.empty()) options_.scene = start.scene;
-    if (!options_.seed) options_.seed = start.seed;
-    if (!options_.size) options_.size = start.screen;
-    session_ = std::move(start);
+    if (const nlohmann::json* body = script_.first("session")) {
+        SessionStart start;
+        SessionStart::fromJson(*body, start); // checked with the script
+        if (options_.scene.empty()) options_.scene = start.scene;
+        if (!options_.seed) options_.seed = start.seed;
+        if (!options_.size) options_.size = start.screen;
+        session_ = std::move(start);
+    }
+    if (options_.scene.empty()) options_.scene = "MainScene";
 }
 
 void Runner::openSettings() {
-    if (options_.scene.empty()) options_.scene = "MainScene";
     // A replay keeps the player's own settings out of it: in memory only, unless a file is given.
     if (!session_ || !options_.prefsPath.empty())
         settings_.open(options_.prefsPath.empty() ? defaultPrefsPath() : options_.prefsPath);

@@ -41,7 +41,8 @@ public:
     int run();
 
 private:
-    // A replayed session begins where its recording did: its scene, seed, screen and settings.
+    // A replayed session begins where its recording did (its scene, seed, screen and settings)
+    // wherever the command line leaves them open; any other run opens the menu scene by default.
     void applySession();
     void openSettings();
     void makeServices();

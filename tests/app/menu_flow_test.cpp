@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/Runner.h"
 #include "support/ChapterRoutes.h"
@@ -16,7 +17,8 @@ class MenuFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / (std::string("gripline-menu-") + info->name());
+        dir_ = std::filesystem::temp_directory_path() /
+               (std::string("gripline-menu-") + info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ void put16(std::ofstream& f, std::uint16_t v) {
 // A 16-bit PCM WAV written byte by byte (little-endian host, as on every machine we build for).
 std::filesystem::path writeWav(const std::string& name, int rate, int channels,
                                const std::vector<std::int16_t>& data) {
-    const auto path = std::filesystem::temp_directory_path() / name;
+    const auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream f(path, std::ios::binary);
     const auto bytes = static_cast<std::uint32_t>(data.size() * 2);
     f.write("RIFF", 4);
@@ -68,11 +69,12 @@ TEST(AudioClipLoading, AMissingOrDamagedFileIsAnErrorNamingIt) {
     EXPECT_FALSE(AudioClip::loadWav("/nonexistent/none.wav", &error));
     EXPECT_NE(error.find("none.wav"), std::string::npos);
 
-    const auto path = std::filesystem::temp_directory_path() / "grip_damaged.wav";
+    const auto path =
+        std::filesystem::temp_directory_path() / ("grip_damaged_" + std::to_string(::getpid()) + ".wav");
     std::ofstream(path) << "not a wav file at all";
     error.clear();
     EXPECT_FALSE(AudioClip::loadWav(path.string(), &error));
-    EXPECT_NE(error.find("grip_damaged.wav"), std::string::npos);
+    EXPECT_NE(error.find(path.filename().string()), std::string::npos) << error;
     std::filesystem::remove(path);
 }
 

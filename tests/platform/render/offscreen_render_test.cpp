@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include <GLES3/gl3.h>
 #include <dlfcn.h>
@@ -219,7 +220,9 @@ TEST_F(OffscreenRender, ScreenshotShowsTheCubeColourAtTheCentreAndTheLineAndOver
     scene->frame(kFrame, true);
     engine::Overlays::remove(*scene, &box);
 
-    const std::string path = (std::filesystem::temp_directory_path() / "gripline_render_test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("gripline_render_test_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     std::string error;
     ASSERT_TRUE(display->screenshot(path, &error)) << error;
     display->swap();
@@ -291,8 +294,9 @@ TEST_F(OffscreenRender, F1InTheGamesInputTogglesTheInspectorWhichDrawsOverTheSce
 
     input->beginFrame();
     scene->frame(kFrame, true);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "gripline_inspector_test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("gripline_inspector_test_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     std::string error;
     ASSERT_TRUE(display->screenshot(path, &error)) << error;
     auto shot = engine::Texture::loadPng(path, &error);
