@@ -6,7 +6,7 @@
 namespace engine {
 
 GRIP_REGISTER(Button) {
-    b.property("interactable", &Button::interactable, &Button::setInteractable);
+    b.property<bool>("interactable", &Button::interactable, &Button::setInteractable);
     b.field("onClick", &Button::onClick);
     b.field("clickSound", &Button::clickSound);
     b.field("pressedScale", &Button::pressedScale);
@@ -16,10 +16,6 @@ GRIP_REGISTER(Button) {
 // Code may add listeners to a button the scene gave no bindings.
 void Button::onCreate() {
     onClick.create();
-}
-
-bool Button::isInteractable() const {
-    return interactable_ && UiSystem::groupsAllowInteraction(object());
 }
 
 void Button::onPointerClick(const PointerEvent&) {

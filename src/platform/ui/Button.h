@@ -5,7 +5,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/EventHook.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Control.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ namespace engine {
 // then code listeners (onClick.addListener). Not while interactable is off, or a panel group above
 // it is not interactable. While a finger holds it down (and is still on it) it looks pressed:
 // shrunk to pressedScale about its centre and darkened to pressedShade, with all that is on it.
-class Button : public Component, public PointerHandler {
+class Button : public Control {
     GRIP_COMPONENT(Button)
 public:
     EventHook onClick;
@@ -21,18 +21,10 @@ public:
     float pressedScale = 0.93f;
     float pressedShade = 0.72f;
 
-    bool interactable() const { return interactable_; }
-    void setInteractable(bool on) { interactable_ = on; }
-    // Its own flag and every panel group above it.
-    bool isInteractable() const;
-
     void onPointerClick(const PointerEvent& e) override;
 
 protected:
     void onCreate() override;
-
-private:
-    bool interactable_ = true;
 };
 
 } // namespace engine

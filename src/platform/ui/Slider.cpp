@@ -14,7 +14,7 @@ GRIP_REGISTER(Slider) {
     b.field("maxValue", &Slider::maxValue_);
     b.field("step", &Slider::step_);
     b.field("value", &Slider::value_);
-    b.property("interactable", &Slider::interactable, &Slider::setInteractable);
+    b.property<bool>("interactable", &Slider::interactable, &Slider::setInteractable);
     b.field("fill", &Slider::fill_);
     b.field("handle", &Slider::handle_);
     b.field("valueLabel", &Slider::valueLabel_);
@@ -56,10 +56,6 @@ void Slider::setValue(float v) {
     const float before = value_;
     setValueWithoutNotify(v);
     if (value_ != before) onValueChanged.fire();
-}
-
-bool Slider::isInteractable() const {
-    return interactable_ && UiSystem::groupsAllowInteraction(object());
 }
 
 void Slider::onPointerDown(const PointerEvent& e) {

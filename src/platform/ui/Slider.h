@@ -5,7 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/EventHook.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Control.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class Text;
 // meanwhile. The value is kept within the range and, with a step, on whole steps from minValue.
 // The fill (a child stretched from the left) and the handle follow the value. onValueChanged
 // fires, scene bindings then code listeners, each time a drag or setValue changes the value.
-class Slider : public Component, public PointerHandler {
+class Slider : public Control {
     GRIP_COMPONENT(Slider)
 public:
     EventHook onValueChanged;
@@ -33,11 +33,6 @@ public:
     float normalizedValue() const;
     // A label next to the slider that the owner of the slider writes the value into.
     Text* valueLabel() const { return valueLabel_.get(); }
-
-    bool interactable() const { return interactable_; }
-    void setInteractable(bool on) { interactable_ = on; }
-    // Its own flag and every panel group above it.
-    bool isInteractable() const;
 
     void onPointerDown(const PointerEvent& e) override;
     void onPointerMove(const PointerEvent& e) override;
@@ -56,7 +51,6 @@ private:
     float maxValue_ = 1.0f;
     float step_ = 0.0f;
     float value_ = 0.0f;
-    bool interactable_ = true;
     Ref<RectTransform> fill_;
     Ref<RectTransform> handle_;
     Ref<Text> valueLabel_;

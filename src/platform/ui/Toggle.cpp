@@ -7,7 +7,7 @@ namespace engine {
 
 GRIP_REGISTER(Toggle) {
     b.field("isOn", &Toggle::isOn_);
-    b.property("interactable", &Toggle::interactable, &Toggle::setInteractable);
+    b.property<bool>("interactable", &Toggle::interactable, &Toggle::setInteractable);
     b.field("checkmark", &Toggle::checkmark_);
     b.field("clickSound", &Toggle::clickSound);
     b.field("onValueChanged", &Toggle::onValueChanged);
@@ -32,10 +32,6 @@ void Toggle::setIsOn(bool on) {
     if (on == isOn_) return;
     setIsOnWithoutNotify(on);
     onValueChanged.fire();
-}
-
-bool Toggle::isInteractable() const {
-    return interactable_ && UiSystem::groupsAllowInteraction(object());
 }
 
 void Toggle::onPointerClick(const PointerEvent&) {

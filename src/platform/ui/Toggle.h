@@ -6,14 +6,14 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/EventHook.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Control.h"
 
 namespace engine {
 
 // An on/off switch: a click (down and up on it, by the same pointer) flips it, shows its
 // checkmark object while on and fires onValueChanged (scene bindings, then code listeners).
 // Not while interactable is off, or a panel group above it is not interactable.
-class Toggle : public Component, public PointerHandler {
+class Toggle : public Control {
     GRIP_COMPONENT(Toggle)
 public:
     EventHook onValueChanged;
@@ -24,10 +24,6 @@ public:
     // For showing a stored value: switches without telling anyone.
     void setIsOnWithoutNotify(bool on);
 
-    bool interactable() const { return interactable_; }
-    void setInteractable(bool on) { interactable_ = on; }
-    bool isInteractable() const;
-
     void onPointerClick(const PointerEvent& e) override;
 
 protected:
@@ -37,7 +33,6 @@ private:
     void show();
 
     bool isOn_ = false;
-    bool interactable_ = true;
     Ref<Object> checkmark_;
 };
 
