@@ -16,7 +16,9 @@ using engine::LocalAdSettings;
 
 std::string adScene(const std::string& gameId = "grip-android", const std::string& unit = "Interstitial",
                     const std::string& adsBlock = "") {
-    return "{" + (adsBlock.empty() ? "" : R"("ads": )" + adsBlock + ",") +
+    std::string scene = "{";
+    if (!adsBlock.empty()) scene += R"("ads": )" + adsBlock + ",";
+    return scene +
            R"("objects": [{"name": "Ads", "components": [{"type": "AdController", "_androidGameId": ")" +
            gameId + R"(", "_testMode": true, "_adUnitId": ")" + unit + R"("}]}]})";
 }

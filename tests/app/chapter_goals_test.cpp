@@ -129,14 +129,20 @@ TEST_F(ChapterGoals, ChapterZeroTheCrumblingPathDropsTheTilesThePlayerStepsOn) {
 // The top line says what the chapter asks from its start on: the blue hand that a later chapter
 // finds in the player's hands brings no word of chapter 0's poles with it.
 TEST_F(ChapterGoals, EachChapterOpensWithItsOwnGoalLineOnTop) {
-    const std::map<int, std::string> opening = {
-        {0, "Your blue hand is locked in the market"}, {1, "Look up: hit the target"}, {2, ""}, {3, ""},
-        {4, "Lure the creature to its death"},         {6, "Reach the exit"}};
+    const std::map<int, std::string> opening = {{0, "Your blue hand is locked in the market"},
+                                                {1, "Look up: hit the target"},
+                                                {2, ""},
+                                                {3, ""},
+                                                {4, "Lure the creature to its death"},
+                                                {5, "Floor -2: lure the creature into the pit"},
+                                                {6, "Reach the exit"}};
     for (auto& [chapter, words] : opening) {
         play(chapter, 200, nlohmann::json::array());
         const std::string line = fields("/Canvas/TopTips/BGPanel/TextDetails", "Text")["text"];
         EXPECT_EQ(line.rfind(words, 0), 0u) << "chapter " << chapter << ": " << line;
-        if (chapter > 0) EXPECT_EQ(line.find("blue poles"), std::string::npos) << "chapter " << chapter;
+        if (chapter > 0) {
+            EXPECT_EQ(line.find("blue poles"), std::string::npos) << "chapter " << chapter;
+        }
     }
 }
 

@@ -27,8 +27,8 @@ std::string Layers::define(std::string_view name, int index) {
     if (index < 0 || index >= count) return "expected a layer number 0..31";
     if (name.empty()) return "a layer needs a name";
     if (name == "Default" && index != Default) return "\"Default\" is always layer 0";
-    if (auto at = this->index(name); at && *at != index)
-        return "\"" + std::string(name) + "\" is layer " + std::to_string(*at) + " already";
+    if (auto at = this->index(name); at && *at != index) // appended: GCC 12 misreads "literal" + temporary
+        return std::string("\"").append(name) + "\" is layer " + std::to_string(*at) + " already";
     if (!names_[index].empty() && names_[index] != name)
         return "layer " + std::to_string(index) + " is \"" + names_[index] + "\" already";
     names_[index] = std::string(name);

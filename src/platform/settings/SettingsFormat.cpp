@@ -38,7 +38,11 @@ std::size_t utf8SequenceAt(std::string_view s, std::size_t i) {
 }
 
 std::string inQuotes(std::string_view text) {
-    return "\"" + SettingsFormat::printable(text) + "\"";
+    // Built by appending: GCC 12 warns wrongly of overlapping copies for "literal" + temporary.
+    std::string quoted = "\"";
+    quoted += SettingsFormat::printable(text);
+    quoted += '"';
+    return quoted;
 }
 
 // Reads the file event by event, so that anything but the expected two levels of objects is turned

@@ -198,7 +198,7 @@ TEST_F(LocalAdServiceTest, FillRateUsesSeededDraws) {
         Recorder rec;
         service.initialize("g", true, nullptr);
         for (int i = 0; i < 40; ++i)
-            service.load("U" + std::to_string(i), &rec);
+            service.load(std::string("U").append(std::to_string(i)), &rec);
         rec.inTick = true;
         service.tick(1.0);
         int filled = 0;
