@@ -3,7 +3,7 @@
 #include <memory>
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class Object;
 class Random;
 } // namespace engine

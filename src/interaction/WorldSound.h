@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class Scene;
 } // namespace engine
 
