@@ -92,13 +92,14 @@ void UiSystem::layout() {
         t.watchForLayout();
         const glm::vec2 size = screen / scale;
         if (auto* rect = canvas->getComponent<RectTransform>()) rect->layoutAsCanvas(size);
-        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{});
+        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{}, nullptr);
     }
     // The layout's own writes to the transforms are no change to lay out again.
     scene().layoutDone();
 }
 
-void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups) {
+void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
+                           const Button* button) {
     glm::vec2 size = parentSize, pivot = parentPivot;
     RectTransform* rect = object.getComponent<RectTransform>();
     if (rect && !object.getComponent<Canvas>()) rect->layout(parentSize, parentPivot);
@@ -111,13 +112,14 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         groups.interactable = groups.interactable && g->interactable();
         groups.blocks = groups.blocks && g->blocksRaycasts();
     }
+    if (const Button* own = object.getComponent<Button>(); own && own->isActiveAndEnabled()) button = own;
     // Straight over the object's own lists: a layout must not allocate.
     if (rect)
         for (auto& c : object.components())
             if (auto* graphic = componentAs<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
-                elements_.push_back({graphic, rect, groups});
+                elements_.push_back({graphic, rect, groups, button});
     for (Transform* child : object.transform().children())
-        if (child->object().activeInHierarchy()) layoutBelow(child->object(), size, pivot, groups);
+        if (child->object().activeInHierarchy()) layoutBelow(child->object(), size, pivot, groups, button);
 }
 
 bool UiSystem::takesPointers(const Element& e) {
@@ -238,15 +240,19 @@ void UiSystem::drawOverlay(Draw2D& draw) {
             for (const Object* o = &e.graphic->object(); o && !pressed; o = o->parentObject())
                 for (const Button* b : held_)
                     if (&b->object() == o) pressed = b;
+        // A button that cannot be pressed now fades with all that is on it, as its owner chose.
+        const float alpha = e.button && !e.button->interactable()
+                                ? e.groups.alpha * std::clamp(e.button->disabledAlpha, 0.0f, 1.0f)
+                                : e.groups.alpha;
         if (!pressed) {
-            e.graphic->drawInto(draw, topLeft, r.max - r.min, e.groups.alpha, scale);
+            e.graphic->drawInto(draw, topLeft, r.max - r.min, alpha, scale);
             continue;
         }
         const RectTransform* buttonRect = pressed->getComponent<RectTransform>();
         const glm::vec2 centre = buttonRect ? buttonRect->screenRect().centre() : (r.min + r.max) * 0.5f;
         PressedDraw look(draw, {centre.x, screenHeight - centre.y}, pressed->pressedScale,
                          pressed->pressedShade);
-        e.graphic->drawInto(look, topLeft, r.max - r.min, e.groups.alpha, scale);
+        e.graphic->drawInto(look, topLeft, r.max - r.min, alpha, scale);
     }
 }
 

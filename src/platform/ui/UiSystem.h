@@ -76,13 +76,15 @@ private:
         Graphic* graphic;
         RectTransform* rect;
         GroupState groups;
+        const Button* button; // the nearest button on it or above it, for its disabled look
     };
     struct Press {
         Ref<Component> handler;
         glm::vec2 at{0.0f}; // where the pointer is now
     };
 
-    void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups);
+    void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
+                     const Button* button);
     static bool takesPointers(const Element& e);
     const Graphic* raycastFrom(glm::vec2 screenPoint) const;
     static Component* handlerFor(Object& object);
