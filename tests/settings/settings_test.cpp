@@ -138,8 +138,9 @@ TEST(GameSettingsTable, AChangedValueIsKeptWithinItsRuleAndStoredUnderItsKey) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-// A player with the look, four on-screen controls placed for the right hand, two sounds and the
-// settings panel as it ships. The screen is 1920 x 1080, at canvas scale 1.
+// A player with the look, four on-screen controls placed for the right hand, a message box that
+// shows and one that is hidden (panels on the look half), two sounds and the settings panel as it
+// ships. The screen is 1920 x 1080, at canvas scale 1.
 constexpr const char* kPlay = R"({
   "objects": [
   {"include": "Shared/SettingsPanel.json"},
@@ -158,6 +159,10 @@ constexpr const char* kPlay = R"({
        "anchoredPosition": [-560, 330], "sizeDelta": [170, 170]}, {"type": "Image"}, {"type": "Button"}]},
     {"name": "RightHand", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
        "anchoredPosition": [-330, 380], "sizeDelta": [170, 170]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Box", "components": [{"type": "RectTransform", "anchoredPosition": [500, 350], "sizeDelta": [400, 150]},
+       {"type": "Image"}, {"type": "CanvasGroup"}]},
+    {"name": "HiddenBox", "components": [{"type": "RectTransform", "anchoredPosition": [500, -100], "sizeDelta": [400, 150]},
+       {"type": "Image"}, {"type": "CanvasGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false}]},
     {"prefab": "SettingsPanel", "name": "Settings"}
   ]}]})";
 
@@ -305,7 +310,7 @@ TEST_F(SettingsInPlay, VolumesReachTheMixerWhenTheSceneStartsAndAtOnceFromThePan
     EXPECT_EQ(component<engine::Text>("/Canvas/Settings/MusicVolume/Value").text(), "100 %");
 }
 
-TEST_F(SettingsInPlay, ADragThatStartsOnAnOnScreenControlDoesNotTurnTheView) {
+TEST_F(SettingsInPlay, ADragThatStartsOnAnOnScreenControlOrAShownPanelDoesNotTurnTheView) {
     start();
     int jumps = 0;
     component<engine::Button>("/Canvas/Jump").onClick.addListener([&] { ++jumps; });
@@ -319,6 +324,8 @@ TEST_F(SettingsInPlay, ADragThatStartsOnAnOnScreenControlDoesNotTurnTheView) {
         {"from a hand's button", centreOf("/Canvas/RightHand"), {200, 0}, false},
         {"from the joystick into the look half", centreOf("/Canvas/Joystick"), {1200, 0}, false},
         {"from open ground", {1300, 700}, {-200, 100}, true},
+        {"from a message box that takes touches", centreOf("/Canvas/Box"), {-200, 0}, false},
+        {"from where a hidden message box lies", centreOf("/Canvas/HiddenBox"), {-200, 0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

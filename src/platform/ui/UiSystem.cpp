@@ -111,6 +111,7 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         groups.alpha *= g->alpha();
         groups.interactable = groups.interactable && g->interactable();
         groups.blocks = groups.blocks && g->blocksRaycasts();
+        groups.inPanel = true;
     }
     if (const Button* own = object.getComponent<Button>(); own && own->isActiveAndEnabled()) button = own;
     // Straight over the object's own lists: a layout must not allocate.
@@ -128,14 +129,15 @@ bool UiSystem::takesPointers(const Element& e) {
 }
 
 Graphic* UiSystem::raycast(glm::vec2 screenPoint) {
-    return const_cast<Graphic*>(std::as_const(*this).raycastFrom(screenPoint));
+    const Element* e = raycastFrom(screenPoint);
+    return e ? e->graphic : nullptr;
 }
 
-const Graphic* UiSystem::raycastFrom(glm::vec2 screenPoint) const {
+const UiSystem::Element* UiSystem::raycastFrom(glm::vec2 screenPoint) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         // The list is from the last layout; anything switched off since then no longer counts.
         if (!it->graphic->isActiveAndEnabled() || !takesPointers(*it)) continue;
-        if (it->rect->screenRect().contains(screenPoint)) return it->graphic;
+        if (it->rect->screenRect().contains(screenPoint)) return &*it;
     }
     return nullptr;
 }
@@ -164,10 +166,13 @@ bool UiSystem::groupsAllowInteraction(const Object& object) {
 Object* UiSystem::routePointer(const PointerEvent& e) {
     switch (e.type) {
     case PointerEventType::Down: {
-        Graphic* hit = raycast(e.position);
+        const Element* hitElement = raycastFrom(e.position);
+        Graphic* hit = hitElement ? hitElement->graphic : nullptr;
         Component* handler = hit ? handlerFor(hit->object()) : nullptr;
         const bool taken = handler && groupsAllowInteraction(handler->object());
-        downOnControl_[e.pointerId] = taken;
+        // A panel that takes input holds the finger as a control does, even off its buttons.
+        downOnControl_[e.pointerId] =
+            taken || (hitElement && hitElement->groups.inPanel && hitElement->groups.interactable);
         if (!taken) return nullptr;
         presses_[e.pointerId] = Press{Ref<Component>(handler), e.position};
         componentAs<PointerHandler>(handler)->onPointerDown(e);
@@ -215,8 +220,8 @@ const Button* UiSystem::heldButton(const Press& press) const {
     const Button* button = componentAs<Button>(handler);
     if (!button || !button->isActiveAndEnabled() || !button->isInteractable()) return nullptr;
     // Slid off it, the press would not click: it stops looking pressed.
-    const Graphic* hit = raycastFrom(press.at);
-    if (!hit || handlerFor(hit->object()) != handler) return nullptr;
+    const Element* hit = raycastFrom(press.at);
+    if (!hit || handlerFor(hit->graphic->object()) != handler) return nullptr;
     return button;
 }
 
