@@ -1,7 +1,9 @@
 // The player's settings: the stored table, the panel as it ships, and what each setting changes in
 // play (the look, the mixer's volumes, the on-screen controls).
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -392,6 +394,49 @@ TEST_F(SettingsInPlay, TheControlsGrowAroundTheirCornerAndFadeAsThePanelSays) {
     slide("ControlsSize", 1.0f / 3.0f);
     EXPECT_EQ(settings.getInt("controlsSize"), 100);
     EXPECT_NEAR(centreOf("/Canvas/Jump").x, 1760.0f, 1e-3);
+}
+
+TEST_F(SettingsInPlay, ADamagedStoredValueIsSaidOnceAndMendedSoTheNextStartIsQuiet) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("gripline_mend-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / engine::Settings::kFileName).string();
+    {
+        engine::Log earlier;
+        engine::Settings file(earlier);
+        ASSERT_TRUE(file.open(path));
+        file.setInt("musicVolume", 250);
+        file.setString("frameCap", "60");
+        file.setInt("effectsVolume", 40);
+        file.setInt("chapter", 3);
+        ASSERT_TRUE(file.flush());
+    }
+    const auto warnings = [](const engine::Log& l) {
+        std::vector<std::string> said;
+        for (const auto& line : l.lines())
+            if (line.text.rfind("Setting \"", 0) == 0) said.push_back(line.text);
+        return said;
+    };
+    ASSERT_TRUE(settings.open(path));
+    start(); // the panel reads the values as the scene starts; each frame flushes the store
+    EXPECT_EQ(warnings(log).size(), 2u) << "one line for each damaged value";
+    EXPECT_FLOAT_EQ(device().groupVolume(engine::AudioDevice::Group::Music), 1.0f)
+        << "the default is what plays";
+
+    // The next start reads the mended file: the defaults, the good values as they were, not a word.
+    engine::Log next;
+    engine::Settings file(next);
+    ASSERT_TRUE(file.open(path));
+    const GameSettings read = GameSettings::readAndMend(file, next);
+    EXPECT_TRUE(warnings(next).empty()) << warnings(next).front();
+    EXPECT_EQ(file.getInt("musicVolume", -1), 100);
+    EXPECT_EQ(file.getInt("frameCap", -1), 0);
+    EXPECT_EQ(file.getInt("effectsVolume", -1), 40);
+    EXPECT_EQ(file.getInt("chapter", -1), 3);
+    EXPECT_EQ(read.effectsVolume(), 40);
+    EXPECT_FALSE(file.dirty()) << "a sound file is not written again";
+    fs::remove_all(dir);
 }
 
 } // namespace
