@@ -601,6 +601,10 @@ void GlRenderer::drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm:
     glBindVertexArray(0);
 }
 
+void GlRenderer::finish() {
+    glFinish();
+}
+
 unsigned GlRenderer::textureFor(const Texture* texture) {
     if (texture == nullptr) return whiteTexture_;
     // Uploading changes only the GL copy, which the interface treats as a cache.
