@@ -1,6 +1,8 @@
 #include "flow/SaveChapter.h"
 
+#include "guidance/GuidanceManager.h"
 #include "platform/core/Request.h"
+#include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
 
 GRIP_REGISTER(SaveChapter) {
@@ -28,8 +30,13 @@ void SaveChapter::CompleteAllMarkers() {
     findMarkers();
     // A marker's hook may change the level; the handles read empty if it removes a marker.
     auto markers = SOCs;
+    // The hooks lay the level out as the chapter left it, replaying its events; the tips those
+    // events give (the blue hand's, the poles') would tell a later chapter's player the wrong goal.
+    engine::Ref<GuidanceManager> guide(scene().findObjectOfType<GuidanceManager>());
+    if (guide) guide->holdTips(true);
     for (auto& m : markers)
         if (m) m->AutoComplete();
+    if (guide) guide->holdTips(false);
 }
 
 void SaveChapter::DeleteAllMarkers() {

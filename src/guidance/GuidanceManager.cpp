@@ -28,9 +28,9 @@ void GuidanceManager::CloseAllGuidues() {
 }
 
 void GuidanceManager::InGameGuide(const std::string& text) {
-    if (inGameGuide) inGameGuide->SetText(text);
+    if (inGameGuide && !tipsHeld_) inGameGuide->SetText(text);
 }
 
 void GuidanceManager::InGameTopGuide(const std::string& text) {
-    if (inGameTopGuide) inGameTopGuide->SetText(text);
+    if (inGameTopGuide && !tipsHeld_) inGameTopGuide->SetText(text);
 }

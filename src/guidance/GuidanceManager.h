@@ -18,4 +18,11 @@ class GuidanceManager : public engine::Component {
     void CloseAllGuidues();
     void InGameGuide(const std::string& text);
     void InGameTopGuide(const std::string& text);
+
+    // While held, tip texts are dropped: the level is being laid out as the earlier chapters left
+    // it, and the tips that their replayed events ask for belong to those chapters.
+    void holdTips(bool held) { tipsHeld_ = held; }
+
+private:
+    bool tipsHeld_ = false;
 };

@@ -44,9 +44,11 @@ void InGameGuide::SetText(const std::string& text) {
 void InGameGuide::ShowInGameGuide() {
     engine::Object* panel = bgPanel.get();
     if (!panel) return;
+    cancelInvoke("DisableInGameGuide");
+    stopMoving();
     engine::Transform& t = panel->transform();
     if (startPanel) t.setPosition(startPanel->transform().position());
-    scene().tweens().scale(t, glm::vec3(1.0f), 0.01);
+    scaleTo(*panel, glm::vec3(1.0f), 0.01);
     slideTo(*panel, {0.0f, placeOf(*panel).y});
     if (!NoHides) invoke("DisableInGameGuide", disableTime);
 }
@@ -54,8 +56,21 @@ void InGameGuide::ShowInGameGuide() {
 void InGameGuide::DisableInGameGuide() {
     engine::Object* panel = bgPanel.get();
     if (!panel) return;
+    cancelInvoke("DisableInGameGuide");
+    stopMoving();
     if (engine::Object* marker = hidePanel.get()) slideTo(*panel, placeOf(*marker));
-    scene().tweens().scale(panel->transform(), glm::vec3(0.0f), 0.5);
+    scaleTo(*panel, glm::vec3(0.0f), 0.5);
+}
+
+void InGameGuide::stopMoving() {
+    for (int* id : {&slideTween_, &scaleTween_}) {
+        if (*id != 0) scene().tweens().cancel(*id);
+        *id = 0;
+    }
+}
+
+void InGameGuide::scaleTo(engine::Object& panel, glm::vec3 to, double seconds) {
+    scaleTween_ = scene().tweens().scale(panel.transform(), to, seconds).id();
 }
 
 // A panel's place is its anchored position: where it sits under its anchors, whatever they are.
@@ -68,14 +83,20 @@ glm::vec2 InGameGuide::placeOf(const engine::Object& o) {
 void InGameGuide::slideTo(engine::Object& panel, glm::vec2 to) {
     auto* rect = panel.getComponent<engine::RectTransform>();
     if (!rect) {
-        scene().tweens().moveLocal(panel.transform(), {to, panel.transform().localPosition().z},
-                                   kSlideSeconds);
+        slideTween_ =
+            scene()
+                .tweens()
+                .moveLocal(panel.transform(), {to, panel.transform().localPosition().z}, kSlideSeconds)
+                .id();
         return;
     }
     glm::vec2 from = rect->anchoredPosition();
-    scene().tweens().value(panel.lifetime(), 0.0f, 1.0f, kSlideSeconds,
-                           [r = engine::Ref<engine::RectTransform>(rect), from, to](float k) {
-                               if (engine::RectTransform* x = r.get())
-                                   x->setAnchoredPosition(glm::mix(from, to, k));
-                           });
+    slideTween_ = scene()
+                      .tweens()
+                      .value(panel.lifetime(), 0.0f, 1.0f, kSlideSeconds,
+                             [r = engine::Ref<engine::RectTransform>(rect), from, to](float k) {
+                                 if (engine::RectTransform* x = r.get())
+                                     x->setAnchoredPosition(glm::mix(from, to, k));
+                             })
+                      .id();
 }

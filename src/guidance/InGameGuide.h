@@ -21,11 +21,14 @@ protected:
     void onUpdate() override;
 
 private:
-    // Runs as the delayed call "DisableInGameGuide"; pending ones are never cancelled, so an
-    // earlier tip's hide also hides a later tip.
+    // Runs as the delayed call "DisableInGameGuide". A new tip cancels the hide an earlier one
+    // still had pending (and a hide already under way), so every tip stays its full delay.
     void DisableInGameGuide();
     static glm::vec2 placeOf(const engine::Object& o);
     void slideTo(engine::Object& panel, glm::vec2 to);
+    void scaleTo(engine::Object& panel, glm::vec3 to, double seconds);
+    // Stops the panel's slide and scale, so a new one does not fight the last.
+    void stopMoving();
 
     bool ShowPanel = false;
     bool HidelPanel = false;
@@ -35,4 +38,6 @@ private:
     engine::Ref<engine::Object> hidePanel;
     engine::Ref<engine::Object> startPanel;
     engine::Ref<engine::Object> textDetails;
+    int slideTween_ = 0;
+    int scaleTween_ = 0;
 };

@@ -34,6 +34,7 @@ void InteractableManager::ScanForInteractable() {
     if (!eye || !physics) return;
     auto hit = physics->raycast(eye->position(), eye->forward(), kReach, mask.value);
     UIManager* ui = uiManager.get();
+    dropMessageOfGone(ui);
     if (hit && hit->collider) {
         lookUp(hit->collider);
         // Replaced on every step with a hit, also while a message shows: the hide
@@ -44,6 +45,7 @@ void InteractableManager::ScanForInteractable() {
             currentInteractable_->ShowMessage(*ui);
             currentInteractable_->ButtonClick(*ui);
             isShowing_ = true;
+            shown_ = currentInteractable_;
         }
     } else {
         bool wasShowing = isShowing_;
@@ -53,6 +55,20 @@ void InteractableManager::ScanForInteractable() {
     }
     InteractableObject* pickable = pickableInView.get();
     showGetButton(pickable && pickable->isGetable() ? pickable : nullptr);
+}
+
+void InteractableManager::dropMessageOfGone(UIManager* ui) {
+    if (!isShowing_) return;
+    I_Interactable* shown = shown_.get();
+    const auto* component = dynamic_cast<const engine::Component*>(shown);
+    if (component && component->isActiveAndEnabled()) return;
+    isShowing_ = false;
+    shown_.reset();
+    if (!ui) return;
+    if (shown)
+        shown->HideMessage(*ui);
+    else if (InteractableUI* box = ui->messageBox.get())
+        box->HideMsg();
 }
 
 void InteractableManager::lookUp(engine::Collider* hit) {

@@ -11,8 +11,10 @@
 // The player's look scanner. Each physics step it casts a 5-unit ray from the
 // camera; the first interactable hit after a step without a hit shows its
 // message and arms the box's button, once for the whole streak of hits. The
-// first step without a hit hides the message of the object hit last. The
-// pickable in view, if any, is what the get button takes.
+// first step without a hit hides the message of the object hit last. When the
+// object whose message shows is gone (taken by the left hand, switched off,
+// destroyed), its message goes at once and the next object hit shows its own.
+// The pickable in view, if any, is what the get button takes.
 class InteractableManager : public engine::Component {
     GRIP_COMPONENT(InteractableManager)
 
@@ -37,10 +39,13 @@ private:
     // collider changes.
     void lookUp(engine::Collider* hit);
     void showGetButton(InteractableObject* pickable);
+    // Hides the message when the object that showed it is no longer there.
+    void dropMessageOfGone(UIManager* ui);
 
     engine::Ref<PlayerCollection> collection;
     bool isShowing_ = false;
     engine::Ref<I_Interactable> currentInteractable_;
+    engine::Ref<I_Interactable> shown_; // whose message the streak showed
     engine::Ref<engine::Collider> lastHit_;
     engine::Ref<I_Interactable> lastHitInteractable_;
     engine::Ref<InteractableObject> lastHitPickable_;

@@ -21,10 +21,14 @@ FadeInOut* InteractableUI::fade() {
 // Fade_In_Method: the fade's names say the reverse of what they do.
 void InteractableUI::ShowMsg() {
     SetButtonText(buttonText);
+    shown_ = true;
     if (FadeInOut* f = fade()) f->Fade_Out_Method();
 }
 
+// A fade out always starts from full: run again on a hidden box it would pop it back up.
 void InteractableUI::HideMsg() {
+    if (!shown_) return;
+    shown_ = false;
     if (FadeInOut* f = fade()) f->Fade_In_Method();
 }
 

@@ -11,7 +11,8 @@
 
 // The message box: a name line, a message line and a button that interactables
 // arm with their action. It fades in and out through the FadeInOut on its own
-// object; neither fade cancels one that is still running.
+// object, a new fade taking over from one still running. A hide while it is
+// already hidden (or fading away) does nothing, so it never flashes back up.
 class InteractableUI : public engine::Component {
     GRIP_COMPONENT(InteractableUI)
 
@@ -25,6 +26,8 @@ class InteractableUI : public engine::Component {
     // Also puts the button's label back to buttonText.
     void ShowMsg();
     void HideMsg();
+    // Shown (or fading in) since the last ShowMsg, not hidden since.
+    bool isShown() const { return shown_; }
     // The message line only; the name line keeps what it shows.
     void SetUIDetails(std::string msg);
     // Both lines from an item; bound in the scene.
@@ -36,4 +39,5 @@ private:
     FadeInOut* fade();
 
     engine::Ref<FadeInOut> fade_;
+    bool shown_ = false;
 };

@@ -58,6 +58,20 @@ GameSettings::GameSettings() {
 }
 
 GameSettings GameSettings::read(const engine::Settings& stored, engine::Log* log) {
+    std::array<bool, KeyCount> damaged{};
+    return readKeys(stored, log, damaged);
+}
+
+GameSettings GameSettings::readAndMend(engine::Settings& stored, engine::Log& log) {
+    std::array<bool, KeyCount> damaged{};
+    GameSettings s = readKeys(stored, &log, damaged);
+    for (int k = 0; k < KeyCount; ++k)
+        if (damaged[k]) s.change(Key(k), kRules[k].fallback, stored);
+    return s;
+}
+
+GameSettings GameSettings::readKeys(const engine::Settings& stored, engine::Log* log,
+                                    std::array<bool, KeyCount>& damaged) {
     GameSettings s;
     const auto& values = stored.values();
     for (int k = 0; k < KeyCount; ++k) {
@@ -78,9 +92,11 @@ GameSettings GameSettings::read(const engine::Settings& stored, engine::Log* log
         if (why.empty() && !allowed(r, v)) why = "= " + number(v) + " is " + notAllowed(r);
         if (why.empty()) {
             s.values_[k] = v;
-        } else if (log) {
-            log->warning("Setting \"" + std::string(r.key) + "\" " + why + "; using " + number(r.fallback));
+            continue;
         }
+        damaged[k] = true;
+        if (log)
+            log->warning("Setting \"" + std::string(r.key) + "\" " + why + "; using " + number(r.fallback));
     }
     return s;
 }

@@ -12,7 +12,9 @@ class Settings;
 // What the player chooses in the settings panel, each value under its own key in the stored
 // settings. The defaults are how the game plays when nothing was chosen. A stored value that is out
 // of its range, or of the wrong kind (a text where a number belongs), counts as not stored: the
-// default is used and, when a log is given, one warning line says so.
+// default is used and, when a log is given, one warning line says so. The settings panel reads them
+// with readAndMend, which also stores the default in the damaged value's place, so the warning is
+// heard once and not again at every start.
 class GameSettings {
 public:
     enum Key {
@@ -39,6 +41,9 @@ public:
 
     // The values as stored, each checked against its rule.
     static GameSettings read(const engine::Settings& stored, engine::Log* log = nullptr);
+    // The same, warning in the log, and each value that fell back is stored again as its default
+    // (written to the file by the store's next flush, as any change is).
+    static GameSettings readAndMend(engine::Settings& stored, engine::Log& log);
 
     double value(Key key) const { return values_[key]; }
     // Keeps the value within the key's rule (the nearest allowed value) and stores it under the key.
@@ -66,6 +71,9 @@ public:
 private:
     GameSettings();
     static double constrained(const Rule& rule, double value);
+    // Reads every key; `damaged` says which stored values fell back to their default.
+    static GameSettings readKeys(const engine::Settings& stored, engine::Log* log,
+                                 std::array<bool, KeyCount>& damaged);
 
     std::array<double, KeyCount> values_{};
 };

@@ -49,9 +49,10 @@ int frameCapIndex(int cap) {
 
 } // namespace
 
-// At creation, so the menu's and the level's first sounds already play at the player's volumes.
+// At creation, so the menu's and the level's first sounds already play at the player's volumes. A
+// damaged value is said once and mended, so the next start is quiet.
 void SettingsPanel::onCreate() {
-    values_ = GameSettings::read(settings(), &log());
+    values_ = GameSettings::readAndMend(settings(), log());
     applyVolumes();
 }
 

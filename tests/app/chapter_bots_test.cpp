@@ -3,6 +3,11 @@
 #include "support/LevelRun.h"
 #include "support/Route.h"
 
+#include <cmath>
+#include <fstream>
+#include <glm/glm.hpp>
+#include <vector>
+
 namespace {
 
 using testsupport::Route;
@@ -13,6 +18,49 @@ protected:
         return fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"].get<float>();
     }
 };
+
+// Every look drag of a route turns the view as far as it says, however long: each goes down on
+// the look half clear of the on-screen controls (a finger that lands on one never turns the view),
+// and one too long for the screen is played as several.
+TEST_F(ChapterBot, ARoutesTurnsAndPitchesOfAnyLengthTurnTheViewAsFarAsTheySay) {
+    struct Look {
+        int yaw, pitch;
+    };
+    // Whole steps of three degrees, which a drag turns exactly; the pitches come back level.
+    const Look looks[] = {{6, 0},  {-6, 0}, {96, 0}, {150, 0}, {-93, 0}, {-150, 0}, {0, 3},
+                          {0, -3}, {0, 30}, {0, 42}, {0, -72}, {0, -60}, {0, 60}};
+    Route r(30);
+    nlohmann::json script = nlohmann::json::array();
+    std::vector<std::string> dumps;
+    auto dumpAt = [&](int frame) {
+        dumps.push_back((dir_ / ("look" + std::to_string(dumps.size()) + ".json")).string());
+        script.push_back({{"frame", frame}, {"dump", dumps.back()}});
+    };
+    dumpAt(r.frame());
+    for (const Look& look : looks) {
+        if (look.yaw != 0)
+            r.turn(look.yaw);
+        else
+            r.pitch(look.pitch);
+        dumpAt(r.frame());
+    }
+    for (const auto& action : r.script())
+        script.push_back(action);
+    play(0, r.seconds() + 0.5, script);
+    auto view = [&](std::size_t k) {
+        std::ifstream in(dumps[k]);
+        const auto rotation = objectIn(nlohmann::json::parse(in), "/PlayerRoot/Player")["rotation"];
+        return glm::vec2(rotation[0].get<float>(), rotation[1].get<float>());
+    };
+    // An angle's change, whichever way round it was written.
+    auto turned = [](float from, float to) { return std::remainder(to - from, 360.0f); };
+    for (std::size_t k = 0; k < std::size(looks); ++k) {
+        const glm::vec2 before = view(k), after = view(k + 1);
+        EXPECT_NEAR(turned(before.y, after.y), static_cast<float>(looks[k].yaw), 0.01f) << "look " << k;
+        // Looking up lowers the view's pitch angle.
+        EXPECT_NEAR(turned(before.x, after.x), static_cast<float>(-looks[k].pitch), 0.01f) << "look " << k;
+    }
+}
 
 // Floor -1, after the ride down (the player faces east): the storeroom key on its stand ahead,
 // north through the raised door and over the rotten floor without stopping to the back, east and
@@ -29,10 +77,9 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
         .walk(0, 1, 4.2) // east along the back wall
         .turn(90)        // south, down the corridor
         .walk(0, 1, 3)
-        .pitch(20) // up at the key over the far door, in two drags so that neither starts on
-        .pitch(14) // the Left button
+        .pitch(30) // up at the key over the far door
         .press("/Canvas/LeftHandButton", 170)
-        .pitch(-31)
+        .pitch(-30)
         .walk(0, 1, 6.7) // out through the far door
         .turn(90)        // west, to the lift's call button
         .walk(0, 1, 7.8)

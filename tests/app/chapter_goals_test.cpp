@@ -4,6 +4,10 @@
 #include "support/LevelRun.h"
 #include "support/Route.h"
 
+#include <fstream>
+#include <map>
+#include <vector>
+
 namespace {
 
 class ChapterGoals : public testsupport::LevelRun {
@@ -145,5 +149,74 @@ TEST_F(ChapterGoals, EachChapterOpensWithItsOwnGoalLineOnTop) {
         }
     }
 }
+
+} // namespace
+
+namespace {
+
+// The tips of a chapter's first seconds are its own: laying the level out as the earlier chapters
+// left it replays their events (the blue hand taken, the market opened, the storeroom's doors)
+// but not the tips those events gave.
+class ChapterStart : public testsupport::LevelRun, public ::testing::WithParamInterface<int> {
+protected:
+    // Every tip text bound in a scene file, for either panel.
+    static void tipsIn(const nlohmann::json& node, std::vector<std::string>& out) {
+        if (node.is_object()) {
+            const auto method = node.find("method");
+            if (method != node.end() && (*method == "InGameGuide" || *method == "InGameTopGuide") &&
+                node.contains("arg") && node["arg"].is_string())
+                out.push_back(node["arg"]);
+        }
+        if (node.is_structured())
+            for (const auto& child : node)
+                tipsIn(child, out);
+    }
+    // The tips of the chapters before `chapter`, from the files that hold each chapter's own
+    // objects (chapter 0's blue hand gives its tips from the player's left arm).
+    static std::vector<std::string> earlierTips(int chapter) {
+        const std::map<int, std::vector<std::string>> files = {{0, {"Chapter0", "Guide0", "PlayerRoot"}},
+                                                               {1, {"Chapter1", "Guide1"}},
+                                                               {2, {"Chapter2", "Guide2"}},
+                                                               {3, {"Chapter3", "Guide3"}},
+                                                               {4, {"Chapter4"}},
+                                                               {5, {"Chapter5"}}};
+        std::vector<std::string> tips;
+        for (int k = 0; k < chapter; ++k)
+            for (const auto& file : files.at(k)) {
+                std::ifstream in("assets/scenes/MC_maps/" + file + ".json");
+                tipsIn(nlohmann::json::parse(in), tips);
+            }
+        return tips;
+    }
+};
+
+TEST_P(ChapterStart, ShowsNoTipOfAnEarlierChapterInItsFirstSeconds) {
+    const int chapter = GetParam();
+    const std::vector<std::string> earlier = earlierTips(chapter);
+    ASSERT_FALSE(earlier.empty());
+    nlohmann::json script = nlohmann::json::array();
+    std::vector<std::pair<int, std::string>> dumps;
+    for (int frame : {1, 5, 15, 30, 60, 120, 180}) {
+        dumps.emplace_back(frame, (dir_ / ("at" + std::to_string(frame) + ".json")).string());
+        script.push_back({{"frame", frame}, {"dump", dumps.back().second}});
+    }
+    playFrames(chapter, 181, script);
+    for (const auto& [frame, path] : dumps) {
+        std::ifstream in(path);
+        const auto state = nlohmann::json::parse(in);
+        for (const char* panel : {"/Canvas/TopTips", "/Canvas/Tips"}) {
+            const std::string shown =
+                fieldsIn(state, std::string(panel) + "/BGPanel/TextDetails", "Text")["text"];
+            for (const auto& tip : earlier)
+                EXPECT_EQ(shown.find(tip), std::string::npos)
+                    << panel << " at frame " << frame << ": " << shown;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LaterChapters, ChapterStart, ::testing::Range(1, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Chapter" + std::to_string(info.param);
+                         });
 
 } // namespace

@@ -115,8 +115,7 @@ TEST_F(HuntChapter, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchInt
     r.walk(0, 1, 5.2)
         .walk(-1, 0, 4.4) // onto the pad by the gate
         .wait(160)        // the creature comes out of its den
-        .turn(-70)
-        .turn(-69) // back to the north, the open gate ahead
+        .turn(-138) // back to the north, the open gate ahead
         .walk(1, 0, 2.25)
         .walk(0, 1, 16.3) // through the gate, over the walkway and the hatch onto the ledge's pad
         .wait(260);

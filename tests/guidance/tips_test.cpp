@@ -72,14 +72,22 @@ TEST_F(Tips, APanelThatStaysShowsTheTextAloneAndIsNotHidden) {
     EXPECT_NEAR(bg("/Top").localPosition().x, 0.0f, 1e-3);
 }
 
-TEST_F(Tips, AnEarlierTipsHideAlsoHidesALaterTip) {
-    guides().InGameGuide("first");
-    stepSeconds(1.5);
-    guides().InGameGuide("second");
-    stepSeconds(0.6); // the first tip's hide, due 2 s after it, started 0.5 s after the second tip
-    stepSeconds(0.5);
-    EXPECT_NEAR(bg("/Main").localScale().x, 0.0f, 1e-4);
-    EXPECT_EQ(label("/Main"), "Tips: second");
+TEST_F(Tips, ALaterTipStaysItsFullDelayWhateverTheEarlierTipHadPending) {
+    // The second tip comes before the first one's hide is due, and while that hide slides away.
+    for (double secondAt : {1.5, 2.2}) {
+        SCOPED_TRACE("second tip at " + std::to_string(secondAt) + " s");
+        SetUp();
+        guides().InGameGuide("first");
+        stepSeconds(secondAt);
+        guides().InGameGuide("second");
+        stepSeconds(1.9); // past the first tip's hide and its slide, short of the second's own
+        EXPECT_EQ(label("/Main"), "Tips: second");
+        EXPECT_NEAR(bg("/Main").localPosition().x, 0.0f, 1e-3) << "the second tip is still in place";
+        EXPECT_NEAR(bg("/Main").localScale().x, 1.0f, 1e-4);
+        stepSeconds(0.7); // its own hide, two seconds after it
+        EXPECT_NEAR(bg("/Main").localPosition().x, -800.0f, 1e-3);
+        EXPECT_NEAR(bg("/Main").localScale().x, 0.0f, 1e-4);
+    }
 }
 
 } // namespace

@@ -43,8 +43,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The player at the origin looking along +z; things to look at around it, each at its own yaw:
-// spies A (0) and B (20), a clip door (-20), a key (90), a key behind a wall (-90), a spy 5.3
-// units away (180), pickables (45 getable, -45 not), and nothing at 135.
+// spies A (0) and B (20), a clip door (-20), a key (90) with a wall behind it, a key behind a wall (-90), a
+// spy 5.3 units away (180), pickables (45 getable, -45 not), and nothing at 135.
 const char* kRoom = R"({
   "layers": {"Interactable": 8},
   "assets": {
@@ -68,6 +68,7 @@ const char* kRoom = R"({
      "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
                     {"type": "Key", "msg": "Take the blue key", "OnComplete": [], "OnCompleteNotSave": []}]},
     {"name": "Wall", "transform": {"position": [-2, 0, 0]}, "components": [{"type": "BoxCollider", "size": [0.2, 2, 2]}]},
+    {"name": "BackWall", "transform": {"position": [4.2, 0, 0]}, "components": [{"type": "BoxCollider", "size": [0.2, 2, 2]}]},
     {"name": "HiddenKey", "transform": {"position": [-3, 0, 0]},
      "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "Key"}]},
     {"name": "Far", "layer": "Interactable", "transform": {"position": [0, 0, -5.3]},
@@ -187,6 +188,46 @@ INSTANTIATE_TEST_SUITE_P(Table, Sights,
                                            Sight{"wall_outside_the_mask", -90, "Interactable", true},
                                            Sight{"key_outside_the_mask", 90, "Default", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Looking, AKeyThatGoesWhileItsMessageShowsTakesTheMessageWithIt) {
+    // Taken by the left hand, the level switches the key off; a key may also be destroyed. Either
+    // way the ray then meets the wall behind it, and the box must not go on speaking of it.
+    for (bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "switched off");
+        SetUp();
+        look(90);
+        tick(30);
+        ASSERT_EQ(msgLine(), "Take the blue key");
+        ASSERT_FLOAT_EQ(boxAlpha(), 1.0f);
+        if (destroyed)
+            scene->destroy(object("/Key"));
+        else
+            object("/Key").setActive(false);
+        tick(2); // a destroyed object goes at the end of the frame
+        EXPECT_FALSE(scanner().isShowing());
+        tick(30);
+        EXPECT_FLOAT_EQ(boxAlpha(), 0.0f);
+        look(0); // the next thing looked at shows its own message
+        tick();
+        EXPECT_EQ(log.texts(), (Lines{"A:show", "A:arm"}));
+    }
+}
+
+TEST_F(Looking, ABoxItsButtonHidRunsItsFadeOnceWhenTheTakenKeyGoes) {
+    key().OnCompleteNotSave.addListener([this] { object("/Key").setActive(false); });
+    look(90);
+    tick(30);
+    press("/Canvas/Box/Take");
+    while (!key().isActionComplete())
+        tick();
+    float last = boxAlpha();
+    for (int i = 0; i < 40; ++i) {
+        tick();
+        EXPECT_LE(boxAlpha(), last) << "the box never comes back up";
+        last = boxAlpha();
+    }
+    EXPECT_FLOAT_EQ(last, 0.0f);
+}
 
 TEST_F(Looking, KeyTakenByLookAndButtonFiresItsHooksInOrderAndHidesTheBox) {
     recordKeyHooks();

@@ -1,7 +1,9 @@
 // The player's settings: the stored table, the panel as it ships, and what each setting changes in
 // play (the look, the mixer's volumes, the on-screen controls).
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -138,8 +140,9 @@ TEST(GameSettingsTable, AChangedValueIsKeptWithinItsRuleAndStoredUnderItsKey) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-// A player with the look, four on-screen controls placed for the right hand, two sounds and the
-// settings panel as it ships. The screen is 1920 x 1080, at canvas scale 1.
+// A player with the look, four on-screen controls placed for the right hand, a message box that
+// shows and one that is hidden (panels on the look half), two sounds and the settings panel as it
+// ships. The screen is 1920 x 1080, at canvas scale 1.
 constexpr const char* kPlay = R"({
   "objects": [
   {"include": "Shared/SettingsPanel.json"},
@@ -158,6 +161,10 @@ constexpr const char* kPlay = R"({
        "anchoredPosition": [-560, 330], "sizeDelta": [170, 170]}, {"type": "Image"}, {"type": "Button"}]},
     {"name": "RightHand", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
        "anchoredPosition": [-330, 380], "sizeDelta": [170, 170]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Box", "components": [{"type": "RectTransform", "anchoredPosition": [500, 350], "sizeDelta": [400, 150]},
+       {"type": "Image"}, {"type": "CanvasGroup"}]},
+    {"name": "HiddenBox", "components": [{"type": "RectTransform", "anchoredPosition": [500, -100], "sizeDelta": [400, 150]},
+       {"type": "Image"}, {"type": "CanvasGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false}]},
     {"prefab": "SettingsPanel", "name": "Settings"}
   ]}]})";
 
@@ -305,7 +312,7 @@ TEST_F(SettingsInPlay, VolumesReachTheMixerWhenTheSceneStartsAndAtOnceFromThePan
     EXPECT_EQ(component<engine::Text>("/Canvas/Settings/MusicVolume/Value").text(), "100 %");
 }
 
-TEST_F(SettingsInPlay, ADragThatStartsOnAnOnScreenControlDoesNotTurnTheView) {
+TEST_F(SettingsInPlay, ADragThatStartsOnAnOnScreenControlOrAShownPanelDoesNotTurnTheView) {
     start();
     int jumps = 0;
     component<engine::Button>("/Canvas/Jump").onClick.addListener([&] { ++jumps; });
@@ -319,6 +326,8 @@ TEST_F(SettingsInPlay, ADragThatStartsOnAnOnScreenControlDoesNotTurnTheView) {
         {"from a hand's button", centreOf("/Canvas/RightHand"), {200, 0}, false},
         {"from the joystick into the look half", centreOf("/Canvas/Joystick"), {1200, 0}, false},
         {"from open ground", {1300, 700}, {-200, 100}, true},
+        {"from a message box that takes touches", centreOf("/Canvas/Box"), {-200, 0}, false},
+        {"from where a hidden message box lies", centreOf("/Canvas/HiddenBox"), {-200, 0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -385,6 +394,49 @@ TEST_F(SettingsInPlay, TheControlsGrowAroundTheirCornerAndFadeAsThePanelSays) {
     slide("ControlsSize", 1.0f / 3.0f);
     EXPECT_EQ(settings.getInt("controlsSize"), 100);
     EXPECT_NEAR(centreOf("/Canvas/Jump").x, 1760.0f, 1e-3);
+}
+
+TEST_F(SettingsInPlay, ADamagedStoredValueIsSaidOnceAndMendedSoTheNextStartIsQuiet) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("gripline_mend-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / engine::Settings::kFileName).string();
+    {
+        engine::Log earlier;
+        engine::Settings file(earlier);
+        ASSERT_TRUE(file.open(path));
+        file.setInt("musicVolume", 250);
+        file.setString("frameCap", "60");
+        file.setInt("effectsVolume", 40);
+        file.setInt("chapter", 3);
+        ASSERT_TRUE(file.flush());
+    }
+    const auto warnings = [](const engine::Log& l) {
+        std::vector<std::string> said;
+        for (const auto& line : l.lines())
+            if (line.text.rfind("Setting \"", 0) == 0) said.push_back(line.text);
+        return said;
+    };
+    ASSERT_TRUE(settings.open(path));
+    start(); // the panel reads the values as the scene starts; each frame flushes the store
+    EXPECT_EQ(warnings(log).size(), 2u) << "one line for each damaged value";
+    EXPECT_FLOAT_EQ(device().groupVolume(engine::AudioDevice::Group::Music), 1.0f)
+        << "the default is what plays";
+
+    // The next start reads the mended file: the defaults, the good values as they were, not a word.
+    engine::Log next;
+    engine::Settings file(next);
+    ASSERT_TRUE(file.open(path));
+    const GameSettings read = GameSettings::readAndMend(file, next);
+    EXPECT_TRUE(warnings(next).empty()) << warnings(next).front();
+    EXPECT_EQ(file.getInt("musicVolume", -1), 100);
+    EXPECT_EQ(file.getInt("frameCap", -1), 0);
+    EXPECT_EQ(file.getInt("effectsVolume", -1), 40);
+    EXPECT_EQ(file.getInt("chapter", -1), 3);
+    EXPECT_EQ(read.effectsVolume(), 40);
+    EXPECT_FALSE(file.dirty()) << "a sound file is not written again";
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -54,15 +55,49 @@ public:
     double seconds() const { return frame_ / 60.0; }
 
 private:
+    // Where look drags go: on the look half (the right half of the screen), where a finger turns
+    // the view only while it is there, and down clear of every on-screen control of the play
+    // level, since a finger that lands on a control never turns the view. Turns run along a row
+    // between the hand buttons and the pause button, from its left end to turn right and from its
+    // right end to turn left; pitches run along a column between the message box's Take button and
+    // the hand buttons, from above the Take button to look up and from under the top edge to look
+    // down.
+    static constexpr int kScreenWidth = 1920, kScreenHeight = 1080, kLookHalfFrom = 960;
+    static constexpr int kTurnRow = 800, kTurnRightFrom = 1000, kTurnLeftFrom = 1900;
+    static constexpr int kPitchColumn = 1120, kPitchUpFrom = 330, kPitchDownFrom = 1050;
+    // Each drag spans this many steps; its first step only puts the finger down, so a drag of s
+    // pixels a step turns the view by 30 s pixels, a tenth of a degree each.
+    static constexpr int kDragFrames = 31;
+
+    // A turn or pitch too long for one drag from its place is played as several drags as alike
+    // as can be, each one a whole number of pixels a step, so that together they turn the view
+    // exactly as far as one long drag would.
     Route& drag(int yaw, int pitch) {
-        // The drag's first step only puts the finger down, so it spans one step more.
-        const int frames = 31;
-        const int dx = yaw * 10 / (frames - 1) * frames;
-        const int dy = pitch * 10 / (frames - 1) * frames;
-        const int x = 1440 - dx / 2, y = 540 - dy / 2;
-        script_.push_back(
-            {{"frame", frame_}, {"drag", {{"from", {x, y}}, {"to", {x + dx, y + dy}}, {"frames", frames}}}});
-        frame_ += frames + 5;
+        const int degrees = yaw != 0 ? yaw : pitch;
+        const int perStep = degrees * 10 / (kDragFrames - 1);
+        const int room = yaw > 0     ? kScreenWidth - kTurnRightFrom
+                         : yaw < 0   ? kTurnLeftFrom - kLookHalfFrom
+                         : pitch > 0 ? kScreenHeight - kPitchUpFrom
+                                     : kPitchDownFrom;
+        const int maxPerStep = room / kDragFrames;
+        const int steps = perStep < 0 ? -perStep : perStep;
+        const int drags = std::max(1, (steps + maxPerStep - 1) / maxPerStep);
+        for (int k = 0; k < drags; ++k) {
+            const int part = steps / drags + (k < steps % drags ? 1 : 0);
+            const int d = (perStep < 0 ? -part : part) * kDragFrames;
+            int x = kPitchColumn, y = kTurnRow, dx = 0, dy = 0;
+            if (yaw != 0) {
+                x = yaw > 0 ? kTurnRightFrom : kTurnLeftFrom;
+                dx = d;
+            } else {
+                y = pitch > 0 ? kPitchUpFrom : kPitchDownFrom;
+                dy = d;
+            }
+            script_.push_back(
+                {{"frame", frame_},
+                 {"drag", {{"from", {x, y}}, {"to", {x + dx, y + dy}}, {"frames", kDragFrames}}}});
+            frame_ += kDragFrames + 5;
+        }
         return *this;
     }
 

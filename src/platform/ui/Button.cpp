@@ -11,6 +11,7 @@ GRIP_REGISTER(Button) {
     b.field("clickSound", &Button::clickSound);
     b.field("pressedScale", &Button::pressedScale);
     b.field("pressedShade", &Button::pressedShade);
+    b.field("disabledAlpha", &Button::disabledAlpha);
 }
 
 // Code may add listeners to a button the scene gave no bindings.

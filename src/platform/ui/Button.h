@@ -13,6 +13,7 @@ namespace engine {
 // then code listeners (onClick.addListener). Not while interactable is off, or a panel group above
 // it is not interactable. While a finger holds it down (and is still on it) it looks pressed:
 // shrunk to pressedScale about its centre and darkened to pressedShade, with all that is on it.
+// Switched off, it can look it: faded to disabledAlpha.
 class Button : public Control {
     GRIP_COMPONENT(Button)
 public:
@@ -20,6 +21,9 @@ public:
     std::shared_ptr<AudioClip> clickSound; // heard, flat, on each click that counts
     float pressedScale = 0.93f;
     float pressedShade = 0.72f;
+    // How opaque it and all that is on it draw while its own interactable switch is off (a
+    // stepper's arrow at the end of its range); 1 draws it as it is.
+    float disabledAlpha = 1.0f;
 
     void onPointerClick(const PointerEvent& e) override;
 

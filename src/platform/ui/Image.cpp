@@ -32,6 +32,7 @@ GRIP_REGISTER(Image) {
     b.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
     b.field("fillMethod", &Image::fillMethod_);
     b.property("cornerRadius", &Image::cornerRadius, &Image::setCornerRadius);
+    b.field("flipX", &Image::flipX_);
 }
 
 void Image::setFillAmount(float amount) {
@@ -42,8 +43,12 @@ void Image::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alph
     Color c = colour();
     c.a *= alpha;
     if (c.a <= 0.0f) return;
-    const auto vertices =
-        FillGeometry::buildRounded(topLeft, size, cornerRadius_ * scale, fillMethod_, fillAmount_, c);
+    // Mirrored, the texture runs from its right edge on the left to its left edge on the right; the
+    // shape and its fill stay where they are.
+    const glm::vec2 uvTopLeft = flipX_ ? glm::vec2(1, 0) : glm::vec2(0, 0);
+    const glm::vec2 uvBottomRight = flipX_ ? glm::vec2(0, 1) : glm::vec2(1, 1);
+    const auto vertices = FillGeometry::buildRounded(topLeft, size, cornerRadius_ * scale, fillMethod_,
+                                                     fillAmount_, c, uvTopLeft, uvBottomRight);
     if (!vertices.empty()) draw.triangles(vertices.data(), vertices.size(), sprite_.get());
 }
 

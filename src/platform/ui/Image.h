@@ -12,7 +12,8 @@ namespace engine {
 
 // A sprite (or a plain colour without one), optionally filled part way: a highlight sweeping in,
 // a progress ring. The fill amount always stays within 0..1. A corner radius (canvas units) rounds
-// its corners: a panel, a button, or a round pad when it is half the size.
+// its corners: a panel, a button, or a round pad when it is half the size. With flipX on, the sprite
+// is drawn mirrored left to right (one icon serves both hands).
 class Image : public Graphic {
     GRIP_COMPONENT(Image)
 public:
@@ -29,6 +30,9 @@ public:
         cornerRadius_ = std::isfinite(radius) ? std::max(radius, 0.0f) : 0.0f;
     }
 
+    bool flipX() const { return flipX_; }
+    void setFlipX(bool on) { flipX_ = on; }
+
     void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const override;
 
 private:
@@ -36,6 +40,7 @@ private:
     float fillAmount_ = 1.0f;
     FillMethod fillMethod_ = FillMethod::None;
     float cornerRadius_ = 0.0f;
+    bool flipX_ = false;
 };
 
 } // namespace engine

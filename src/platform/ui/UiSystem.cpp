@@ -92,13 +92,14 @@ void UiSystem::layout() {
         t.watchForLayout();
         const glm::vec2 size = screen / scale;
         if (auto* rect = canvas->getComponent<RectTransform>()) rect->layoutAsCanvas(size);
-        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{});
+        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{}, nullptr);
     }
     // The layout's own writes to the transforms are no change to lay out again.
     scene().layoutDone();
 }
 
-void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups) {
+void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
+                           const Button* button) {
     glm::vec2 size = parentSize, pivot = parentPivot;
     RectTransform* rect = object.getComponent<RectTransform>();
     if (rect && !object.getComponent<Canvas>()) rect->layout(parentSize, parentPivot);
@@ -110,14 +111,16 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         groups.alpha *= g->alpha();
         groups.interactable = groups.interactable && g->interactable();
         groups.blocks = groups.blocks && g->blocksRaycasts();
+        groups.inPanel = true;
     }
+    if (const Button* own = object.getComponent<Button>(); own && own->isActiveAndEnabled()) button = own;
     // Straight over the object's own lists: a layout must not allocate.
     if (rect)
         for (auto& c : object.components())
             if (auto* graphic = componentAs<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
-                elements_.push_back({graphic, rect, groups});
+                elements_.push_back({graphic, rect, groups, button});
     for (Transform* child : object.transform().children())
-        if (child->object().activeInHierarchy()) layoutBelow(child->object(), size, pivot, groups);
+        if (child->object().activeInHierarchy()) layoutBelow(child->object(), size, pivot, groups, button);
 }
 
 bool UiSystem::takesPointers(const Element& e) {
@@ -126,14 +129,15 @@ bool UiSystem::takesPointers(const Element& e) {
 }
 
 Graphic* UiSystem::raycast(glm::vec2 screenPoint) {
-    return const_cast<Graphic*>(std::as_const(*this).raycastFrom(screenPoint));
+    const Element* e = raycastFrom(screenPoint);
+    return e ? e->graphic : nullptr;
 }
 
-const Graphic* UiSystem::raycastFrom(glm::vec2 screenPoint) const {
+const UiSystem::Element* UiSystem::raycastFrom(glm::vec2 screenPoint) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         // The list is from the last layout; anything switched off since then no longer counts.
         if (!it->graphic->isActiveAndEnabled() || !takesPointers(*it)) continue;
-        if (it->rect->screenRect().contains(screenPoint)) return it->graphic;
+        if (it->rect->screenRect().contains(screenPoint)) return &*it;
     }
     return nullptr;
 }
@@ -162,10 +166,13 @@ bool UiSystem::groupsAllowInteraction(const Object& object) {
 Object* UiSystem::routePointer(const PointerEvent& e) {
     switch (e.type) {
     case PointerEventType::Down: {
-        Graphic* hit = raycast(e.position);
+        const Element* hitElement = raycastFrom(e.position);
+        Graphic* hit = hitElement ? hitElement->graphic : nullptr;
         Component* handler = hit ? handlerFor(hit->object()) : nullptr;
         const bool taken = handler && groupsAllowInteraction(handler->object());
-        downOnControl_[e.pointerId] = taken;
+        // A panel that takes input holds the finger as a control does, even off its buttons.
+        downOnControl_[e.pointerId] =
+            taken || (hitElement && hitElement->groups.inPanel && hitElement->groups.interactable);
         if (!taken) return nullptr;
         presses_[e.pointerId] = Press{Ref<Component>(handler), e.position};
         componentAs<PointerHandler>(handler)->onPointerDown(e);
@@ -213,8 +220,8 @@ const Button* UiSystem::heldButton(const Press& press) const {
     const Button* button = componentAs<Button>(handler);
     if (!button || !button->isActiveAndEnabled() || !button->isInteractable()) return nullptr;
     // Slid off it, the press would not click: it stops looking pressed.
-    const Graphic* hit = raycastFrom(press.at);
-    if (!hit || handlerFor(hit->object()) != handler) return nullptr;
+    const Element* hit = raycastFrom(press.at);
+    if (!hit || handlerFor(hit->graphic->object()) != handler) return nullptr;
     return button;
 }
 
@@ -238,15 +245,19 @@ void UiSystem::drawOverlay(Draw2D& draw) {
             for (const Object* o = &e.graphic->object(); o && !pressed; o = o->parentObject())
                 for (const Button* b : held_)
                     if (&b->object() == o) pressed = b;
+        // A button that cannot be pressed now fades with all that is on it, as its owner chose.
+        const float alpha = e.button && !e.button->interactable()
+                                ? e.groups.alpha * std::clamp(e.button->disabledAlpha, 0.0f, 1.0f)
+                                : e.groups.alpha;
         if (!pressed) {
-            e.graphic->drawInto(draw, topLeft, r.max - r.min, e.groups.alpha, scale);
+            e.graphic->drawInto(draw, topLeft, r.max - r.min, alpha, scale);
             continue;
         }
         const RectTransform* buttonRect = pressed->getComponent<RectTransform>();
         const glm::vec2 centre = buttonRect ? buttonRect->screenRect().centre() : (r.min + r.max) * 0.5f;
         PressedDraw look(draw, {centre.x, screenHeight - centre.y}, pressed->pressedScale,
                          pressed->pressedShade);
-        e.graphic->drawInto(look, topLeft, r.max - r.min, e.groups.alpha, scale);
+        e.graphic->drawInto(look, topLeft, r.max - r.min, alpha, scale);
     }
 }
 

@@ -53,8 +53,10 @@ public:
     Object* press(Object& object);
     // The topmost graphic at a screen point (pixels, y up) that takes pointers, or null.
     Graphic* raycast(glm::vec2 screenPoint);
-    // Whether the pointer's latest down went to a control (a button, the joystick, a slider): the
-    // view must not turn by a finger that is pressing one. Stays so until that pointer's next down.
+    // Whether the pointer's latest down went to a control (a button, the joystick, a slider) or to a
+    // panel that takes input (anything under a panel group that is interactable and blocks pointers:
+    // the message box while it shows, a pause panel): the view must not turn by a finger that is
+    // pressing one. Stays so until that pointer's next down.
     bool pointerOnControl(int pointerId) const;
 
     // The button a pointer holds down and is still over, as it looks pressed; null if none.
@@ -71,20 +73,23 @@ private:
         float alpha = 1.0f;
         bool interactable = true;
         bool blocks = true;
+        bool inPanel = false; // some enabled panel group is on it or above it
     };
     struct Element {
         Graphic* graphic;
         RectTransform* rect;
         GroupState groups;
+        const Button* button; // the nearest button on it or above it, for its disabled look
     };
     struct Press {
         Ref<Component> handler;
         glm::vec2 at{0.0f}; // where the pointer is now
     };
 
-    void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups);
+    void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
+                     const Button* button);
     static bool takesPointers(const Element& e);
-    const Graphic* raycastFrom(glm::vec2 screenPoint) const;
+    const Element* raycastFrom(glm::vec2 screenPoint) const;
     static Component* handlerFor(Object& object);
     const Button* heldButton(const Press& press) const;
 

@@ -262,3 +262,42 @@ TEST_F(UiControlsTest, AHeldButtonLooksPressedWhileTheFingerIsOnIt) {
 }
 
 } // namespace
+
+namespace {
+
+// The texture coordinate drawn at the left and at the right edge of what was drawn.
+glm::vec2 uvAtLeftAndRight(const RecordingDraw::Call& call) {
+    const engine::Vertex2D* left = &call.vertices[0];
+    const engine::Vertex2D* right = &call.vertices[0];
+    for (const engine::Vertex2D& v : call.vertices) {
+        if (v.pos.x < left->pos.x) left = &v;
+        if (v.pos.x > right->pos.x) right = &v;
+    }
+    return {left->uv.x, right->uv.x};
+}
+
+TEST_F(UiControlsTest, AMirroredImageRunsItsTextureFromRightToLeftInTheSamePlace) {
+    // Square and round, plain and mirrored: a round hand button's icon is the case that ships.
+    load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Plain", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}]},
+        {"name": "Mirrored", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image", "flipX": true}]},
+        {"name": "Round", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image", "cornerRadius": 50}]},
+        {"name": "RoundMirrored", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
+           {"type": "Image", "cornerRadius": 50, "flipX": true}]}]}]})");
+    RecordingDraw draw;
+    scene->system<engine::UiSystem>()->drawOverlay(draw);
+    ASSERT_EQ(draw.calls.size(), 4u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round ? "round" : "square");
+        const RecordingDraw::Call& plain = draw.calls[2 * round];
+        const RecordingDraw::Call& mirrored = draw.calls[2 * round + 1];
+        const glm::vec2 p = uvAtLeftAndRight(plain), m = uvAtLeftAndRight(mirrored);
+        EXPECT_LT(p.x, p.y);
+        EXPECT_NEAR(m.x, 1.0f - p.x, 1e-4f) << "the left edge shows the texture's right edge";
+        EXPECT_NEAR(m.y, 1.0f - p.y, 1e-4f);
+        EXPECT_EQ(bounds(mirrored).min, bounds(plain).min) << "the shape stays where it is";
+        EXPECT_EQ(bounds(mirrored).max, bounds(plain).max);
+    }
+}
+
+} // namespace

@@ -1,7 +1,9 @@
 // The settings panel's widgets: a slider, an on/off switch and a stepper through a few options.
+#include <algorithm>
 #include <string>
 
 #include "platform/input/Input.h"
+#include "platform/render/Draw2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -39,10 +41,10 @@ constexpr const char* kWidgets = R"({"objects": [{"name": "Canvas", "components"
         "label": "./Value", "previous": "./Previous", "next": "./Next"}],
      "children": [
        {"name": "Previous", "components": [{"type": "RectTransform", "anchoredPosition": [-300, 0], "sizeDelta": [100, 100]},
-          {"type": "Image"}, {"type": "Button"}]},
+          {"type": "Image"}, {"type": "Button", "disabledAlpha": 0.3}]},
        {"name": "Value", "components": [{"type": "RectTransform", "sizeDelta": [400, 100]}, {"type": "Text"}]},
        {"name": "Next", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0], "sizeDelta": [100, 100]},
-          {"type": "Image"}, {"type": "Button"}]}]}
+          {"type": "Image"}, {"type": "Button", "disabledAlpha": 0.3}]}]}
    ]}]}]})";
 
 class UiWidgetsTest : public testsupport::SceneFixture {
@@ -63,6 +65,29 @@ protected:
         frame();
     }
     engine::Slider& slider() { return component<engine::Slider>("/Canvas/Group/Slider"); }
+    // The opacity the UI draws the shape centred at a screen point (pixels, y up) with.
+    float drawnAlpha(glm::vec2 centre) {
+        struct Recorder : engine::Draw2D {
+            glm::vec2 centre{0.0f};
+            float alpha = -1.0f;
+            glm::ivec2 screenSize() const override { return {1920, 1080}; }
+            void triangles(const engine::Vertex2D* v, std::size_t count, const engine::Texture*) override {
+                glm::vec2 lo(1e9f), hi(-1e9f);
+                float a = 0.0f;
+                for (std::size_t i = 0; i < count; ++i) {
+                    lo = glm::min(lo, v[i].pos);
+                    hi = glm::max(hi, v[i].pos);
+                    a = std::max(a, v[i].colour.a);
+                }
+                if (glm::length((lo + hi) * 0.5f - centre) < 1.0f) alpha = a;
+            }
+            void text(std::string_view, glm::vec2, float, glm::vec4) override {}
+            glm::vec2 measureText(std::string_view, float h) const override { return {h, h}; }
+        } draw;
+        draw.centre = {centre.x, 1080.0f - centre.y};
+        scene->system<engine::UiSystem>()->drawOverlay(draw);
+        return draw.alpha;
+    }
     Input* input = nullptr;
 };
 
@@ -171,6 +196,9 @@ TEST_F(UiWidgetsTest, AStepperStepsThroughItsOptionsAndStopsAtEitherEnd) {
         EXPECT_EQ(changes, s.changes);
         EXPECT_EQ(previous.interactable(), s.index > 0);
         EXPECT_EQ(next.interactable(), s.index < 2);
+        // The arrow with nothing beyond it looks switched off; the other as it is.
+        EXPECT_FLOAT_EQ(drawnAlpha(left), s.index > 0 ? 1.0f : 0.3f);
+        EXPECT_FLOAT_EQ(drawnAlpha(right), s.index < 2 ? 1.0f : 0.3f);
     }
     st.setIndexWithoutNotify(7);
     EXPECT_EQ(st.index(), 2);
