@@ -602,7 +602,11 @@ void GlRenderer::drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm:
 }
 
 void GlRenderer::finish() {
-    glFinish();
+    // A fence waited on with a flush is glFinish in the core ES 3.0 calls the loader provides.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (fence == nullptr) return;
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+    glDeleteSync(fence);
 }
 
 unsigned GlRenderer::textureFor(const Texture* texture) {
