@@ -10,16 +10,19 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/settings/Settings.h"
 
-namespace {
-
+// Outside the unnamed namespace, so that, as in a game whose behaviours live in other files, the
+// compiler cannot prove which class a call reaches and turn the plain loop's virtual call into a
+// bare addition.
 struct Ticker : engine::Component {
     GRIP_COMPONENT(Ticker)
     int ticks = 0;
     void Tick() { ++ticks; }
     void onUpdate() override { ++ticks; }
-    // The same work through a plain virtual call, for the baseline loop.
-    virtual void plainUpdate() { ++ticks; }
+    // The same work through a plain virtual call, for the baseline loop; a call, as the frame's is.
+    [[gnu::noinline]] virtual void plainUpdate() { ++ticks; }
 };
+
+namespace {
 
 struct World {
     engine::Log log;
@@ -50,7 +53,8 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-// The baseline: the same 10,000 components in the same memory, one plain virtual call each.
+// The baseline: the same 10,000 components in the same memory, one plain virtual call each,
+// skipping those that are switched off as a game's own loop would.
 void BM_PlainVirtualLoopOf10000(benchmark::State& state) {
     World w;
     std::vector<Ticker*> objects;
@@ -58,7 +62,7 @@ void BM_PlainVirtualLoopOf10000(benchmark::State& state) {
         objects.push_back(&w.scene->createObject("o").addComponent<Ticker>());
     for (auto _ : state)
         for (Ticker* o : objects)
-            o->plainUpdate();
+            if (o->isActiveAndEnabled()) o->plainUpdate();
     benchmark::ClobberMemory();
     state.SetItemsProcessed(state.iterations() * 10000);
 }

@@ -71,8 +71,10 @@ public:
 class BareLevel {
 public:
     BareLevel() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
-        // As a careful game would: static boxes keep their bounds instead of refreshing them every step.
+        // As a careful game would: static boxes keep their bounds instead of refreshing them every step,
+        // and loose bodies at rest sleep as soon as the engine's do.
         world.setForceUpdateAllAabbs(false);
+        gDeactivationTime = PhysicsWorld::kSleepAfter;
         for (const Box& b : levelBoxes()) {
             auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 #include "app/ScriptActions.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Display.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
@@ -29,12 +30,26 @@ struct Counter : engine::Component {
     }
 };
 
+// Looks straight down each frame and notes whether a collider is below it.
+struct DownRay : engine::Component {
+    GRIP_COMPONENT(DownRay)
+    bool hits = false;
+    void onUpdate() override {
+        auto* physics = scene().system<engine::PhysicsSystem>();
+        hits = physics && physics->raycast(transform().position(), {0, -1, 0}, 20.0f).has_value();
+    }
+};
+
 } // namespace
 
 GRIP_REGISTER(Counter) {
     b.field("count", &Counter::count);
     b.field("armed", &Counter::armed);
     b.op("Add", &Counter::Add);
+}
+
+GRIP_REGISTER(DownRay) {
+    b.field("hits", &DownRay::hits);
 }
 
 namespace {
@@ -179,6 +194,43 @@ TEST_F(Runner, TheDumpHoldsEachObjectsPlaceUnderItsParentAndItsScale) {
     // The world pose is the parent's turn and scale applied: (1, 2, 3) doubled, turned a quarter.
     EXPECT_TRUE(near(child["position"], {16, 4, -2})) << child["position"];
     EXPECT_TRUE(near(child["rotation"], {0, 120, 0})) << child["rotation"];
+}
+
+// A collider's centre and size written by a script reach its body in the physics world, as the
+// setters' writes do: the box is found where it now is and no longer where it was.
+TEST_F(Runner, AScriptedColliderCentreOrSizeMovesItsBody) {
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 6;
+    o.scene = write("s.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]},
+      {"name": "B", "transform": {"position": [10, 0, 0]}, "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]},
+      {"name": "OverA", "transform": {"position": [0, 5, 0]}, "components": [{"type": "DownRay"}]},
+      {"name": "OverNewA", "transform": {"position": [4, 5, 0]}, "components": [{"type": "DownRay"}]},
+      {"name": "BesideB", "transform": {"position": [12, 5, 0]}, "components": [{"type": "DownRay"}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    o.scriptPath = write("script.json", R"([
+      {"frame": 3, "dump": ")" + (dir_ / "before.json").string() +
+                                            R"("},
+      {"frame": 3, "set": "/A", "type": "BoxCollider", "field": "center", "value": [4, 0, 0]},
+      {"frame": 3, "set": "/B", "type": "BoxCollider", "field": "size", "value": [5, 1, 1]}
+    ])");
+    o.dumpStatePath = (dir_ / "after.json").string();
+    ASSERT_EQ(app::run(o), 0);
+    auto hits = [](const nlohmann::json& dump, const std::string& path) {
+        for (const auto& object : dump["objects"])
+            if (object["path"] == path) return object["components"][0]["fields"]["hits"].get<bool>();
+        ADD_FAILURE() << "no " << path;
+        return false;
+    };
+    const auto before = readJson("before.json"), after = readJson("after.json");
+    EXPECT_TRUE(hits(before, "/OverA"));
+    EXPECT_FALSE(hits(before, "/OverNewA"));
+    EXPECT_FALSE(hits(before, "/BesideB"));
+    EXPECT_FALSE(hits(after, "/OverA"));
+    EXPECT_TRUE(hits(after, "/OverNewA"));
+    EXPECT_TRUE(hits(after, "/BesideB"));
+    EXPECT_EQ(after["objects"][0]["components"][0]["fields"]["center"], nlohmann::json({4, 0, 0}));
 }
 
 TEST_F(Runner, SceneAndScriptErrorsExitWithOne) {

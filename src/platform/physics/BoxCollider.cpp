@@ -4,7 +4,7 @@ namespace engine {
 
 GRIP_REGISTER(BoxCollider) {
     b.inherit<Collider>();
-    b.field("size", &BoxCollider::size_);
+    b.property("size", &BoxCollider::size, &BoxCollider::setSize);
 }
 
 void BoxCollider::setSize(glm::vec3 size) {

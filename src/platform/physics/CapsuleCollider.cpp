@@ -6,8 +6,8 @@ namespace engine {
 
 GRIP_REGISTER(CapsuleCollider) {
     b.inherit<Collider>();
-    b.field("radius", &CapsuleCollider::radius_);
-    b.field("height", &CapsuleCollider::height_);
+    b.property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius);
+    b.property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight);
     b.field("direction", &CapsuleCollider::direction_);
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 
 GRIP_REGISTER(Collider) {
     b.field("isTrigger", &Collider::isTrigger_);
-    b.field("center", &Collider::center_);
+    // Through the setter, so a centre a script or the inspector writes moves the body too.
+    b.property("center", &Collider::center, &Collider::setCenter);
 }
 
 void Collider::setTrigger(bool on) {

@@ -31,6 +31,8 @@ struct PhysicsWorld::Body {
     bool boundsStale = false;
     // Where it waits in new_ while it is not in Bullet's world yet.
     std::size_t newSlot = 0;
+    // The step before which it was last put somewhere, went in, or changed.
+    std::uint64_t movedFor = 0;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btDefaultMotionState> motion;
@@ -52,6 +54,47 @@ private:
 
 public:
 private:
+    const PhysicsWorld& world_;
+};
+
+// Bullet's pass over the pairs whose bounds overlap, but a pair that the solver has no part in
+// (no loose body in it: static, kinematic and character bodies and triggers) and whose two bodies
+// stayed where they were since it was last looked at keeps what was found then: the same two shapes
+// in the same places touch in the same points. Most of a level's kinematic pieces stand still.
+class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
+        : btCollisionDispatcher(config), world_(world) {
+        setNearCallback(&Dispatcher::near);
+    }
+
+private:
+    static void near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                     const btDispatcherInfo& info) {
+        const std::uint64_t now = static_cast<const Dispatcher&>(dispatcher).world_.stepNumber_;
+        const Body& a = bodyOf(pair.m_pProxy0);
+        const Body& b = bodyOf(pair.m_pProxy1);
+        const bool aMoved = a.movedFor == now, bMoved = b.movedFor == now;
+        if (a.kind != BodyKind::Dynamic && b.kind != BodyKind::Dynamic) {
+            if (pair.m_algorithm && !aMoved && !bMoved) return;
+        } else {
+            // Bullet leaves a sleeping loose body alone next to a static one; one that was put into it
+            // (a door swung shut on a crate at rest) wakes it.
+            if (aMoved) wake(b);
+            if (bMoved) wake(a);
+        }
+        defaultNearCallback(pair, dispatcher, info);
+    }
+
+    static const Body& bodyOf(const btBroadphaseProxy* proxy) {
+        return *static_cast<const Body*>(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    }
+
+    static void wake(const Body& b) {
+        if (b.kind == BodyKind::Dynamic && !b.rigid->isActive()) b.rigid->activate();
+    }
+
     const PhysicsWorld& world_;
 };
 
@@ -78,11 +121,11 @@ public:
 
 struct PhysicsWorld::Bullet {
     explicit Bullet(const PhysicsWorld& owner)
-        : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), pairFilter(owner) {
+        : dispatcher(&config, owner), world(&dispatcher, &broadphase, &solver, &config), pairFilter(owner) {
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     }
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
+    Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
@@ -91,6 +134,10 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld() {
     std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), 0xffffffffu);
+    // A loose body that has stayed nearly still for half a second sleeps (Bullet's own wait is two
+    // seconds): a level's crates, placed at rest, stop costing steps soon after it starts. Bullet
+    // keeps this wait for the whole process, and every world here uses the same.
+    gDeactivationTime = kSleepAfter;
     bullet_ = std::make_unique<Bullet>(*this);
     bullet_->world.setGravity(toBt(gravity_));
     // Static colliders are many and rarely move; setPose refreshes the bounds of the ones that do.
@@ -307,6 +354,7 @@ void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat
     b.rigid->setWorldTransform(pose);
     b.rigid->setInterpolationWorldTransform(pose);
     b.motion->setWorldTransform(pose);
+    b.movedFor = stepNumber_;
     if (b.kind == BodyKind::Dynamic) b.rigid->activate(true);
     if (!b.inWorld) return;
     // Bullet works out the bounds of moving bodies itself at the start of a step; they are only
@@ -519,7 +567,10 @@ void PhysicsWorld::step(float dt) {
         staleBounds_.clear();
     }
     flushNew();
-    if (dt > 0.0f) bullet_->world.stepSimulation(dt, 0, dt);
+    if (dt > 0.0f) {
+        bullet_->world.stepSimulation(dt, 0, dt);
+        ++stepNumber_;
+    }
     collectBegins();
 }
 

@@ -78,6 +78,9 @@ struct ContactBegin {
 class PhysicsWorld {
 public:
     static constexpr int kLayerCount = 32;
+    // Seconds a loose body stays below Bullet's sleeping speeds before it sleeps; bodies put
+    // somewhere, pushed or touched by a moving body wake it again.
+    static constexpr float kSleepAfter = 0.5f;
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -171,6 +174,8 @@ private:
     bool raysHitTriggers_ = true;
     float contactOffset_ = 0.01f;
     mutable std::vector<Body*> new_, staleBounds_;
+    // Counts the steps; a body put somewhere is marked with the number of the step to come.
+    std::uint64_t stepNumber_ = 1;
     // The pairs touching after the last step, and those found in this one.
     PairSet touching_, touchingNow_;
     std::vector<ContactBegin> begins_;

@@ -6,7 +6,7 @@ namespace engine {
 
 GRIP_REGISTER(SphereCollider) {
     b.inherit<Collider>();
-    b.field("radius", &SphereCollider::radius_);
+    b.property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
 }
 
 void SphereCollider::setRadius(float radius) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/scene/ComponentPool.h"
 #include "platform/scene/EventHook.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
@@ -33,6 +36,18 @@ public:
     Component& operator=(const Component&) = delete;
 
     virtual const TypeInfo& type() const = 0;
+
+    // Components live in their classes' pools (ComponentPool), also those made with a plain new.
+    static void* operator new(std::size_t size) { return ComponentPool::allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        ComponentPool::release(memory, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(memory, size, align);
+    }
 
     Object& object() const { return *object_; }
     // False only while a component is being made, before it joins its object.
@@ -149,7 +164,20 @@ T* componentAs(Component* component) {
 
 template <class C>
 std::unique_ptr<Component> makeComponent() {
-    std::unique_ptr<Component> made = std::make_unique<C>();
+    std::unique_ptr<Component> made;
+    if constexpr (ComponentPool::kPooled && sizeof(C) <= ComponentPool::kLargest &&
+                  alignof(C) <= alignof(std::max_align_t)) {
+        // In the class's own pool, next to the components of its class made before it.
+        void* memory = ComponentPool::of<C>().allocate();
+        try {
+            made.reset(::new (memory) C());
+        } catch (...) {
+            ComponentPool::release(memory, sizeof(C));
+            throw;
+        }
+    } else {
+        made = std::make_unique<C>();
+    }
     made->class_ = &ComponentClass::of<C>();
     made->steps_ = TypeBuilder<C>::template stepsOf<Component>();
     return made;

@@ -127,8 +127,9 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = Codec<T>::name;
-        f.read = [setter](void* self, const nlohmann::json& j, LoadContext& ctx) {
-            T v{};
+        // Reads over the current value, as a field does, so a value given in part keeps the rest.
+        f.read = [getter, setter](void* self, const nlohmann::json& j, LoadContext& ctx) {
+            T v = (static_cast<const C*>(self)->*getter)();
             Codec<T>::read(v, j, ctx);
             (static_cast<C*>(self)->*setter)(v);
         };

@@ -146,20 +146,27 @@ void Scene::joinStepLists() {
     joining_.clear();
 }
 
-// The step is a template argument, so each list pays for a plain virtual call.
-template <void (Component::*Step)()>
-void Scene::runStep(std::vector<Component*>& list, bool pausedOnly) {
+// The step is a template argument, so each list pays for a plain virtual call; so is whether only
+// the components that run while paused take it, so the usual pass tests nothing it need not.
+template <void (Component::*Step)(), bool PausedOnly>
+void Scene::runStep(std::vector<Component*>& list) {
     // The list does not grow during a step (new components join at the next frame), but a step
     // may destroy components, which empties their entries.
     Component** entries = list.data();
     const std::size_t n = list.size();
-    constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        // Components live apart in memory: ask for the one a few places on while this one runs.
-        if (i + ahead < n) __builtin_prefetch(entries[i + ahead]);
         Component* c = entries[i];
-        if (c && c->live_ && c->started_ && (!pausedOnly || c->runsWhilePaused_)) (c->*Step)();
+        if (c && c->live_ && c->started_ && (!PausedOnly || c->runsWhilePaused_)) [[likely]]
+            (c->*Step)();
     }
+}
+
+template <void (Component::*Step)()>
+void Scene::runStep(std::vector<Component*>& list, bool pausedOnly) {
+    if (pausedOnly)
+        runStep<Step, true>(list);
+    else
+        runStep<Step, false>(list);
 }
 
 void Scene::queueStart(Component& c) {

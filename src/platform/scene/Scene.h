@@ -179,6 +179,8 @@ private:
     void joinStepLists();
     template <void (Component::*Step)()>
     void runStep(std::vector<Component*>& list, bool pausedOnly = false);
+    template <void (Component::*Step)(), bool PausedOnly>
+    void runStep(std::vector<Component*>& list);
     void flushDestroyed();
     void destroyNow(Object& o);
     // The leaving order above, for these components, listed as they go (children's before their

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -78,13 +80,24 @@ TEST(AudioClipLoading, AMissingOrDamagedFileIsAnErrorNamingIt) {
     std::filesystem::remove(path);
 }
 
-TEST(AudioClipLoading, TheGameSoundsLoad) {
-    for (const char* name : {"jump", "land", "drone", "click"}) {
+// Every sound the game ships loads, and none reaches full scale: a clip made too loud is cut flat
+// at its peaks, and sounds harsh wherever it plays.
+TEST(AudioClipLoading, EveryGameSoundLoadsAndStaysBelowFullScale) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(GRIP_ASSET_DIR) + "/audio")) {
+        if (entry.path().extension() != ".wav") continue;
+        ++seen;
+        const std::string name = entry.path().filename().string();
         std::string error;
-        auto clip = AudioClip::loadWav(std::string(GRIP_ASSET_DIR) + "/audio/" + name + ".wav", &error);
-        ASSERT_TRUE(clip) << error;
+        auto clip = AudioClip::loadWav(entry.path().string(), &error);
+        ASSERT_TRUE(clip) << name << ": " << error;
         EXPECT_GT(clip->length(), 0.0) << name;
+        float peak = 0.0f;
+        for (float s : clip->samples)
+            peak = std::max(peak, std::abs(s));
+        EXPECT_LT(peak, 0.98f) << name << " reaches full scale";
     }
+    EXPECT_GT(seen, 0) << "no sounds found";
 }
 
 } // namespace

@@ -182,3 +182,74 @@ TEST(PhysicsWorldBodies, SettingAKinematicBodyLooseLetsItFall) {
         world.step(0.02f);
     EXPECT_LT(world.position(piece).y, 4.9f);
 }
+
+// A pair with no loose body in it is looked at again only when one of its bodies was put somewhere;
+// whichever of the two moves, entries come and go as the bodies do.
+struct StillPairCase {
+    const char* name;
+    BodyKind zoneKind;
+    bool zoneIsTrigger;
+    bool moveZone;
+};
+
+class StillPairTable : public ::testing::TestWithParam<StillPairCase> {};
+
+TEST_P(StillPairTable, EntersOnceWhileBothStandStillAndAgainAfterLeaving) {
+    const StillPairCase& c = GetParam();
+    PhysicsWorld world;
+    BodyId zone = world.add(box({0, 0, 0}, glm::vec3(1.0f), c.zoneKind, 0, c.zoneIsTrigger));
+    BodyId mover = world.add(box({5, 0, 0}, glm::vec3(0.25f), BodyKind::Kinematic));
+    auto place = [&](float x) {
+        // Either the mover goes to x, or the zone goes to where the mover would then stand.
+        if (c.moveZone)
+            world.setPose(zone, {5.0f - x, 0, 0}, glm::quat(1, 0, 0, 0));
+        else
+            world.setPose(mover, {x, 0, 0}, glm::quat(1, 0, 0, 0));
+    };
+    auto step = [&] {
+        world.step(0.02f);
+        return began(world, zone, mover);
+    };
+    EXPECT_FALSE(step());
+    place(0.5f);
+    EXPECT_TRUE(step());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(step()) << "still, step " << i;
+    place(0.4f);
+    EXPECT_FALSE(step());
+    place(5.0f);
+    EXPECT_FALSE(step());
+    EXPECT_FALSE(step());
+    place(0.0f);
+    EXPECT_TRUE(step());
+    EXPECT_FALSE(step());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StillPairTable,
+    ::testing::Values(StillPairCase{"MoverIntoStaticTrigger", BodyKind::Static, true, false},
+                      StillPairCase{"StaticTriggerOntoMover", BodyKind::Static, true, true},
+                      StillPairCase{"MoverIntoStaticWall", BodyKind::Static, false, false},
+                      StillPairCase{"StaticWallOntoMover", BodyKind::Static, false, true},
+                      StillPairCase{"MoverIntoKinematicTrigger", BodyKind::Kinematic, true, false},
+                      StillPairCase{"KinematicTriggerOntoMover", BodyKind::Kinematic, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorldBodies, ACrateAtRestIsWokenByAStaticBodyPutIntoIt) {
+    PhysicsWorld world;
+    world.add(box({0, -0.5f, 0}, glm::vec3(10, 0.5f, 10)));
+    BodyId crate = world.add(box({0, 0.5f, 0}, glm::vec3(0.5f), BodyKind::Dynamic));
+    BodyId door = world.add(box({3, 1, 0}, glm::vec3(0.5f, 1, 0.5f)));
+    // Long enough for the crate to settle and sleep.
+    for (int i = 0; i < 150; ++i)
+        world.step(0.02f);
+    const float restX = world.position(crate).x;
+    world.setPose(door, {0.7f, 1, 0}, glm::quat(1, 0, 0, 0));
+    bool touched = false;
+    for (int i = 0; i < 30; ++i) {
+        world.step(0.02f);
+        touched = touched || began(world, crate, door);
+    }
+    EXPECT_TRUE(touched);
+    EXPECT_LT(world.position(crate).x, restX - 0.1f);
+}
