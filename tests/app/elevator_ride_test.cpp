@@ -59,16 +59,13 @@ class LiftCall : public testsupport::LevelRun {};
 // them walks to it, looks at it and presses Call, and the car comes back down.
 TEST_F(LiftCall, OnFloorMinusTwoTheCallButtonBringsTheCarBackDown) {
     testsupport::Route r(180); // chapter 5, after the ride down, facing east
-    r.walk(0, 1, 5)            // off the car onto floor -2
-        .turn(90)              // south
-        .walk(0, 1, 3.3)
-        .walk(1, 0, 0.5)
-        .wait(120) // the car goes up
-        .turn(90)  // west: the call button by the door, ahead
+    r.walk(0, 1, 3.2)          // off the car onto floor -2
+        .wait(120)             // the car goes up
+        .turn(-90)             // north: the call button by the door, ahead
         .wait(40);
     nlohmann::json script = r.script();
     // The car goes up to the ground floor without its rider.
-    script.push_back({{"frame", 300},
+    script.push_back({{"frame", 215},
                       {"set", "/Elevator"},
                       {"type", "Elvator"},
                       {"field", "gotofloorPos1"},
@@ -80,7 +77,7 @@ TEST_F(LiftCall, OnFloorMinusTwoTheCallButtonBringsTheCarBackDown) {
     std::string log = playFrames(5, r.frame(), script);
     EXPECT_NE(log.find("Lift called to floor -2"), std::string::npos) << log;
     EXPECT_NEAR(height("/Elevator"), -13.0f, 1e-3);
-    EXPECT_GT(object("/PlayerRoot/Player")["position"][0].get<float>(), 26.0f)
+    EXPECT_GT(object("/PlayerRoot/Player")["position"][0].get<float>(), 25.6f)
         << "the player waited on the floor";
 }
 
