@@ -1,11 +1,12 @@
 # The game and the engine outside its desktop backends build for phones as they are: they include
 # no desktop-only header (the window system, desktop GL, SDL, POSIX process headers) and call no
-# SDL or GL function. What the desktop needs lives in the backends: the runner (src/app), drawing
-# (src/platform/render), input (src/platform/input) and sound (src/platform/audio), and the
-# stored settings' file writing, which uses POSIX calls a phone has too.
+# SDL or GL function. What the desktop needs lives in the backends: the runner (src/app), SDL2
+# opened at run time (src/platform/sdl), drawing (src/platform/render), input (src/platform/input)
+# and sound (src/platform/audio), and the stored settings' file writing, which uses POSIX calls a
+# phone has too.
 #   cmake -DSRC=<source>/src -P portable_sources.cmake
 cmake_minimum_required(VERSION 3.25)
-set(backends "app/" "platform/render/" "platform/input/" "platform/audio/")
+set(backends "app/" "platform/sdl/" "platform/render/" "platform/input/" "platform/audio/")
 set(posix_allowed "platform/settings/Settings.cpp")
 set(header_regex "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|GL/|GLES|EGL|X11/|GLFW|imgui|unistd\\.h|sys/|dlfcn\\.h|windows\\.h)")
 set(call_regex "(^|[^A-Za-z0-9_])(SDL_[A-Za-z]+|gl[A-Z][A-Za-z0-9]*|X[A-Z][a-z]+[A-Za-z]*)[ \t]*\\(")

@@ -4,7 +4,7 @@
 //   {"touch": {"id": 1, "phase": "down", "pos": [x, y]}} phase down, move, up or cancel
 //   {"drag": {"from": [x, y], "to": [x, y], "frames": n, "id": 0}}
 //   {"joystick": [x, y]}  or  {"joystick": null}       stand in for the on-screen joystick
-//   {"mouse": {"pos": [x, y], "move": [dx, dy], "button": 0, "down": true}}  (any of them)
+//   {"mouse": {"pos": [x, y], "move": [dx, dy], "button": 0, "down": true, "wheel": 1}}  (any of them)
 //   {"key": "H"}  or  {"key": {"name": "H", "down": true}}  a tap, or a hold and a release
 //   {"focus": "lost"}                                  the window lost the focus
 // Positions are screen pixels, origin bottom-left, y up.
@@ -133,9 +133,9 @@ std::string mouse(const nlohmann::json& a, app::ScriptContext& ctx) {
     Input* input = ctx.context.get<Input>();
     if (!input) return "mouse: no input";
     if (!m.is_object() || m.empty())
-        return "\"mouse\" needs any of \"pos\", \"move\", \"button\" with \"down\"";
+        return "\"mouse\" needs any of \"pos\", \"move\", \"button\" with \"down\", \"wheel\"";
     for (auto& [k, v] : m.items())
-        if (k != "pos" && k != "move" && k != "button" && k != "down")
+        if (k != "pos" && k != "move" && k != "button" && k != "down" && k != "wheel")
             return "mouse: unknown key \"" + k + "\"";
     glm::vec2 p(0.0f);
     if (m.contains("pos")) {
@@ -152,6 +152,10 @@ std::string mouse(const nlohmann::json& a, app::ScriptContext& ctx) {
         if (!button || *button < 0 || *button > 31 || !m["down"].is_boolean())
             return "mouse: \"button\" is 0 (left), 1 (right) or 2 (middle), \"down\" true or false";
         input->postMouseButton(*button, m["down"].get<bool>());
+    }
+    if (m.contains("wheel")) {
+        if (!m["wheel"].is_number()) return "mouse: \"wheel\" is the steps turned (positive away)";
+        input->postMouseWheel(m["wheel"].get<float>());
     }
     return {};
 }

@@ -1,8 +1,7 @@
 #include "app/Runner.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/Display.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace app {
 
@@ -21,11 +21,14 @@ namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+// SDL knows where each system keeps a user's data (the app's files folder on a phone); a run given
+// --prefs never needs to ask, so it starts without SDL.
 std::string defaultPrefsPath() {
-    char* dir = SDL_GetPrefPath("Gripline", "Gripline");
+    const engine::SdlLibrary* sdl = engine::SdlLibrary::load();
+    char* dir = sdl ? sdl->GetPrefPath("Gripline", "Gripline") : nullptr;
     if (!dir) return "settings.json";
     std::string path = engine::Settings::defaultPathIn(dir);
-    SDL_free(dir);
+    sdl->free(dir);
     return path;
 }
 
@@ -48,9 +51,8 @@ long frameBudget(const RunOptions& o, bool window, bool realTime, bool scriptEnd
     return window || scriptEnds ? -1 : 600;
 }
 
-double secondsSince(unsigned long long counter) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
+double secondsSince(std::chrono::steady_clock::time_point then) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - then).count();
 }
 
 } // namespace
@@ -128,7 +130,9 @@ bool Runner::openDisplay() {
         display_ = engine::Display::open(displayOptions, &why);
         if (!display_ && pictures) {
             // A picture needs no screen: without one, it is drawn offscreen.
-            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+            // The first attempt opened SDL, or found it missing (and then this one fails too).
+            if (const engine::SdlLibrary* sdl = engine::SdlLibrary::load())
+                sdl->SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             std::string offscreenWhy;
             display_ = engine::Display::open(displayOptions, &offscreenWhy);
             if (!display_) {
@@ -191,8 +195,8 @@ bool Runner::loadScene() {
 void Runner::playFrames() {
     const long budget = frameBudget(options_, window_, realTime_, script_.uses("end"));
     const std::optional<double> wallSeconds = realTime_ ? options_.seconds : std::nullopt;
-    const unsigned long long start = SDL_GetPerformanceCounter();
-    lastCounter_ = start;
+    const auto start = std::chrono::steady_clock::now();
+    lastFrameStart_ = start;
     for (long frame = 1; budget < 0 || frame <= budget; ++frame) {
         if (wallSeconds && secondsSince(start) >= *wallSeconds) break;
         if (window_ && !pollWindow(frame)) break;
@@ -229,10 +233,9 @@ bool Runner::pollWindow(long frame) {
 }
 
 double Runner::frameLength() {
-    const unsigned long long now = SDL_GetPerformanceCounter();
-    const double wall =
-        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
-    lastCounter_ = now;
+    const auto now = std::chrono::steady_clock::now();
+    const double wall = std::chrono::duration<double>(now - lastFrameStart_).count();
+    lastFrameStart_ = now;
     // A stall (a breakpoint, a dragged window) plays as one tenth of a second, not a leap.
     return realTime_ ? std::min(0.1, wall) : kHeadlessFrame;
 }

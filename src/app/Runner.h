@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,7 +77,7 @@ private:
     std::optional<double> fixedFrame_;
     bool window_ = false;
     bool realTime_ = false;
-    unsigned long long lastCounter_ = 0;
+    std::chrono::steady_clock::time_point lastFrameStart_;
     long framesRun_ = 0;
     int exitCode_ = 0;
 };

@@ -122,6 +122,9 @@ void SessionRecorder::heard(std::uint64_t frame, const engine::Input::Event& e) 
     case Kind::MouseMoveBy:
         add(f, "mouse", {{"move", point(e.position)}});
         break;
+    case Kind::MouseWheel:
+        add(f, "mouse", {{"wheel", e.position.y}});
+        break;
     case Kind::MouseButton:
         add(f, "mouse", {{"button", e.id}, {"down", e.down}});
         break;

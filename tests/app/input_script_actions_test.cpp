@@ -114,7 +114,8 @@ TEST_F(ScriptInputTest, MalformedInputActionsAreErrors) {
          {R"({"touch": {"id": 1, "phase": "hover", "pos": [0, 0]}})",
           R"({"touch": {"id": 1, "phase": "down"}})", R"({"drag": {"from": [0, 0]}})",
           R"({"drag": {"from": [0, 0], "to": [1, 1], "frames": 0}})", R"({"joystick": "up"})",
-          R"({"mouse": {"button": 0}})", R"({"mouse": {"wheel": 1}})", R"({"key": 5})"})
+          R"({"mouse": {"button": 0}})", R"({"mouse": {"wheel": "up"}})", R"({"mouse": {"scroll": 1}})",
+          R"({"key": 5})"})
         EXPECT_NE(run(action), "") << action;
 }
 

@@ -1,10 +1,8 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include <SDL.h>
-
+#include "platform/audio/WavFile.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/Codec.h"
 
@@ -17,26 +15,8 @@ bool fail(std::string* error, const std::string& message) {
     return false;
 }
 
-// Decodes to 32-bit float with the file's own channels and rate; SDL's converter is exact there.
-bool decodeToFloat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<float>& out,
-                   std::string* error) {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                          spec.freq) < 0)
-        return fail(error, std::string("unsupported sample format: ") + SDL_GetError());
-    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
-    std::copy(data, data + length, buffer.begin());
-    cvt.buf = buffer.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
-        return fail(error, std::string("cannot convert samples: ") + SDL_GetError());
-    const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
-    out.resize(bytes / sizeof(float));
-    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
-    return true;
-}
-
-std::vector<float> downmix(const std::vector<float>& interleaved, int channels) {
+std::vector<float> downmix(std::vector<float> interleaved, int channels) {
+    if (channels == 1) return interleaved;
     std::vector<float> mono(interleaved.size() / static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < mono.size(); ++i) {
         float sum = 0.0f;
@@ -47,7 +27,7 @@ std::vector<float> downmix(const std::vector<float>& interleaved, int channels) 
     return mono;
 }
 
-std::vector<float> resample(const std::vector<float>& in, int fromRate) {
+std::vector<float> resample(std::vector<float> in, int fromRate) {
     if (fromRate == AudioClip::sampleRate || in.empty()) return in;
     const double step = static_cast<double>(fromRate) / AudioClip::sampleRate;
     const auto count = static_cast<std::size_t>(static_cast<double>(in.size()) / step);
@@ -80,22 +60,14 @@ std::shared_ptr<Asset> readClip(const nlohmann::json& entry, LoadContext&) {
 } // namespace
 
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path, std::string* error) {
-    SDL_AudioSpec spec;
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
-        fail(error, "cannot read WAV file " + path + ": " + SDL_GetError());
-        return nullptr;
-    }
-    std::vector<float> interleaved;
-    const bool ok = decodeToFloat(spec, data, length, interleaved, error);
-    SDL_FreeWAV(data);
-    if (!ok) {
-        if (error) *error = path + ": " + *error;
+    std::string why;
+    std::optional<WavFile> wav = WavFile::read(path, &why);
+    if (!wav) {
+        fail(error, "cannot read WAV file " + path + ": " + why);
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
-    clip->samples = resample(downmix(interleaved, spec.channels), spec.freq);
+    clip->samples = resample(downmix(std::move(wav->samples), wav->channels), wav->rate);
     return clip;
 }
 

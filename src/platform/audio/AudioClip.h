@@ -17,8 +17,8 @@ struct AudioClip : Asset {
 
     double length() const { return static_cast<double>(samples.size()) / sampleRate; }
 
-    // Reads a WAV file (any encoding SDL decodes), mixes it down to mono and resamples it. Returns null
-    // and fills error on failure.
+    // Reads a WAV file (uncompressed: see WavFile), mixes it down to mono and resamples it. Returns
+    // null and fills error on failure.
     static std::shared_ptr<AudioClip> loadWav(const std::string& path, std::string* error);
 };
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 
 #include <glm/geometric.hpp>
 
-#include <SDL.h>
+#include "platform/audio/WavFile.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace engine {
 
@@ -16,6 +16,8 @@ std::unique_ptr<AudioDevice> AudioDevice::createSilent() {
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::openSdl(std::string* error) {
+    const SdlLibrary* sdl = SdlLibrary::load(error);
+    if (sdl == nullptr) return nullptr;
     std::unique_ptr<AudioDevice> device(new AudioDevice());
     SDL_AudioSpec want{};
     want.freq = AudioClip::sampleRate;
@@ -25,18 +27,18 @@ std::unique_ptr<AudioDevice> AudioDevice::openSdl(std::string* error) {
     want.callback = &AudioDevice::sdlCallback;
     want.userdata = device.get();
     SDL_AudioSpec have{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const SDL_AudioDeviceID id = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-        if (error) *error = std::string("cannot open the audio device: ") + SDL_GetError();
+        if (error) *error = std::string("cannot open the audio device: ") + sdl->GetError();
         return nullptr;
     }
     device->sdlDevice_ = id;
-    SDL_PauseAudioDevice(id, 0);
+    sdl->PauseAudioDevice(id, 0);
     return device;
 }
 
 AudioDevice::~AudioDevice() {
-    if (sdlDevice_ != 0) SDL_CloseAudioDevice(sdlDevice_);
+    if (sdlDevice_ != 0) sdl().CloseAudioDevice(sdlDevice_);
 }
 
 AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, bool loop, float volume,
@@ -203,36 +205,14 @@ void AudioDevice::mixLocked(float* out, int frames) {
 }
 
 bool AudioDevice::writeRecording(const std::string& path, std::string* error) const {
-    std::vector<float> samples;
+    WavFile wav;
+    wav.channels = channels;
+    wav.rate = AudioClip::sampleRate;
     {
         std::lock_guard lock(mutex_);
-        samples = recording_;
+        wav.samples = recording_;
     }
-    std::ofstream out(path, std::ios::binary);
-    const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(AudioClip::sampleRate);
-    u32(AudioClip::sampleRate * channels * 2);
-    u16(channels * 2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (float s : samples) {
-        const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        out.write(reinterpret_cast<const char*>(&v), 2);
-    }
-    if (!out) {
-        if (error) *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return wav.write(path, error);
 }
 
 void AudioDevice::sdlCallback(void* self, unsigned char* stream, int bytes) {

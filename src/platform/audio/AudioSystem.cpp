@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace engine {
 
@@ -46,14 +46,17 @@ AudioSystem::AudioSystem(Scene& scene) : SceneSystem(scene) {
     // The sound card is for a game with a window; headless runs and tests stay silent and exact.
     if (context.hasDisplay()) {
         std::string error = "SDL audio: ";
+        std::string why;
         quietenAlsaErrors();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (const SdlLibrary* sdl = SdlLibrary::load(&why); sdl == nullptr) {
+            error += why;
+        } else if (sdl->InitSubSystem(SDL_INIT_AUDIO) == 0) {
             if (auto device = AudioDevice::openSdl(&error)) {
                 context.set(std::move(device));
                 return;
             }
         } else {
-            error += SDL_GetError();
+            error += sdl->GetError();
         }
         context.log().warning("no sound (" + error + "); playing silently");
     }

@@ -50,6 +50,10 @@ void Input::postMouseButton(int button, bool down) {
     pending_.push_back({EventKind::MouseButton, button, {}, down, {}});
 }
 
+void Input::postMouseWheel(float steps) {
+    pending_.push_back({EventKind::MouseWheel, 0, {0.0f, steps}, false, {}});
+}
+
 void Input::postKey(std::string_view name, bool down) {
     pending_.push_back({EventKind::Key, 0, {}, down, normalisedKey(name)});
 }
@@ -74,6 +78,7 @@ void Input::beginFrame() {
     }
     for (const Event& e : events) {
         if (tap_) tap_(frame_, e);
+        if (filter_ && filter_(e)) continue;
         apply(e);
     }
     settleTouchPhases();
@@ -157,7 +162,8 @@ void Input::apply(const Event& e) {
     case EventKind::FocusLost:
         focusLost_ = true;
         break;
-    case EventKind::Joystick: // heard by a tap only; the stand-in is set directly
+    case EventKind::Joystick:   // heard by a tap only; the stand-in is set directly
+    case EventKind::MouseWheel: // for a filter's panel; the game does not scroll
         break;
     }
 }

@@ -51,6 +51,8 @@ public:
     void postMouseMove(glm::vec2 position);
     void postMouseMoveBy(glm::vec2 delta);
     void postMouseButton(int button, bool down);
+    // The wheel turned by steps (positive away from the player); only panels that scroll read it.
+    void postMouseWheel(float steps);
     // Names as SDL spells them ("H", "F1", "Left", "Space"); compared without regard to case.
     void postKey(std::string_view name, bool down);
     // The window lost the focus or the app went to the background (the game pauses).
@@ -70,7 +72,8 @@ public:
         MouseButton,
         Key,
         FocusLost,
-        Joystick
+        Joystick,
+        MouseWheel
     };
     struct Event {
         EventKind kind;
@@ -84,6 +87,11 @@ public:
     // order, from any backend (a session recorder). One tap at a time; null removes it.
     using Tap = std::function<void(std::uint64_t frame, const Event& event)>;
     void setTap(Tap tap);
+    // Hears each event after the tap and before the game; an event it returns true for stops there,
+    // as a window laid over the game keeps the clicks made on it (the inspector's panel). One filter
+    // at a time; null removes it.
+    using Filter = std::function<bool(const Event& event)>;
+    void setFilter(Filter filter) { filter_ = std::move(filter); }
 
     // For scripted input spread over frames (a drag): runs fn at the start of the frame that is
     // framesAfterNext after the next beginFrame, and what fn posts belongs to that frame.
@@ -160,6 +168,7 @@ private:
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     std::optional<glm::vec2> joystickOverride_;
     Tap tap_;
+    Filter filter_;
     std::optional<glm::vec2> tappedJoystick_;
     glm::ivec2 screenSize_ = defaultScreenSize;
     bool mouseAsTouch_ = false;

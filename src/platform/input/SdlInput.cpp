@@ -1,6 +1,7 @@
 #include "platform/input/SdlInput.h"
 
 #include "platform/input/Input.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace engine {
 
@@ -23,6 +24,11 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         input_.postMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
         return true;
     }
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+        input_.postMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                                          : e.wheel.preciseY);
+        return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -42,7 +48,7 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) return true;
-        input_.postKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        input_.postKey(sdl().GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
         return true;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -117,11 +117,22 @@ public:
     const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return m_nonStaticRigidBodies; }
 };
 
+// Bullet keeps pools of contact manifolds and collision algorithms, zeroed when made: 4096 of each
+// by default, about 4.5 MB written at every scene's start. A thousand is more than the play level
+// keeps at once; past the pool Bullet allocates each one by itself.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 } // namespace
 
 struct PhysicsWorld::Bullet {
     explicit Bullet(const PhysicsWorld& owner)
-        : dispatcher(&config, owner), world(&dispatcher, &broadphase, &solver, &config), pairFilter(owner) {
+        : config(poolSizes()), dispatcher(&config, owner), world(&dispatcher, &broadphase, &solver, &config),
+          pairFilter(owner) {
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     }
     btDefaultCollisionConfiguration config;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include <GLES3/gl3.h>
 #include <stb_image_write.h>
 
+#include "platform/input/Input.h"
+#include "platform/render/GlFunctions.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ImGuiLayer.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace engine {
 
@@ -18,7 +20,7 @@ Display*& liveDisplay() {
 }
 
 void setError(std::string* error, const std::string& what) {
-    if (error != nullptr) *error = what + ": " + SDL_GetError();
+    if (error != nullptr) *error = what + ": " + sdl().GetError();
 }
 
 } // namespace
@@ -38,26 +40,32 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
         if (error != nullptr) *error = "a display is already open";
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string why;
+    if (SdlLibrary::load(&why) == nullptr) {
+        if (error != nullptr) *error = "cannot start SDL video: " + why;
+        return nullptr;
+    }
+    const SdlLibrary& sdl = engine::sdl();
+    if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
         setError(error, "cannot start SDL video");
         return nullptr;
     }
     // The phone build has only GL ES, so the desktop asks for exactly the same context.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl.GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl.GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     int width = options.width, height = options.height;
     SDL_Rect usable;
     // An offscreen driver has no screen to fit: its window is always the size asked for.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl.GetCurrentVideoDriver();
     const bool realScreen = driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
-    if (options.fitScreen && realScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+    if (options.fitScreen && realScreen && sdl.GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
         usable.h > 0 && (width > usable.w || height > usable.h)) {
         const double scale =
             std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
@@ -65,29 +73,41 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
         height = std::max(1, static_cast<int>(height * scale));
     }
     std::unique_ptr<Display> display(new Display());
-    display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    display->window_ = sdl.CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (display->window_ == nullptr) {
         setError(error, "cannot open a window");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl.QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    display->context_ = SDL_GL_CreateContext(display->window_);
+    display->context_ = sdl.GL_CreateContext(display->window_);
     if (display->context_ == nullptr) {
         setError(error, "cannot create an OpenGL ES 3.0 context");
-        SDL_DestroyWindow(display->window_);
+        sdl.DestroyWindow(display->window_);
         display->window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl.QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GL_MakeCurrent(display->window_, display->context_);
-    const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    sdl.GL_MakeCurrent(display->window_, display->context_);
+    // The GL library is SDL's, opened with the window: its entry points are found through SDL.
+    const char* missing = nullptr;
+    if (gl::load(sdl.GL_GetProcAddress, &missing) != 0) {
+        if (error != nullptr) *error = std::string("the OpenGL ES 3.0 driver has no ") + missing;
+        gl::unload();
+        sdl.GL_DeleteContext(display->context_);
+        sdl.DestroyWindow(display->window_);
+        display->context_ = nullptr;
+        display->window_ = nullptr;
+        sdl.QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    const bool vsync = options.vsync && sdl.GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) sdl.GL_SetSwapInterval(0);
     // Without vsync (a virtual display, some drivers) a window would draw as fast as every core
     // allows: it keeps to 60 frames a second unless a cap was asked for.
     display->vsyncMissing_ = options.vsync && !vsync;
     display->setFrameCap(options.frameCap);
-    display->lastSwapTicks_ = SDL_GetTicks64();
+    display->lastSwapTicks_ = sdl.GetTicks64();
     static unsigned opened = 0;
     display->generation_ = ++opened;
     liveDisplay() = display.get();
@@ -95,22 +115,32 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
 }
 
 Display::~Display() {
+    listenTo(nullptr);
     // ImGui and the GL programs go first, while the context is still current.
     imgui_.reset();
     renderer_.reset();
     if (liveDisplay() == this) liveDisplay() = nullptr;
-    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (context_ == nullptr && window_ == nullptr) return; // never opened
+    gl::unload();
+    const SdlLibrary& sdl = engine::sdl();
+    if (context_ != nullptr) sdl.GL_DeleteContext(context_);
+    if (window_ != nullptr) sdl.DestroyWindow(window_);
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Display::pollEvent(SDL_Event& e) {
-    while (SDL_PollEvent(&e) != 0) {
-        const bool f1 = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F1;
-        if (inspectorOpen_ && !f1 && imgui().handleEvent(e)) continue;
-        return true;
-    }
-    return false;
+    return sdl().PollEvent(&e) != 0;
+}
+
+void Display::listenTo(Input* input) {
+    if (input == input_) return;
+    if (input_ != nullptr) input_->setFilter(nullptr);
+    input_ = input;
+    if (input_ == nullptr) return;
+    input_->setFilter([this](const Input::Event& e) {
+        if (!inspectorOpen_ || (e.kind == Input::EventKind::Key && e.name == "F1")) return false;
+        return imgui().hear(e, size());
+    });
 }
 
 GlRenderer& Display::renderer() {
@@ -119,19 +149,19 @@ GlRenderer& Display::renderer() {
 }
 
 ImGuiLayer& Display::imgui() {
-    if (!imgui_) imgui_.reset(new ImGuiLayer(*this));
+    if (!imgui_) imgui_.reset(new ImGuiLayer());
     return *imgui_;
 }
 
 void Display::swap() {
     if (keepLastFrame_) copyFrame();
-    SDL_GL_SwapWindow(window_);
+    sdl().GL_SwapWindow(window_);
     if (frameCap_ > 0) {
         const unsigned long long frameMs = 1000ull / static_cast<unsigned long long>(frameCap_);
-        const unsigned long long spent = SDL_GetTicks64() - lastSwapTicks_;
-        if (spent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - spent));
+        const unsigned long long spent = sdl().GetTicks64() - lastSwapTicks_;
+        if (spent < frameMs) sdl().Delay(static_cast<Uint32>(frameMs - spent));
     }
-    lastSwapTicks_ = SDL_GetTicks64();
+    lastSwapTicks_ = sdl().GetTicks64();
 }
 
 void Display::setFrameCap(int framesPerSecond) {
@@ -140,7 +170,7 @@ void Display::setFrameCap(int framesPerSecond) {
 
 glm::ivec2 Display::size() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    sdl().GL_GetDrawableSize(window_, &w, &h);
     return {w, h};
 }
 

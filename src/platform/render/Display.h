@@ -11,6 +11,7 @@ namespace engine {
 
 class GlRenderer;
 class ImGuiLayer;
+class Input;
 
 struct DisplayOptions {
     int width = 1280, height = 720;
@@ -24,7 +25,9 @@ struct DisplayOptions {
 };
 
 // The SDL2 window and its OpenGL ES 3.0 context, and what lives as long as they do: the GL
-// programs and buffers, Dear ImGui, and whether the debug inspector is open. Works in a desktop
+// programs and buffers, Dear ImGui, and whether the debug inspector is open. SDL2 and the GL
+// library are opened when the first display opens (SdlLibrary, GlFunctions), not when the program
+// starts. Works in a desktop
 // window, under Xvfb and with SDL_VIDEODRIVER=offscreen (EGL on Mesa). Only one Display exists at
 // a time; headless runs make none.
 class Display {
@@ -40,14 +43,18 @@ public:
     // one context are worthless under the next; meshes and textures re-upload when it changes.
     static unsigned generation();
 
-    // The next event for the game. While the inspector is open its panel takes the clicks and keys
-    // it uses first; F1 always reaches the game's input, which opens and closes the inspector.
+    // The window's next event, for the game's input (SdlInput).
     bool pollEvent(SDL_Event& e);
+    // The game's input this display's inspector hears. While the inspector is open its panel keeps
+    // the events it uses (the pointer over it, a press begun there) from the game, whoever posted
+    // them (the window, a script, a replay); F1 always reaches the game, which opens and closes the
+    // inspector. The input must outlive the display or be let go (null) first.
+    void listenTo(Input* input);
     // The GL ES programs and buffers of this display's context, made on first use.
     GlRenderer& renderer();
     // Dear ImGui on this display's window, made on first use.
     ImGuiLayer& imgui();
-    // The debug inspector, open or closed for every scene this display shows, so it stays open
+    // Whether the debug inspector is open, for every scene this display shows, so it stays open
     // across scene loads.
     bool inspectorOpen() const { return inspectorOpen_; }
     void setInspectorOpen(bool open) { inspectorOpen_ = open; }
@@ -82,6 +89,7 @@ private:
     std::vector<unsigned char> lastFrame_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<ImGuiLayer> imgui_;
+    Input* input_ = nullptr;
     bool inspectorOpen_ = false;
 };
 

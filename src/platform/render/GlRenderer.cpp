@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <GLES3/gl3.h>
+#include "platform/render/GlFunctions.h"
 
 #include "platform/render/Display.h"
 #include "platform/render/Mesh.h"

@@ -35,10 +35,14 @@ void Inspector::onSceneLoaded() {
     Overlays::add(scene(), this);
 }
 
-void Inspector::frameBegin(double) {
+void Inspector::frameBegin(double dt) {
     Display* display = Display::current();
-    const Input* input = scene().context().get<Input>();
-    if (display == nullptr || input == nullptr || input->frame() == inputFrame_) return;
+    Input* input = scene().context().get<Input>();
+    if (display == nullptr || input == nullptr) return;
+    // The panel hears the game's input from the next frame's events on.
+    display->listenTo(input);
+    frameLength_ = dt;
+    if (input->frame() == inputFrame_) return;
     inputFrame_ = input->frame();
     if (input->keyDown("F1")) display->setInspectorOpen(!display->inspectorOpen());
 }
@@ -64,7 +68,7 @@ void Inspector::drawOverlay(Draw2D& draw) {
     auto* gl = dynamic_cast<GlDraw2D*>(&draw);
     if (gl == nullptr) return;
     ImGuiLayer& layer = display->imgui();
-    layer.beginFrame();
+    layer.beginFrame(display->size(), frameLength_);
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Inspector (F1)")) {

@@ -14,10 +14,11 @@ class Component;
 class Object;
 
 // The debug inspector: F1 in the game's input (the keyboard, or a key in a script) opens and closes
-// it. It shows the object tree with active flags, and each component's registered fields; bool
-// fields (the game's request flags) can be flipped, and the game serves them at its next frame.
-// Drawn last, above every other overlay; whether it is open belongs to the display (see
-// Display::inspectorOpen), and without a display there is nothing at all.
+// it, and its panel is clicked through the same input (a script's mouse reaches it as the real one). It shows
+// the object tree with active flags, and each component's registered fields; bool fields (the game's request
+// flags) can be flipped, and the game serves them at its next frame. Drawn last, above every other overlay;
+// whether it is open belongs to the display (see Display::inspectorOpen), and without a display there is
+// nothing at all.
 class Inspector : public SceneSystem, public Overlay {
 public:
     explicit Inspector(Scene& scene) : SceneSystem(scene) {}
@@ -41,6 +42,7 @@ private:
 
     // The input frame whose keys were last read, so a frame of input toggles at most once.
     std::uint64_t inputFrame_ = 0;
+    double frameLength_ = 0.0;
 };
 
 } // namespace engine

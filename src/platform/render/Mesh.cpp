@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include <GLES3/gl3.h>
+#include "platform/render/GlFunctions.h"
 
 #include "platform/render/BuiltinMeshes.h"
 #include "platform/render/Display.h"

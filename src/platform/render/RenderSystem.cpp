@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <GLES3/gl3.h>
+#include "platform/render/GlFunctions.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Camera.h"

@@ -1,10 +1,11 @@
 #include "platform/render/Texture.h"
 
-#include <GLES3/gl3.h>
 #include <stb_image.h>
 
 #include "platform/render/Display.h"
+#include "platform/render/GlFunctions.h"
 #include "platform/scene/Codec.h"
+#include "platform/scene/Scene.h"
 
 namespace engine {
 
@@ -20,11 +21,13 @@ bool forgetStaleNames(Texture& t) {
     return true;
 }
 
-std::shared_ptr<Asset> readTexture(const nlohmann::json& entry, LoadContext&) {
+std::shared_ptr<Asset> readTexture(const nlohmann::json& entry, LoadContext& ctx) {
     if (!entry.contains("file") || !entry.at("file").is_string())
         throw LoadError("a Texture needs \"file\", a path inside the assets folder");
     std::string error;
-    auto texture = Texture::loadPng(assetPath(entry.at("file").get<std::string>()), &error);
+    // Headless, nothing is drawn: the pixels wait until something asks for them.
+    const bool pixelsLater = !ctx.scene.context().hasDisplay();
+    auto texture = Texture::loadPng(assetPath(entry.at("file").get<std::string>()), &error, pixelsLater);
     if (!texture) throw LoadError(error);
     return texture;
 }
@@ -54,7 +57,8 @@ std::shared_ptr<Asset> readRenderTexture(const nlohmann::json& entry, LoadContex
 } // namespace
 
 Texture::Texture(const Texture& other)
-    : Asset(other), width(other.width), height(other.height), rgba(other.rgba) {
+    : Asset(other), width(other.width), height(other.height), rgba(other.rgba),
+      pendingFile(other.pendingFile) {
 }
 
 Texture::~Texture() {
@@ -63,8 +67,19 @@ Texture::~Texture() {
     if (surfaceGlId != 0) glDeleteTextures(1, &surfaceGlId);
 }
 
-std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* error) {
+std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* error, bool pixelsLater) {
     int w = 0, h = 0, channels = 0;
+    if (pixelsLater) {
+        if (stbi_info(path.c_str(), &w, &h, &channels) == 0 || w <= 0 || h <= 0) {
+            if (error != nullptr) *error = "cannot read image " + path + ": " + stbi_failure_reason();
+            return nullptr;
+        }
+        auto texture = std::make_shared<Texture>();
+        texture->width = w;
+        texture->height = h;
+        texture->pendingFile = path;
+        return texture;
+    }
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (pixels == nullptr) {
         if (error != nullptr) *error = "cannot read image " + path + ": " + stbi_failure_reason();
@@ -78,8 +93,21 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* 
     return texture;
 }
 
+bool Texture::decode() {
+    if (pendingFile.empty()) return true;
+    const std::string path = std::move(pendingFile);
+    pendingFile.clear();
+    std::string error;
+    auto read = loadPng(path, &error);
+    if (!read || read->width != width || read->height != height) return false;
+    rgba = std::move(read->rgba);
+    dirty = true;
+    return true;
+}
+
 unsigned Texture::ensureUploaded() {
     if (Display::current() == nullptr) return 0;
+    decode();
     forgetStaleNames(*this);
     if (glId != 0 && !dirty) return glId;
     if (rgba.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0 || height <= 0) return glId;
@@ -99,6 +127,7 @@ unsigned Texture::ensureSurfaceUploaded() {
     if (Display::current() == nullptr) return 0;
     forgetStaleNames(*this);
     if (surfaceGlId != 0) return surfaceGlId;
+    decode();
     if (rgba.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0 || height <= 0) return 0;
     glGenTextures(1, &surfaceGlId);
     glBindTexture(GL_TEXTURE_2D, surfaceGlId);

@@ -28,8 +28,18 @@ struct Texture : Asset {
     unsigned glGeneration = 0; // the Display::generation() glId belongs to
     unsigned surfaceGlId = 0;  // the copy a material paints with; 0 until uploaded
 
+    // The image file whose pixels are not read yet (see loadPng), else empty.
+    std::string pendingFile;
+
     // Reads a PNG (or any format stb_image knows) into rgba. Returns null and fills error on failure.
-    static std::shared_ptr<Texture> loadPng(const std::string& path, std::string* error);
+    // With pixelsLater, only the file's header is read now (its size, and that it is an image); the
+    // pixels follow when first drawn or asked for (decode()), so a run that draws nothing never
+    // decodes its images.
+    static std::shared_ptr<Texture> loadPng(const std::string& path, std::string* error,
+                                            bool pixelsLater = false);
+    // Reads the pixels of pendingFile into rgba, if they were left for later. False when the file
+    // cannot be decoded (rgba stays empty, and the texture draws as none).
+    bool decode();
 
     // Uploads rgba when a GL context is current and the pixels changed; returns glId (0 without GL).
     virtual unsigned ensureUploaded();

@@ -1,11 +1,14 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "platform/audio/WavFile.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace {
 
@@ -129,8 +132,9 @@ namespace {
 
 // SDL's dummy driver runs the mixing thread without a sound card; play state still follows advance().
 TEST(SdlAudioDevice, KeepsTheSameStateAsTheSilentOne) {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const engine::SdlLibrary& sdl = engine::sdl();
+    ASSERT_EQ(sdl.InitSubSystem(SDL_INIT_AUDIO), 0) << sdl.GetError();
     {
         std::string error;
         auto device = AudioDevice::openSdl(&error);
@@ -144,7 +148,7 @@ TEST(SdlAudioDevice, KeepsTheSameStateAsTheSilentOne) {
         device->advance(0.2);
         EXPECT_FALSE(device->isPlaying(voice));
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 } // namespace
@@ -206,14 +210,12 @@ TEST(SilentAudioDevice, RecordingHoldsWhatWasPlayedOnTheFrameClockOnItsSide) {
     const std::string path = ::testing::TempDir() + "gripline_audio_out.wav";
     std::string error;
     ASSERT_TRUE(device->writeRecording(path, &error)) << error;
-    SDL_AudioSpec spec{};
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &bytes, &length), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.channels, 2);
-    EXPECT_EQ(spec.freq, 44100);
-    EXPECT_EQ(length, frames * 2 * 2);
-    SDL_FreeWAV(bytes);
+    const auto wav = engine::WavFile::read(path, &error);
+    ASSERT_TRUE(wav) << error;
+    EXPECT_EQ(wav->channels, 2);
+    EXPECT_EQ(wav->rate, 44100);
+    ASSERT_EQ(wav->samples.size(), frames * 2);
+    EXPECT_NEAR(wav->samples[std::size_t(0.3 * 44100) * 2 + 1], 0.5f, 1e-4f);
     std::remove(path.c_str());
 }
 

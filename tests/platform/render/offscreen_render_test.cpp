@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include <GLES3/gl3.h>
+#include "platform/render/GlFunctions.h"
 #include <dlfcn.h>
 #include <link.h>
 
@@ -18,11 +18,13 @@
 #include "platform/render/Overlay.h"
 #include "platform/render/Overlays.h"
 #include "platform/render/Texture.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
 using engine::Display;
+using namespace engine::gl;
 
 // A red cube straight ahead of the main camera, a blue line below it, and a preview camera high
 // above looking at a green cube that sits above its view's centre.
@@ -275,7 +277,7 @@ void pressF1(Display& display, engine::SdlInput& keyboard, engine::Input& input,
         e.type = type;
         e.key.keysym.sym = SDLK_F1;
         e.key.keysym.scancode = SDL_SCANCODE_F1;
-        SDL_PushEvent(&e);
+        engine::sdl().PushEvent(&e);
         while (display.pollEvent(e))
             keyboard.handleEvent(e);
         input.beginFrame();
