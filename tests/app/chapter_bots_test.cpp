@@ -1,5 +1,7 @@
 // Bots that play the shipped level's chapters from their start to the completion panel with a
 // player's inputs only: the joystick, look drags and on-screen buttons pressed by path.
+#include <fstream>
+
 #include "support/LevelRun.h"
 #include "support/Route.h"
 
@@ -109,24 +111,88 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
 
 // Floor 2, after the ride up (facing east, the gaps to the north on the left): onto the pad that
 // turns the plank, over the plank to the far platform and its pad, back to the bridge as it slides
-// out, over it to the exit pad on the ledge.
+// out, over it to the exit pad on the ledge. Along the way the goal line names each step in turn and
+// each step lights the lamp over the next part of the room.
 TEST_F(ChapterBot, ChapterThreeThePlankAndTheBridgeOverTheGaps) {
     Route r(130);
+    const int landed = r.frame();
     r.walk(0, 1, 4.5)
         .walk(-1, 0, 5) // onto the turning pad
-        .wait(130)      // the plank turns over the gap
-        .walk(0, 1, 4.1)
+        .wait(130);     // the plank turns over the gap
+    const int turned = r.frame();
+    r.walk(0, 1, 4.1)
         .walk(-1, 0, 7) // over the plank
         .walk(0, 1, 2.2)
-        .wait(100) // the bridge slides out
-        .walk(0, -1, 2.2)
+        .wait(100); // the bridge slides out
+    const int slid = r.frame();
+    r.walk(0, -1, 2.2)
         .walk(-1, 0, 10) // over the bridge to the exit pad
         .wait(60);
-    finishChapter(3, r);
+    struct Stage {
+        int frame;
+        const char* line;
+        const char* lampLit;  // the lamp the step switched on
+        const char* lampDark; // the next one, still off
+    };
+    const Stage stages[] = {
+        {landed, "Floor 2, the gaps: step on the yellow pad", "/Level/Lamps/Lamp3",
+         "/Level/Gaps/Lamps/FarLamp"},
+        {turned, "The plank turns across the gap", "/Level/Gaps/Lamps/FarLamp",
+         "/Level/Gaps/Lamps/LedgeLamp"},
+        {slid, "The metal bridge slides out to the ledge", "/Level/Gaps/Lamps/LedgeLamp", nullptr},
+    };
+    nlohmann::json script = r.script();
+    for (const Stage& s : stages)
+        script.push_back(
+            {{"frame", s.frame}, {"dump", (dir_ / ("stage" + std::to_string(s.frame) + ".json")).string()}});
+    finishChapter(3, script, r.frame());
     EXPECT_NEAR(object("/Level/Gaps/Turntable")["rotation"][1].get<float>(), 180.0f, 1.0f);
     EXPECT_FLOAT_EQ(completionAlpha(), 1.0f);
     EXPECT_EQ(state_["settings"]["ch3_bridge"], 1);
+    EXPECT_EQ(state_["settings"]["ch3_lamp"], 1);
     EXPECT_GT(height("/PlayerRoot/Player"), 10.5f);
+    for (const Stage& s : stages) {
+        std::ifstream in(dir_ / ("stage" + std::to_string(s.frame) + ".json"));
+        const nlohmann::json at = nlohmann::json::parse(in);
+        const std::string line = fieldsIn(at, "/Canvas/TopTips/BGPanel/TextDetails", "Text")["text"];
+        EXPECT_EQ(line.rfind(s.line, 0), 0u) << "frame " << s.frame << ": " << line;
+        EXPECT_EQ(objectIn(at, std::string(s.lampLit) + "/Bulb")["active"], true) << s.lampLit;
+        if (s.lampDark) {
+            EXPECT_EQ(objectIn(at, std::string(s.lampDark) + "/Bulb")["active"], false) << s.lampDark;
+        }
+    }
+}
+
+// A player who steps back onto the turning pad leaves the plank across the gap, and one who falls
+// into the gap walks up the ramp in the pit's corner by the lift and jumps back onto floor 2.
+TEST_F(ChapterBot, ChapterThreeThePlankStaysAcrossAndAFallIntoTheGapIsClimbedBack) {
+    Route r(130);
+    r.walk(0, 1, 4.5)
+        .walk(-1, 0, 5) // onto the turning pad
+        .wait(130)
+        .walk(1, 0, 2.5) // off it to the south and back on
+        .walk(-1, 0, 2.5)
+        .wait(130)
+        .walk(0, 1, 2)  // east, beside the plank
+        .walk(-1, 0, 4) // north, off the edge into the pit
+        .wait(30)
+        .walk(0, -1, 1.3) // west, between the ramp and the far platform's pillar
+        .walk(-1, 0, 5)   // north past the ramp's foot
+        .walk(0, -1, 2)   // west, to the foot
+        .turn(90);        // south, up the ramp
+    nlohmann::json script = r.script();
+    script.push_back({{"frame", r.frame()}, {"joystick", {0, 1}}});
+    script.push_back({{"frame", r.frame() + 40}, {"press", "/Canvas/JumpButton"}});
+    script.push_back({{"frame", r.frame() + 60}, {"joystick", {0, 0}}});
+    playFrames(3, r.frame() + 90, script);
+    EXPECT_NEAR(object("/Level/Gaps/Turntable")["rotation"][1].get<float>(), 180.0f, 1.0f);
+    EXPECT_EQ(fields("/Canvas/Tips/BGPanel/TextDetails", "Text")["text"].get<std::string>().find(
+                  "You fell into the gap"),
+              6u)
+        << "after \"Tips: \"";
+    const auto& player = object("/PlayerRoot/Player")["position"];
+    EXPECT_GT(player[1].get<float>(), 10.5f) << "back on floor 2";
+    EXPECT_LT(player[2].get<float>(), 7.0f);
 }
 
 // The building keeps what the earlier chapters did: started directly, chapter 4 finds floor 2's

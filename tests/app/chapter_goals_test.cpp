@@ -136,7 +136,7 @@ TEST_F(ChapterGoals, EachChapterOpensWithItsOwnGoalLineOnTop) {
     const std::map<int, std::string> opening = {{0, "Your blue hand is locked in the market"},
                                                 {1, "Look up: hit the target"},
                                                 {2, ""},
-                                                {3, ""},
+                                                {3, "Floor 2, the gaps"},
                                                 {4, "Lure the creature to its death"},
                                                 {5, "Floor -2: lure the creature into the pit"},
                                                 {6, "Reach the exit"}};

@@ -7,8 +7,10 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "settings/ScreenControls.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -181,6 +183,29 @@ TEST_F(MenuScene, ThePlayLevelHasItsOwnAdapterAndItsEndButtonsPulseBeforeTheyAct
     stepSeconds(0.1);
     EXPECT_TRUE(manager->loadPending());
     EXPECT_EQ(settings.getInt("chapter", 0), 1);
+}
+
+// The message box comes up while the player is busy with the joystick and the hand buttons: it
+// must cover none of them, whichever side the player holds them on.
+TEST_F(MenuScene, TheMessageBoxCoversNoOnScreenControlInEitherHandsLayout) {
+    for (int leftHanded : {0, 1}) {
+        SCOPED_TRACE(leftHanded ? "left-handed" : "right-handed");
+        settings.setInt("leftHanded", leftHanded);
+        load(shippedScene("MC_maps"), "MC_maps");
+        step();
+        scene->system<engine::UiSystem>()->layout();
+        const auto box = component<engine::RectTransform>("/Canvas/MessageBox").screenRect();
+        const auto& controls = component<ScreenControls>("/Canvas").controls;
+        ASSERT_FALSE(controls.empty());
+        for (const auto& ref : controls) {
+            const engine::RectTransform* control = ref.get();
+            ASSERT_NE(control, nullptr);
+            const auto r = control->screenRect();
+            const bool overlaps =
+                r.min.x < box.max.x && box.min.x < r.max.x && r.min.y < box.max.y && box.min.y < r.max.y;
+            EXPECT_FALSE(overlaps) << control->object().name();
+        }
+    }
 }
 
 } // namespace

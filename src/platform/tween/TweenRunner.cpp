@@ -13,11 +13,14 @@ Tween& Tween::ease(Ease e) {
     return *this;
 }
 Tween& Tween::delay(double seconds) {
-    if (auto* s = runner_->find(id_)) s->delay = std::max(0.0, seconds);
+    if (auto* s = runner_->find(id_)) s->begin = s->start + std::max(0.0, seconds);
     return *this;
 }
 Tween& Tween::pingPong(int loops) {
-    if (auto* s = runner_->find(id_)) s->legs = loops < 0 ? -1 : 2 * std::max(1, loops);
+    if (auto* s = runner_->find(id_)) {
+        s->legs = loops < 0 ? -1 : 2 * std::max(1, loops);
+        s->settle();
+    }
     return *this;
 }
 Tween& Tween::onStart(std::function<void()> fn) {
@@ -38,8 +41,9 @@ TweenRunner::State& TweenRunner::add(Kind kind, const Lifetime& owner, double du
     s.id = nextId_++;
     s.kind = kind;
     s.owner = owner.watch();
-    s.start = clock_;
+    s.start = s.begin = clock_;
     s.duration = std::max(0.0, duration);
+    s.rate = s.duration > 0 ? 1.0 / s.duration : 0.0;
     return s;
 }
 
@@ -102,7 +106,7 @@ const TweenRunner::State* TweenRunner::find(int id) const {
 }
 
 void TweenRunner::cancel(int id) {
-    if (State* s = find(id)) s->finished = true;
+    if (State* s = find(id)) s->finish();
 }
 
 bool TweenRunner::active(int id) const {
@@ -191,15 +195,16 @@ void TweenRunner::stepOne(State& s, std::size_t& finishedCount) {
         return;
     }
     if (s.owner.expired()) {
-        s.finished = true;
+        s.finish();
         ++finishedCount;
         return;
     }
-    double elapsed = clock_ - s.start - s.delay;
+    double elapsed = clock_ - s.begin;
     if (elapsed < -epsilon) return;
     elapsed = std::max(0.0, elapsed);
     if (!s.started) {
         s.started = true;
+        s.settle();
         if (s.fromPending) capture(s);
         if (s.extra && s.extra->onStart) {
             auto fn = s.extra->onStart;
@@ -216,7 +221,7 @@ void TweenRunner::stepOne(State& s, std::size_t& finishedCount) {
     } else if (s.duration <= 0) {
         t = 1.0f;
     } else if (s.legs == 1) {
-        t = static_cast<float>(std::min(1.0, elapsed / s.duration));
+        t = static_cast<float>(std::min(1.0, elapsed * s.rate));
     } else {
         double legs = elapsed / s.duration;
         double leg = std::floor(legs);
@@ -226,7 +231,7 @@ void TweenRunner::stepOne(State& s, std::size_t& finishedCount) {
     }
     apply(s, applyEase(s.ease, t));
     if (done && !s.finished) {
-        s.finished = true;
+        s.finish();
         ++finishedCount;
         if (s.extra && s.extra->onComplete && !s.owner.expired()) {
             auto fn = s.extra->onComplete;
@@ -238,14 +243,16 @@ void TweenRunner::stepOne(State& s, std::size_t& finishedCount) {
 void TweenRunner::step() {
     // Most tweens in a frame are under way on their one leg: started, not at their end, owner
     // alive. Their step is this, the same sums as stepOne's in a few instructions; any other case
-    // (not started yet, ending, several legs, owner gone) returns false and takes stepOne.
-    auto stepRunning = [this](State& s) {
+    // (not started yet, ending, several legs, owner gone) returns false and takes stepOne. The
+    // clock stands still while the tweens step.
+    const double now = clock_;
+    auto stepRunning = [this, now](State& s) {
         constexpr double epsilon = 1e-9;
-        if (!s.started || s.finished || s.legs != 1 || !(s.duration > 0) || s.owner.expired()) return false;
-        double elapsed = clock_ - s.start - s.delay;
+        if (!s.steady || s.owner.expired()) return false;
+        double elapsed = now - s.begin;
         if (elapsed < -epsilon) return true;
         if (elapsed + epsilon >= s.duration) return false;
-        float t = static_cast<float>(std::min(1.0, std::max(0.0, elapsed) / s.duration));
+        float t = static_cast<float>(std::min(1.0, std::max(0.0, elapsed) * s.rate));
         if (s.ease != Ease::Linear) t = applyEase(s.ease, t);
         if (s.kind != Kind::Value)
             apply(s, t);

@@ -62,28 +62,48 @@ public:
 
 private:
     friend class Tween;
-    enum class Kind { Value, Move, MoveLocal, MoveAxis, MoveLocalAxis, Scale, Rotate, RotateYaw };
+    enum class Kind : unsigned char {
+        Value,
+        Move,
+        MoveLocal,
+        MoveAxis,
+        MoveLocalAxis,
+        Scale,
+        Rotate,
+        RotateYaw
+    };
     // What few tweens need lives apart, so the frame's pass over thousands of tweens stays small.
     struct Extra {
         std::function<void()> onStart, onComplete;
         glm::vec3 rest{0.0f};
     };
+    // What the pass over running tweens reads comes first.
     struct State {
-        double start = 0, duration = 0, delay = 0;
+        std::function<void(float)> onUpdate;
         std::weak_ptr<char> owner;
-        Transform* transform = nullptr;
+        // When the tween begins to move (made at start, after its delay), and 1 / duration.
+        double begin = 0, duration = 0, rate = 0;
         glm::vec3 from{0.0f}, to{0.0f};
+        // Under way on its one leg of a positive duration: the short step (see step) applies.
+        bool steady = false;
+        bool fromPending = false, started = false, finished = false;
+        Kind kind = Kind::Value;
+        unsigned char axis = 0;
+        Ease ease = Ease::Linear;
         int id = 0;
         int legs = 1;
-        Kind kind = Kind::Value;
-        Ease ease = Ease::Linear;
-        unsigned char axis = 0;
-        bool fromPending = false, started = false, finished = false;
-        std::function<void(float)> onUpdate;
+        double start = 0;
+        Transform* transform = nullptr;
         std::unique_ptr<Extra> extra;
         Extra& more() {
             if (!extra) extra = std::make_unique<Extra>();
             return *extra;
+        }
+        // After started, finished or legs change.
+        void settle() { steady = started && !finished && legs == 1 && duration > 0; }
+        void finish() {
+            finished = true;
+            steady = false;
         }
     };
     State& add(Kind kind, const Lifetime& owner, double duration);

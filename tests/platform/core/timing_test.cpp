@@ -159,6 +159,34 @@ TEST_F(Timing, TwoTweensOnOnePropertyBothWriteAndADestroyedTargetEndsQuietly) {
     EXPECT_EQ(s.tweens().count(), 0u);
 }
 
+// The pass over running tweens takes a short way for those under way on one leg; a tween told to
+// ping-pong or cancelled on its way leaves it at its next step.
+TEST_F(Timing, ARunningTweenToldToPingPongOrCancelledTakesItAtItsNextStep) {
+    auto& r = rec();
+    float bouncing = -1, cancelled = -1;
+    int completions = 0;
+    engine::Tween bounce =
+        scene->tweens().value(r.lifetime(), 0.0f, 1.0f, 1.0, [&](float v) { bouncing = v; }).onComplete([&] {
+            ++completions;
+        });
+    engine::Tween stop =
+        scene->tweens().value(r.lifetime(), 0.0f, 1.0f, 1.0, [&](float v) { cancelled = v; }).onComplete([&] {
+            ++completions;
+        });
+    stepSeconds(0.5);
+    EXPECT_NEAR(bouncing, 0.5f, 0.02f);
+    const float stoppedAt = cancelled;
+    bounce.pingPong(1);
+    scene->tweens().cancel(stop.id());
+    stepSeconds(1.0); // 1.5 s in: half way back
+    EXPECT_NEAR(bouncing, 0.5f, 0.02f);
+    EXPECT_EQ(cancelled, stoppedAt);
+    stepSeconds(0.5);
+    EXPECT_FLOAT_EQ(bouncing, 0.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(scene->tweens().count(), 0u);
+}
+
 TEST_F(Timing, LongPingPongCountsItsLegs) {
     auto& s = makeScene();
     auto& o = s.createObject("Cam");
