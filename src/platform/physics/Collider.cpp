@@ -45,7 +45,9 @@ void Collider::reshape() {
 void Collider::bodyPose(glm::vec3& position, glm::quat& rotation) const {
     const Transform& t = transform();
     rotation = t.rotation();
-    position = t.position() + rotation * (center_ * t.lossyScale());
+    position = t.position();
+    // Most colliders sit at their object's origin; the bodies of moving ones are placed every step.
+    if (center_ != glm::vec3(0.0f)) position += rotation * (center_ * t.lossyScale());
 }
 
 void Collider::appendWorldTriangles(std::vector<glm::vec3>& vertices,

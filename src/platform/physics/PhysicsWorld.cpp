@@ -35,7 +35,6 @@ struct PhysicsWorld::Body {
     std::uint64_t movedFor = 0;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> rigid;
 };
 
@@ -61,7 +60,7 @@ private:
 // (no loose body in it: static, kinematic and character bodies and triggers) and whose two bodies
 // stayed where they were since it was last looked at keeps what was found then: the same two shapes
 // in the same places touch in the same points. Most of a level's kinematic pieces stand still.
-class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
+class PhysicsWorld::Dispatcher final : public btCollisionDispatcher {
 public:
     Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
         : btCollisionDispatcher(config), world_(world) {
@@ -150,14 +149,15 @@ PhysicsWorld::PhysicsWorld() {
     // keeps this wait for the whole process, and every world here uses the same.
     gDeactivationTime = kSleepAfter;
     bullet_ = std::make_unique<Bullet>(*this);
+    bodies_.emplace_back();
     bullet_->world.setGravity(toBt(gravity_));
     // Static colliders are many and rarely move; setPose refreshes the bounds of the ones that do.
     bullet_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& [id, b] : bodies_)
-        if (b->inWorld) extract(*b);
+    for (auto& b : bodies_)
+        if (b && b->inWorld) extract(*b);
 }
 
 BodyId PhysicsWorld::idOf(const btCollisionObject* object) {
@@ -207,15 +207,13 @@ void PhysicsWorld::reinsert(Body& b, Change&& change) {
 }
 
 PhysicsWorld::Body& PhysicsWorld::body(BodyId id) {
-    auto it = bodies_.find(id);
-    assert(it != bodies_.end());
-    return *it->second;
+    assert(contains(id));
+    return *bodies_[id];
 }
 
 const PhysicsWorld::Body& PhysicsWorld::body(BodyId id) const {
-    auto it = bodies_.find(id);
-    assert(it != bodies_.end());
-    return *it->second;
+    assert(contains(id));
+    return *bodies_[id];
 }
 
 void PhysicsWorld::rebuildShape(Body& b, const ShapeDesc& shape) {
@@ -316,7 +314,7 @@ void PhysicsWorld::extract(Body& b) {
 
 BodyId PhysicsWorld::add(const BodyDesc& desc) {
     auto b = std::make_unique<Body>();
-    b->id = nextId_++;
+    b->id = BodyId(bodies_.size());
     b->kind = desc.kind;
     b->trigger = desc.trigger;
     b->layer = std::clamp(desc.layer, 0, kLayerCount - 1);
@@ -324,8 +322,10 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     b->gravity = desc.gravity;
     rebuildShape(*b, desc.shape);
     btTransform pose(toBt(desc.rotation), toBt(desc.position));
-    b->motion = std::make_unique<btDefaultMotionState>(pose);
-    btRigidBody::btRigidBodyConstructionInfo info(0, b->motion.get(), b->shape.get());
+    // No motion state: kinematic bodies are put in place directly, and loose ones are read from
+    // their world transform, so Bullet need not copy poses through one on every step.
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->shape.get());
+    info.m_startWorldTransform = pose;
     b->rigid = std::make_unique<btRigidBody>(info);
     b->rigid->setUserIndex(int(b->id));
     b->rigid->setUserPointer(b.get());
@@ -335,15 +335,16 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     b->newSlot = new_.size();
     new_.push_back(b.get());
     BodyId id = b->id;
-    bodies_.emplace(id, std::move(b));
+    bodies_.push_back(std::move(b));
+    ++bodyCount_;
     return id;
 }
 
 void PhysicsWorld::remove(BodyId id) {
-    auto it = bodies_.find(id);
-    if (it == bodies_.end()) return;
-    extract(*it->second);
-    bodies_.erase(it);
+    if (!contains(id)) return;
+    extract(*bodies_[id]);
+    bodies_[id].reset();
+    --bodyCount_;
 }
 
 BodyKind PhysicsWorld::kind(BodyId id) const {
@@ -364,7 +365,6 @@ void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat
     btTransform pose(toBt(rotation), toBt(position));
     b.rigid->setWorldTransform(pose);
     b.rigid->setInterpolationWorldTransform(pose);
-    b.motion->setWorldTransform(pose);
     b.movedFor = stepNumber_;
     if (b.kind == BodyKind::Dynamic) b.rigid->activate(true);
     if (!b.inWorld) return;
@@ -470,8 +470,8 @@ void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& velocity) {
 void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     gravity_ = gravity;
     bullet_->world.setGravity(toBt(gravity));
-    for (auto& [id, b] : bodies_)
-        if (b->kind == BodyKind::Dynamic && b->gravity) {
+    for (auto& b : bodies_)
+        if (b && b->kind == BodyKind::Dynamic && b->gravity) {
             b->rigid->setGravity(toBt(gravity));
             b->rigid->activate(true);
         }
@@ -489,10 +489,11 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     // Existing pairs were admitted under the old matrix.
     flushNew();
     bullet_->world.getBroadphase()->resetPool(&bullet_->dispatcher);
-    for (auto& [id, body] : bodies_) {
-        bullet_->world.removeRigidBody(body->rigid.get());
-        insert(*body);
-    }
+    for (auto& body : bodies_)
+        if (body) {
+            bullet_->world.removeRigidBody(body->rigid.get());
+            insert(*body);
+        }
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
@@ -501,10 +502,8 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 }
 
 bool PhysicsWorld::pairAllowed(BodyId a, BodyId b) const {
-    auto ia = bodies_.find(a);
-    auto ib = bodies_.find(b);
-    if (ia == bodies_.end() || ib == bodies_.end()) return false;
-    return pairAllowed(*ia->second, *ib->second);
+    if (!contains(a) || !contains(b)) return false;
+    return pairAllowed(*bodies_[a], *bodies_[b]);
 }
 
 bool PhysicsWorld::pairAllowed(const Body& a, const Body& b) const {
@@ -588,22 +587,23 @@ void PhysicsWorld::step(float dt) {
 void PhysicsWorld::collectBegins() {
     begins_.clear();
     fresh_.clear();
-    touchingNow_.clear();
-    btDispatcher& dispatcher = bullet_->dispatcher;
+    const std::uint64_t now = ++touchCount_;
+    Dispatcher& dispatcher = bullet_->dispatcher;
     const int count = dispatcher.getNumManifolds();
+    btPersistentManifold* const* manifolds = dispatcher.getInternalManifoldPointer();
     for (int i = 0; i < count; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = manifolds[i];
+        const int points = m->getNumContacts();
+        int p = 0;
+        while (p < points && m->getContactPoint(p).getDistance() > contactOffset_)
+            ++p;
+        if (p == points) continue;
         const Body& a = *static_cast<const Body*>(m->getBody0()->getUserPointer());
         const Body& b = *static_cast<const Body*>(m->getBody1()->getUserPointer());
         if (!pairAllowed(a, b)) continue;
-        for (int p = 0; p < m->getNumContacts(); ++p)
-            if (m->getContactPoint(p).getDistance() <= contactOffset_) {
-                const std::uint64_t key = pairKey(a.id, b.id);
-                touchingNow_.insert(key);
-                // Only a pair that was not touching after the last step is a new entry.
-                if (!touching_.contains(key)) fresh_.push_back({key, i});
-                break;
-            }
+        // Only a pair that was not touching after the last step is a new entry.
+        const std::uint64_t key = pairKey(a.id, b.id);
+        if (touching_.touch(key, now)) fresh_.push_back({key, i});
     }
     // New entries by pair (the older body first), and within a pair in manifold order, as the
     // points are listed; only they are sorted, and only they pay for points.
@@ -637,7 +637,6 @@ void PhysicsWorld::collectBegins() {
         begins_.push_back(std::move(entry));
         i = end;
     }
-    touching_.swap(touchingNow_);
 }
 
 void PhysicsWorld::forEachAwakeDynamic(

@@ -7,10 +7,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/physics/PairSet.h"
+#include "platform/physics/TouchingPairs.h"
 
 class btCollisionObject;
 class btCollisionWorld;
@@ -89,8 +88,8 @@ public:
 
     BodyId add(const BodyDesc& desc);
     void remove(BodyId id);
-    bool contains(BodyId id) const { return bodies_.count(id) != 0; }
-    std::size_t bodyCount() const { return bodies_.size(); }
+    bool contains(BodyId id) const { return id < bodies_.size() && bodies_[id]; }
+    std::size_t bodyCount() const { return bodyCount_; }
 
     BodyKind kind(BodyId id) const;
     bool isTrigger(BodyId id) const;
@@ -167,8 +166,10 @@ private:
     void collectBegins();
 
     std::unique_ptr<Bullet> bullet_;
-    std::unordered_map<BodyId, std::unique_ptr<Body>> bodies_;
-    BodyId nextId_ = 1;
+    // By id; ids are never given out again, so a removed body leaves an empty slot (and slot 0,
+    // kNoBody, is always empty).
+    std::vector<std::unique_ptr<Body>> bodies_;
+    std::size_t bodyCount_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint32_t layerMatrix_[kLayerCount];
     bool raysHitTriggers_ = true;
@@ -176,8 +177,9 @@ private:
     mutable std::vector<Body*> new_, staleBounds_;
     // Counts the steps; a body put somewhere is marked with the number of the step to come.
     std::uint64_t stepNumber_ = 1;
-    // The pairs touching after the last step, and those found in this one.
-    PairSet touching_, touchingNow_;
+    // The pairs touching, by the count of collectBegins calls they were seen in.
+    TouchingPairs touching_;
+    std::uint64_t touchCount_ = 0;
     std::vector<ContactBegin> begins_;
     // Kept between steps so that a settled world finds its touching pairs without allocating.
     struct TouchingManifold {
