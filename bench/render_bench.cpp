@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Context.h"
@@ -28,16 +29,48 @@ double processCpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// A 1280 x 720 window drawn by the offscreen driver, without vsync; skips the benchmark when the
-// machine has no GL context to give.
+// A 1280 x 720 window drawn by the offscreen driver, without vsync and without the frame cap
+// (which would hold every frame to a 60th of a second); skips the benchmark when the machine has
+// no GL context to give.
 std::unique_ptr<engine::Display> openOffscreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::DisplayOptions options;
+    options.width = 1280;
+    options.height = 720;
     options.vsync = false;
+    options.frameCap = 0;
     std::string error;
     auto display = engine::Display::open(options, &error);
-    if (!display) state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    if (!display) {
+        state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    } else if (display->frameCap() != 0 || display->size() != glm::ivec2(1280, 720)) {
+        state.SkipWithError("the window is capped or not 1280 x 720");
+        display.reset();
+    }
     return display;
+}
+
+// The end of a frame: the swap, then a wait until the frame is drawn. The offscreen driver's swap
+// presents nothing, so without the wait the rasteriser keeps the frame queued, and a frame that
+// never switches targets may never be drawn at all (that once measured 540 frames a second).
+void endFrame(engine::Display& display) {
+    display.swap();
+    display.renderer().finish();
+}
+
+// The rasteriser's thread count as set for the run (LP_NUM_THREADS), or -1 when left to it.
+double rasteriserThreads() {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads != nullptr ? std::atof(threads) : -1.0;
+}
+
+// Wall-clock frame time (the benchmark's own figure, in real time), the CPU time of every thread
+// per frame, frames a second and the rasteriser's thread count.
+void reportFrames(benchmark::State& state, double cpuBefore) {
+    const double frames = double(std::max<long>(state.iterations(), 1));
+    state.counters["all_threads_cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000.0 / frames;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lp_threads"] = rasteriserThreads();
 }
 
 // A greybox-sized crowd: 1,000 mixed built-in meshes on a 10 x 10 x 10 grid in front of the main
@@ -67,20 +100,19 @@ void BM_FrameOf1000Meshes(benchmark::State& state) {
     // The rasteriser compiles its shader variants on first use; those frames are not the frame.
     for (int i = 0; i < 60; ++i) {
         scene.frame(1.0 / 60.0, true);
-        display->swap();
+        endFrame(*display);
     }
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         scene.frame(1.0 / 60.0, true);
-        display->swap();
+        endFrame(*display);
     }
-    state.counters["all_threads_cpu_ms"] =
-        (processCpuSeconds() - cpuBefore) * 1000.0 / double(std::max<long>(state.iterations(), 1));
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    reportFrames(state, cpuBefore);
 }
 BENCHMARK(BM_FrameOf1000Meshes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The shipped play level as the player sees it, chapter 0 (or the chapter given), at 1280 x 720
+// The shipped play level as the player sees it, chapter 0 (or the chapter given: 2 starts in the
+// storeroom on floor -1, lit by its lamp), at 1280 x 720
 // with everything on: surface textures, per-pixel lamps, the sun's shadow map and the sky dome.
 void BM_PlayLevelFrame(benchmark::State& state) {
     auto display = openOffscreen(state);
@@ -101,17 +133,15 @@ void BM_PlayLevelFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         input->beginFrame();
         scenes->frame(1.0 / 60.0, true);
-        display->swap();
+        endFrame(*display);
     }
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         input->beginFrame();
         scenes->frame(1.0 / 60.0, true);
-        display->swap();
+        endFrame(*display);
     }
-    state.counters["all_threads_cpu_ms"] =
-        (processCpuSeconds() - cpuBefore) * 1000.0 / double(std::max<long>(state.iterations(), 1));
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    reportFrames(state, cpuBefore);
 }
 BENCHMARK(BM_PlayLevelFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

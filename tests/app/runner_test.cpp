@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
-#include <link.h>
 #include <stb_image.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
+#include "support/LoadedLibraries.h"
 
 namespace {
 
@@ -318,9 +317,8 @@ TEST(Script, AnActionOfANamedSceneWaitsForThatSceneAndIsDroppedOnceItIsLeft) {
     EXPECT_NE(app::Script().parse(nlohmann::json::parse(R"([{"scene": 0, "at": 1, "log": "x"}])")), "");
 }
 
-// The GL driver keeps caches in its own globals and is unloaded when the display closes, which the
-// leak checker of the sanitizer build would report. Opening a display once and keeping every library
-// it loaded in memory for the rest of the run leaves those blocks reachable.
+// Opens a display once and keeps the GL driver it loaded for the rest of the run (see
+// keepLoadedLibraries); false where no offscreen display can be made.
 bool keepGlDriverLoaded() {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::DisplayOptions options;
@@ -328,13 +326,7 @@ bool keepGlDriverLoaded() {
     options.height = 64;
     auto display = engine::Display::open(options, nullptr);
     if (!display) return false;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) -> int {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
+    testsupport::keepLoadedLibraries();
     return true;
 }
 

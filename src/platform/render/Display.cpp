@@ -138,8 +138,11 @@ void Display::listenTo(Input* input) {
     input_ = input;
     if (input_ == nullptr) return;
     input_->setFilter([this](const Input::Event& e) {
-        if (!inspectorOpen_ || (e.kind == Input::EventKind::Key && e.name == "F1")) return false;
-        return imgui().hear(e, size());
+        // Once the panel has been open it hears everything, so it knows where the pointer is and
+        // which buttons are held when it opens again; it keeps events only while open.
+        if (!inspectorOpen_ && !imgui_) return false;
+        const bool kept = imgui().hear(e, size());
+        return inspectorOpen_ && kept && !(e.kind == Input::EventKind::Key && e.name == "F1");
     });
 }
 

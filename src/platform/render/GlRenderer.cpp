@@ -601,6 +601,14 @@ void GlRenderer::drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm:
     glBindVertexArray(0);
 }
 
+void GlRenderer::finish() {
+    // A fence waited on with a flush is glFinish in the core ES 3.0 calls the loader provides.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (fence == nullptr) return;
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+    glDeleteSync(fence);
+}
+
 unsigned GlRenderer::textureFor(const Texture* texture) {
     if (texture == nullptr) return whiteTexture_;
     // Uploading changes only the GL copy, which the interface treats as a cache.

@@ -78,6 +78,10 @@ public:
     void drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm::vec4 colour);
     // Screen-space triangles in pixels, y down; straight alpha.
     void draw2D(const Vertex2D* vertices, std::size_t count, const Texture* texture, glm::ivec2 screen);
+    // Waits until everything asked of the context so far is drawn. A benchmark ends its frames
+    // with it: an offscreen surface's swap presents nothing, and a software rasteriser may then
+    // keep a frame's work queued (or never do it) instead of drawing it.
+    void finish();
 
 private:
     friend class Display;

@@ -51,11 +51,6 @@ const Loaded& library() {
     return loaded;
 }
 
-bool& loadedFlag() {
-    static bool flag = false;
-    return flag;
-}
-
 } // namespace
 
 const SdlLibrary* SdlLibrary::load(std::string* error) {
@@ -64,12 +59,7 @@ const SdlLibrary* SdlLibrary::load(std::string* error) {
         if (error != nullptr) *error = l.error;
         return nullptr;
     }
-    loadedFlag() = true;
     return &l.library;
-}
-
-bool SdlLibrary::loaded() {
-    return loadedFlag();
 }
 
 const SdlLibrary& sdl() {

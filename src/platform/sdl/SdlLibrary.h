@@ -46,8 +46,6 @@ struct SdlLibrary {
     // The library, opened and its entry points found on the first call; null (and error filled)
     // when it cannot be opened or lacks one of them. Later calls return the same answer.
     static const SdlLibrary* load(std::string* error = nullptr);
-    // True once load() has succeeded: code that only tidies up after SDL asks this first.
-    static bool loaded();
 };
 
 // The loaded library, for code that runs only once a window or a sound device exists, or that

@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
+#include "support/LoadedLibraries.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -31,6 +32,7 @@ protected:
         std::string error;
         display = engine::Display::open(options, &error);
         if (!display) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here: " << error;
+        testsupport::keepLoadedLibraries();
         input = context.set(std::make_unique<engine::Input>());
         input->setScreenSize(display->size());
         load(kTwoObjects);

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include "platform/render/GlFunctions.h"
-#include <dlfcn.h>
-#include <link.h>
 
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
@@ -19,6 +17,7 @@
 #include "platform/render/Overlays.h"
 #include "platform/render/Texture.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "support/LoadedLibraries.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -54,19 +53,6 @@ public:
     void drawOverlay(engine::Draw2D& draw) override { draw.quad({0, 0}, {8, 8}, {1, 1, 1, 1}); }
 };
 
-// The GL driver keeps caches in its own globals and is unloaded when the display closes; the leak
-// checker of the sanitizer build then sees those blocks as lost. Keeping every loaded library in
-// memory for the rest of the run leaves them reachable, so only leaks of our own are reported.
-void keepLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) -> int {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 class OffscreenRender : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
@@ -79,7 +65,7 @@ protected:
         std::string error;
         display = Display::open(options, &error);
         if (!display) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here: " << error;
-        keepLoadedLibraries();
+        testsupport::keepLoadedLibraries();
     }
 
     glm::vec4 pixel(const engine::Texture& image, glm::ivec2 at) const {
