@@ -598,9 +598,11 @@ void PhysicsWorld::collectBegins() {
         while (p < points && m->getContactPoint(p).getDistance() > contactOffset_)
             ++p;
         if (p == points) continue;
+        // Bullet keeps manifolds only for the pairs PairFilter let through, and a change of kind or
+        // layer, or of the layer matrix, puts bodies back through it.
         const Body& a = *static_cast<const Body*>(m->getBody0()->getUserPointer());
         const Body& b = *static_cast<const Body*>(m->getBody1()->getUserPointer());
-        if (!pairAllowed(a, b)) continue;
+        assert(pairAllowed(a, b));
         // Only a pair that was not touching after the last step is a new entry.
         const std::uint64_t key = pairKey(a.id, b.id);
         if (touching_.touch(key, now)) fresh_.push_back({key, i});
