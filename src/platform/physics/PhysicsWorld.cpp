@@ -298,6 +298,24 @@ void PhysicsWorld::insert(Body& b) {
                                 btBroadphaseProxy::AllFilter);
 }
 
+void PhysicsWorld::wakeAround(const Body& b) {
+    // Bullet forgets a body's pairs without a word to the sleeping bodies that rested on it, so a
+    // crate would stay in the air where its floor was taken away.
+    const btBroadphaseProxy* proxy = b.rigid->getBroadphaseHandle();
+    if (!b.inWorld || !proxy) return;
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self;
+        bool process(const btBroadphaseProxy* other) override {
+            auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
+            const Body& near = *static_cast<const Body*>(object->getUserPointer());
+            if (object != self && near.kind == BodyKind::Dynamic && !object->isActive()) object->activate();
+            return true;
+        }
+    } waker;
+    waker.self = b.rigid.get();
+    bullet_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
+}
+
 void PhysicsWorld::extract(Body& b) {
     // Its touching pairs are forgotten with the next step's; ids are never given out again.
     if (b.boundsStale) {
@@ -342,6 +360,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
 
 void PhysicsWorld::remove(BodyId id) {
     if (!contains(id)) return;
+    wakeAround(*bodies_[id]);
     extract(*bodies_[id]);
     bodies_[id].reset();
     --bodyCount_;
