@@ -20,6 +20,7 @@ FadeInOut* InteractableUI::fade() {
 // The box appears through the fade's Fade_Out_Method and leaves through
 // Fade_In_Method: the fade's names say the reverse of what they do.
 void InteractableUI::ShowMsg() {
+    SetButtonShown(true);
     SetButtonText(buttonText);
     shown_ = true;
     if (FadeInOut* f = fade()) f->Fade_Out_Method();
@@ -44,4 +45,8 @@ void InteractableUI::SetUIDetails(std::shared_ptr<Item> item) {
 
 void InteractableUI::SetButtonText(std::string label) {
     if (engine::Text* t = txtButton.get()) t->setText(std::move(label));
+}
+
+void InteractableUI::SetButtonShown(bool shown) {
+    if (btnClicker* b = btn.get()) b->object().setActive(shown);
 }

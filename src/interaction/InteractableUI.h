@@ -23,7 +23,7 @@ class InteractableUI : public engine::Component {
     engine::Ref<engine::Text> txtButton;
     std::string buttonText = "Take";
 
-    // Also puts the button's label back to buttonText.
+    // Also puts the button back: shown, labelled buttonText.
     void ShowMsg();
     void HideMsg();
     // Shown (or fading in) since the last ShowMsg, not hidden since.
@@ -34,6 +34,9 @@ class InteractableUI : public engine::Component {
     void SetUIDetails(std::shared_ptr<Item> item);
     // The button's label until the box is next shown.
     void SetButtonText(std::string label);
+    // Shows or hides the button under the lines, until the box is next shown: a thing that has
+    // nothing to do right now shows its line alone rather than a button whose press does nothing.
+    void SetButtonShown(bool shown);
 
 private:
     FadeInOut* fade();

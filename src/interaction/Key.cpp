@@ -9,6 +9,7 @@ GRIP_REGISTER(Key) {
     b.field("OnComplete", &Key::OnComplete);
     b.field("OnCompleteNotSave", &Key::OnCompleteNotSave);
     b.field("msg", &Key::msg);
+    b.field("title", &Key::title);
     b.field("takeSound", &Key::takeSound);
     b.property("isActionComplete", &Key::isActionComplete, &Key::setIsActionComplete);
     b.op("DoAnimation", &Key::DoAnimation);
@@ -20,6 +21,7 @@ void Key::ShowMessage(UIManager& manager) {
     InteractableUI* box = manager.messageBox.get();
     if (!box) return;
     box->ShowMsg();
+    if (engine::Text* name = box->txtName.get(); name && !title.empty()) name->setText(title);
     box->SetUIDetails(msg);
 }
 

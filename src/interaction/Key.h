@@ -19,6 +19,9 @@ class Key : public Applicables, public I_Interactable {
     // Fired only by a real take.
     engine::EventHook OnCompleteNotSave;
     std::string msg = "Get the key";
+    // What the message box's name line says while the key is looked at; empty leaves the line as
+    // it is.
+    std::string title;
     std::shared_ptr<engine::AudioClip> takeSound; // heard from the key as it is taken
 
     bool isActionComplete() const override { return actionComplete_; }

@@ -23,6 +23,8 @@ GRIP_REGISTER(marketDoor) {
     b.field("openSound", &marketDoor::openSound);
     b.field("breakSound", &marketDoor::breakSound);
     b.field("keySound", &marketDoor::keySound);
+    b.field("keyTitle", &marketDoor::keyTitle);
+    b.field("handTitle", &marketDoor::handTitle);
     b.op("DoAnimation", &marketDoor::DoAnimation);
     b.op("ResetMessage", &marketDoor::ResetMessage);
 }
@@ -41,6 +43,7 @@ void marketDoor::Init() {
         ::Key& k = key->addComponent<::Key>();
         marketKey.reset(&k);
         k.msg = kMarketKeyMessage;
+        k.title = keyTitle;
         k.takeSound = keySound;
         k.CheckEventIntialization();
         k.OnComplete.addListener(deactivate(*key));
@@ -49,6 +52,7 @@ void marketDoor::Init() {
         ::Key& k = hand->addComponent<::Key>();
         handKey.reset(&k);
         k.msg = kHandMessage;
+        k.title = handTitle;
         k.takeSound = keySound;
         k.CheckEventIntialization();
         k.OnComplete.addListener([hand = engine::Ref<engine::Object>(hand)] {

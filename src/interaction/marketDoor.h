@@ -29,6 +29,9 @@ class marketDoor : public Applicables, public I_Interactable {
     std::shared_ptr<engine::AudioClip> openSound;  // the door sliding open
     std::shared_ptr<engine::AudioClip> breakSound; // its pane shattering
     std::shared_ptr<engine::AudioClip> keySound;   // taking the market key or the blue hand
+    // The name lines of the two pickups' message box, above their fixed messages.
+    std::string keyTitle;
+    std::string handTitle;
 
     static constexpr const char* kMarketKeyMessage = "Get a Key Market";
     static constexpr const char* kHandMessage = "Get Bule Hand";

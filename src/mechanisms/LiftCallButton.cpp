@@ -48,13 +48,14 @@ void LiftCallButton::HideMessage(UIManager& manager) {
     if (InteractableUI* box = manager.messageBox.get()) box->HideMsg();
 }
 
-// Armed only while a call would be taken; otherwise whatever an earlier thing put on the button
-// is cleared, so a press does nothing.
+// Shown and armed only while a call would be taken. With the car here or on its way the box
+// shows its line alone, and whatever an earlier thing put on the button is cleared.
 void LiftCallButton::ButtonClick(UIManager& manage) {
     InteractableUI* box = manage.messageBox.get();
     btnClicker* button = box ? box->btn.get() : nullptr;
     if (!button) return;
     button->onClick.removeAllListeners();
+    box->SetButtonShown(callable());
     if (!callable()) return;
     box->SetButtonText(kButtonLabel);
     button->onClick.addListener(

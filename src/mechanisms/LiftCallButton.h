@@ -7,7 +7,7 @@
 #include "mechanisms/Elvator.h"
 
 // A call button by the lift's door on one floor. Looked at, it says in the message box whether
-// the car is here, on its way, or can be called; only then is the box's button armed ("Call"),
+// the car is here, on its way, or can be called; only then does the box show its button ("Call"),
 // and a press sends the car to this floor. A call while the car rides is refused, as the car's
 // own panel refuses it, so a ride is never cut short or doubled. The left hand's grip presses it
 // too and holds until the car stands here.

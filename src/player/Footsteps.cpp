@@ -11,6 +11,9 @@
 GRIP_REGISTER(Footsteps) {
     b.field("stepInterval", &Footsteps::stepInterval);
     b.field("volume", &Footsteps::volume);
+    b.field("spatial", &Footsteps::spatial);
+    b.field("minDistance", &Footsteps::minDistance);
+    b.field("maxDistance", &Footsteps::maxDistance);
     b.field("concrete", &Footsteps::concrete);
     b.field("tile", &Footsteps::tile);
     b.field("metal", &Footsteps::metal);
@@ -40,9 +43,13 @@ void Footsteps::onUpdate() {
     if (untilStep_ > 0.0f) return;
     untilStep_ += stepInterval;
     ++steps_;
+    if (!spatial) {
+        engine::AudioSystem::playFlat(scene(), clipUnderfoot(), volume);
+        return;
+    }
     const float feet = body_ ? body_->height() * 0.5f : 0.9f;
-    engine::AudioSystem::playAt(scene(), clipUnderfoot(), now - glm::vec3(0.0f, feet, 0.0f), volume, 2.0f,
-                                20.0f);
+    engine::AudioSystem::playAt(scene(), clipUnderfoot(), now - glm::vec3(0.0f, feet, 0.0f), volume,
+                                minDistance, maxDistance);
 }
 
 std::shared_ptr<engine::AudioClip> Footsteps::clipUnderfoot() const {

@@ -1,5 +1,7 @@
 // The creature of chapter 4 in the shipped play level, met the way a player meets it: headless,
 // with only the player's own inputs.
+#include <algorithm>
+#include <glm/glm.hpp>
 #include <sstream>
 
 #include "support/LevelRun.h"
@@ -115,10 +117,10 @@ TEST_F(HuntChapter, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchInt
     r.walk(0, 1, 5.2)
         .walk(-1, 0, 4.4) // onto the pad by the gate
         .wait(160)        // the creature comes out of its den
-        .turn(-138) // back to the north, the open gate ahead
+        .turn(-138)       // back to the north, the open gate ahead
         .walk(1, 0, 2.25)
-        .walk(0, 1, 16.3) // through the gate, over the walkway and the hatch onto the ledge's pad
-        .wait(260);
+        .walk(0, 1, 13.9) // through the gate, over the walkway and the hatch onto the ledge's pad
+        .wait(300);       // on the pad at the ledge's front, where the creature comes
     std::string out = finishChapter(5, r);
     expectOnlyWarnings("");
     EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
@@ -126,9 +128,30 @@ TEST_F(HuntChapter, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchInt
     // The creature lies in the pit on the fallen hatch.
     const std::string pit = "/Chapters/Chapter5/Pit";
     EXPECT_EQ(fields(pit + "/Brumvel", "brumvel_body_controller")["isDead"], true);
-    EXPECT_NEAR(object(pit + "/Brumvel")["position"][1].get<float>(), -18.5f, 1e-3);
-    EXPECT_NEAR(object(pit + "/Hatch")["position"][1].get<float>(), -18.75f, 1e-3);
-    EXPECT_GT(object("/PlayerRoot/Player")["position"][2].get<float>(), 17.0f);
+    EXPECT_NEAR(object(pit + "/Brumvel")["position"][1].get<float>(), -16.5f, 1e-3);
+    EXPECT_NEAR(object(pit + "/Hatch")["position"][1].get<float>(), -16.75f, 1e-3);
+    EXPECT_GT(object("/PlayerRoot/Player")["position"][2].get<float>(), 17.0f) << "on the ledge";
+    // The player, turned toward it as it dies, sees it lying in the pit: the line from the eye to
+    // its body passes through none of the blocks about the hatch (the ledge, the walkway, rails).
+    auto vec = [](const nlohmann::json& v) {
+        return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    };
+    const glm::vec3 eye = vec(object("/PlayerRoot/Player/ViewPivot/MainCamera")["position"]);
+    const glm::vec3 body = vec(object(pit + "/Brumvel")["position"]) + glm::vec3(0, 0.95f, 0);
+    for (const char* block :
+         {"Ledge", "WalkNorth", "WalkSouth", "RailWalkW", "RailWalkE", "RailLedgeW", "RailLedgeE"}) {
+        const glm::vec3 centre = vec(object(pit + "/" + block)["position"]);
+        const glm::vec3 half = vec(object(pit + "/" + block)["scale"]) * 0.5f;
+        float enter = 0, leave = 1;
+        for (int a = 0; a < 3; ++a) {
+            const float d = body[a] - eye[a];
+            float t0 = (centre[a] - half[a] - eye[a]) / d, t1 = (centre[a] + half[a] - eye[a]) / d;
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        EXPECT_GE(enter, leave) << block << " hides the creature's body";
+    }
 }
 
 // Chapter 5: a player who wakes the creature and stays on the pad is caught. Retry starts the

@@ -1,5 +1,6 @@
 // The elevator's floor buttons in the shipped play level, pressed the way a player presses them.
 #include "support/LevelRun.h"
+#include "support/Route.h"
 
 namespace {
 
@@ -47,5 +48,37 @@ INSTANTIATE_TEST_SUITE_P(Moments, ElevatorRide,
                                            Moment{4.7, 0.0f, 23.0f, 0.83f, 1.0f},      // up at floor 1
                                            Moment{5.5, 0.0f, 17.0f, 0.83f, 0.0f},      // off the car
                                            Moment{9.0, -6.5f, 23.0f, -5.67f, 1.0f}));  // down again
+
+} // namespace
+
+namespace {
+
+class LiftCall : public testsupport::LevelRun {};
+
+// Floor -2 has a call button by the lift's door too: a player there whose car has gone up without
+// them walks to it, looks at it and presses Call, and the car comes back down.
+TEST_F(LiftCall, OnFloorMinusTwoTheCallButtonBringsTheCarBackDown) {
+    testsupport::Route r(180); // chapter 5, after the ride down, facing east
+    r.walk(0, 1, 3.2)          // off the car onto floor -2
+        .wait(120)             // the car goes up
+        .turn(-90)             // north: the call button by the door, ahead
+        .wait(40);
+    nlohmann::json script = r.script();
+    // The car goes up to the ground floor without its rider.
+    script.push_back({{"frame", 215},
+                      {"set", "/Elevator"},
+                      {"type", "Elvator"},
+                      {"field", "gotofloorPos1"},
+                      {"value", true}});
+    const long away = r.frame();
+    r.press("/Canvas/MessageBox/Take", 400);
+    for (const auto& action : r.script())
+        if (action["frame"].get<long>() >= away) script.push_back(action);
+    std::string log = playFrames(5, r.frame(), script);
+    EXPECT_NE(log.find("Lift called to floor -2"), std::string::npos) << log;
+    EXPECT_NEAR(height("/Elevator"), -13.0f, 1e-3);
+    EXPECT_GT(object("/PlayerRoot/Player")["position"][0].get<float>(), 25.6f)
+        << "the player waited on the floor";
+}
 
 } // namespace

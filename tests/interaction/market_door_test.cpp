@@ -28,7 +28,7 @@ const char* kMarket = R"json({
      "children": [{"name": "Line", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]]}]},
                   {"name": "LeftArm", "active": false, "children": [{"name": "Hand"}]}]},
     {"name": "Door", "components": [{"type": "marketDoor", "Glass": "/Glass", "animator": ".", "doorAnimation": "slide",
-                                     "Key": "/MarketKey", "Hand": "/BlueHand"},
+                                     "Key": "/MarketKey", "Hand": "/BlueHand", "keyTitle": "The market door's key"},
                                     {"type": "Animation", "clips": ["slide"], "playAutomatically": false}]},
     {"name": "Glass", "transform": {"position": [0, 0, 10]}, "children": [
       {"name": "@Glass (single mesh)",
@@ -84,6 +84,18 @@ TEST_F(Market, SetUpTurnsBothPickupsIntoKeysWithTheirMessages) {
     EXPECT_EQ(door().marketKey->msg, "Get a Key Market");
     EXPECT_EQ(door().handKey->msg, "Get Bule Hand");
     EXPECT_EQ(object("/Door").layer(), 8);
+}
+
+// The box names the market key above its fixed message; the blue hand, given no name line here,
+// leaves the line as it was.
+TEST_F(Market, ThePickupsNameLineSaysWhatItIsAboveItsMessage) {
+    auto nameLine = [&] { return component<engine::Text>("/Canvas/Box/Name").text(); };
+    door().marketKey->ShowMessage(ui());
+    EXPECT_EQ(nameLine(), "The market door's key");
+    EXPECT_EQ(msgLine(), "Get a Key Market");
+    door().handKey->ShowMessage(ui());
+    EXPECT_EQ(nameLine(), "The market door's key");
+    EXPECT_EQ(msgLine(), "Get Bule Hand");
 }
 
 TEST_F(Market, WithoutTheKeyItSaysSoAndFadesOutOnceThreeSecondsAfterTheFirstLook) {

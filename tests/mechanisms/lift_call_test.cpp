@@ -51,6 +51,7 @@ protected:
     }
     std::string text(const std::string& path) { return component<engine::Text>(path).text(); }
     void pressTake() { component<btnClicker>("/Canvas/Box/Take").onClick.fire(); }
+    bool buttonShown() { return object("/Canvas/Box/Take").activeInHierarchy(); }
     Elvator& lift() { return component<Elvator>("/Elevator"); }
     float carY() { return object("/Elevator").transform().position().y; }
 };
@@ -60,6 +61,7 @@ TEST_F(LiftCall, ACallFromAnotherFloorBringsTheCarAndIsRefusedWhileItRides) {
     EXPECT_EQ(text("/Canvas/Box/Name"), "Lift");
     EXPECT_EQ(text("/Canvas/Box/Msg"), "Press Call to bring the lift to this floor");
     EXPECT_EQ(text("/Canvas/Box/Take/Label"), "Call");
+    EXPECT_TRUE(buttonShown());
     EXPECT_FALSE(component<LiftCallButton>("/CallNeg1").isActionComplete());
     pressTake();
     EXPECT_TRUE(lift().isMoving());
@@ -67,10 +69,11 @@ TEST_F(LiftCall, ACallFromAnotherFloorBringsTheCarAndIsRefusedWhileItRides) {
     const float halfway = carY();
     EXPECT_NEAR(halfway, -3.25f, 0.2f);
 
-    // On the way: the box says so, the button is not armed, and a call from either floor is refused.
+    // On the way: the box says so with no button under it, and a call from either floor is refused
+    // (also a press on the hidden button, whatever an earlier thing left on it).
     lookAt<LiftCallButton>("/CallNeg1");
     EXPECT_EQ(text("/Canvas/Box/Msg"), "The lift is on its way");
-    EXPECT_EQ(text("/Canvas/Box/Take/Label"), "Take");
+    EXPECT_FALSE(buttonShown());
     pressTake();
     component<LiftCallButton>("/Call1").DoAnimation();
     step();
@@ -83,6 +86,7 @@ TEST_F(LiftCall, ACallFromAnotherFloorBringsTheCarAndIsRefusedWhileItRides) {
     EXPECT_TRUE(component<LiftCallButton>("/CallNeg1").isActionComplete());
     lookAt<LiftCallButton>("/CallNeg1");
     EXPECT_EQ(text("/Canvas/Box/Msg"), "The lift is here");
+    EXPECT_FALSE(buttonShown()) << "no Take (or any) button under the line while the car is here";
     pressTake();
     step();
     EXPECT_FALSE(lift().isMoving()) << "a car already here is not sent anywhere";
@@ -105,7 +109,10 @@ TEST_F(LiftCall, ANumberThatIsNoFloorCallsNothingAndAKeyLooksLikeAKeyAgain) {
 
     lookAt<LiftCallButton>("/CallNeg1");
     EXPECT_EQ(text("/Canvas/Box/Take/Label"), "Call");
+    lookAt<LiftCallButton>("/Odd");
+    EXPECT_FALSE(buttonShown());
     lookAt<Key>("/Key");
+    EXPECT_TRUE(buttonShown()) << "the key brings the button back";
     EXPECT_EQ(text("/Canvas/Box/Take/Label"), "Take");
     pressTake();
     EXPECT_TRUE(component<Key>("/Key").isActionComplete());

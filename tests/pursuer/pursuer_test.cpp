@@ -4,7 +4,9 @@
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/ui/CanvasGroup.h"
+#include "player/Footsteps.h"
 #include "pursuer/CreatureSounds.h"
 #include "pursuer/brumvel_body_controller.h"
 #include "support/SceneFixture.h"
@@ -239,7 +241,12 @@ protected:
         const std::string assets = R"("assets": {)";
         json.replace(json.find(assets), assets.size(),
                      assets + R"("step": {"type": "AudioClip", "file": "audio/creature_step.wav"},
-                        "growl": {"type": "AudioClip", "file": "audio/growl.wav"},)");
+                        "growl": {"type": "AudioClip", "file": "audio/growl.wav"},
+                        "playerStep": {"type": "AudioClip", "file": "audio/step_concrete.wav"},)");
+        // The player walks with its own steps.
+        const std::string body = R"({"type": "CharacterController", "height": 1.8, "radius": 0.4})";
+        json.replace(json.find(body), body.size(),
+                     body + R"(, {"type": "Footsteps", "concrete": "playerStep", "stepInterval": 0.5})");
         const std::string holder = R"({"name": "Holder")";
         json.replace(
             json.find(holder), 0,
@@ -287,6 +294,31 @@ TEST_F(CreatureHeard, GrowlsAsTheHuntStartsAndStepsAtItsPaceFromWhereItIs) {
     // And louder as it comes nearer: the last seconds of walking over the first ones.
     const auto nearer = heard(6.5, 8.0), farther = heard(2.6, 4.1);
     EXPECT_GT(nearer.first + nearer.second, farther.first + farther.second);
+}
+
+// The player strafes while the creature still stands and stares, the camera going along; then
+// the player stands and the creature hunts. The player's own steps sound the same in both ears
+// however the body moves past where each one fell; the creature's steps come from its side.
+TEST_F(CreatureHeard, ThePlayersOwnStepsSoundTheSameInBothEarsWhileTheCreaturesComeFromItsSide) {
+    auto& body = component<engine::CharacterController>("/Holder/Player");
+    engine::Transform& camera = object("/Camera").transform();
+    const glm::vec3 strafe = camera.right() * 2.5f;
+    while (scene->time() < 1.9) {
+        body.move((strafe + glm::vec3(0.0f, -2.0f, 0.0f)) * float(kFrame));
+        camera.setPosition(object("/Holder/Player").transform().position() + glm::vec3(0.0f, 0.6f, 0.0f));
+        step();
+    }
+    EXPECT_GE(component<Footsteps>("/Holder/Player").stepsTaken(), 3);
+    const auto [stepsLeft, stepsRight] = heard(0.0, 1.9);
+    EXPECT_GT(stepsLeft, 0.0) << "the steps are heard";
+    EXPECT_EQ(stepsLeft, stepsRight);
+
+    stepSeconds(6.0);
+    ASSERT_GT(sounds().stepsTaken(), 0);
+    const glm::vec3 toCreature = creatureAt() - camera.position();
+    const bool onTheRight = glm::dot(toCreature, camera.right()) > 0.0f;
+    const auto [left, right] = heard(2.5, 8.0);
+    EXPECT_GT(onTheRight ? right : left, 1.5 * (onTheRight ? left : right));
 }
 
 TEST_F(CreatureHeard, ACaughtOrDeadCreatureIsQuiet) {

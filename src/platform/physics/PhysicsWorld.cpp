@@ -298,6 +298,24 @@ void PhysicsWorld::insert(Body& b) {
                                 btBroadphaseProxy::AllFilter);
 }
 
+void PhysicsWorld::wakeAround(const Body& b) {
+    // Bullet forgets a body's pairs without a word to the sleeping bodies that rested on it, so a
+    // crate would stay in the air where its floor was taken away.
+    const btBroadphaseProxy* proxy = b.rigid->getBroadphaseHandle();
+    if (!b.inWorld || !proxy) return;
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self;
+        bool process(const btBroadphaseProxy* other) override {
+            auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
+            const Body& near = *static_cast<const Body*>(object->getUserPointer());
+            if (object != self && near.kind == BodyKind::Dynamic && !object->isActive()) object->activate();
+            return true;
+        }
+    } waker;
+    waker.self = b.rigid.get();
+    bullet_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
+}
+
 void PhysicsWorld::extract(Body& b) {
     // Its touching pairs are forgotten with the next step's; ids are never given out again.
     if (b.boundsStale) {
@@ -342,6 +360,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
 
 void PhysicsWorld::remove(BodyId id) {
     if (!contains(id)) return;
+    wakeAround(*bodies_[id]);
     extract(*bodies_[id]);
     bodies_[id].reset();
     --bodyCount_;
@@ -598,9 +617,11 @@ void PhysicsWorld::collectBegins() {
         while (p < points && m->getContactPoint(p).getDistance() > contactOffset_)
             ++p;
         if (p == points) continue;
+        // Bullet keeps manifolds only for the pairs PairFilter let through, and a change of kind or
+        // layer, or of the layer matrix, puts bodies back through it.
         const Body& a = *static_cast<const Body*>(m->getBody0()->getUserPointer());
         const Body& b = *static_cast<const Body*>(m->getBody1()->getUserPointer());
-        if (!pairAllowed(a, b)) continue;
+        assert(pairAllowed(a, b));
         // Only a pair that was not touching after the last step is a new entry.
         const std::uint64_t key = pairKey(a.id, b.id);
         if (touching_.touch(key, now)) fresh_.push_back({key, i});

@@ -153,6 +153,8 @@ private:
     const Body& body(BodyId id) const;
     void insert(Body& b);
     void extract(Body& b);
+    // Wakes the sleeping loose bodies whose bounds overlap b's.
+    void wakeAround(const Body& b);
     // Puts the bodies that wait into Bullet's world, in the order they were made, and brings the
     // bounds of moved bodies up to date.
     void flushNew() const;

@@ -253,3 +253,18 @@ TEST(PhysicsWorldBodies, ACrateAtRestIsWokenByAStaticBodyPutIntoIt) {
     EXPECT_TRUE(touched);
     EXPECT_LT(world.position(crate).x, restX - 0.1f);
 }
+
+TEST(PhysicsWorldBodies, ACrateAtRestFallsWhenItsFloorIsTakenAway) {
+    PhysicsWorld world;
+    world.add(box({0, -5.5f, 0}, glm::vec3(10, 0.5f, 10)));
+    BodyId shelf = world.add(box({0, -0.5f, 0}, glm::vec3(2, 0.5f, 2)));
+    BodyId crate = world.add(box({0, 0.5f, 0}, glm::vec3(0.5f), BodyKind::Dynamic));
+    // Long enough for the crate to settle and sleep.
+    for (int i = 0; i < 150; ++i)
+        world.step(0.02f);
+    EXPECT_NEAR(world.position(crate).y, 0.5f, 0.02f);
+    world.remove(shelf);
+    for (int i = 0; i < 30; ++i)
+        world.step(0.02f);
+    EXPECT_LT(world.position(crate).y, -1.0f);
+}
