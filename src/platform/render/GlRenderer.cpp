@@ -16,12 +16,15 @@ namespace engine {
 namespace {
 
 // The end of every lit path: exposure, a filmic tone curve (so a lamp-lit wall rolls off instead
-// of clipping) and the display's gamma, since the screen's framebuffer is not sRGB.
+// of clipping) and the display's gamma, since the screen's framebuffer is not sRGB. The gamma
+// (the power 1 / 2.2) is a blend of two square roots, within 0.6 of a level of 255 of the power
+// itself and far cheaper per pixel on a software rasteriser.
 #define GRIP_PRESENT                                                                                         \
     "vec3 present(vec3 c) {\n"                                                                               \
     "    c *= uExposure;\n"                                                                                  \
     "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"                   \
-    "    return pow(c, vec3(1.0 / 2.2));\n"                                                                  \
+    "    vec3 s = sqrt(c);\n"                                                                                \
+    "    return 0.98 * s + 0.08 * sqrt(s) - 0.06 * c;\n"                                                     \
     "}\n"
 
 // Lighting per pixel in linear colour: the sun (with its shadow map), sky and ground ambient by a
@@ -44,6 +47,7 @@ out vec4 vColour;
 out vec4 vEmission;
 out vec3 vBoxPos;
 out vec3 vBoxNormal;
+invariant gl_Position;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -85,19 +89,16 @@ uniform mat4 uShadowMatrix;
 uniform vec2 uShadowTexel;
 out vec4 fragColour;
 )") + GRIP_PRESENT + R"(
-// Four bilinear comparisons around the point: a soft edge about three texels wide. The map fades
-// out toward its border so the shadowed area has no hard rim.
+// One filtered comparison (the sampler blends the four nearest texels' results): a soft edge a
+// texel wide, which at the map's default size is about as soft as four comparisons were on a map
+// twice as fine. The map fades out toward its border so the shadowed area has no hard rim.
 float sunShadow(vec3 n) {
     vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowTexel.x * 1.5, 1.0);
     vec2 edge = min(p.xy, 1.0 - p.xy);
     if (min(edge.x, edge.y) <= 0.0 || p.z >= 1.0) return 1.0;
-    float o = uShadowTexel.y * 1.2;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z))
-              + texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z))
-              + texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z))
-              + texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
+    float lit = texture(uShadowMap, p.xyz);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return mix(1.0, lit * 0.25, fade);
+    return mix(1.0, lit, fade);
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -150,8 +151,10 @@ const char* const kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
+invariant gl_Position;
 void main() {
-    gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0));
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
 }
 )";
 
@@ -365,7 +368,7 @@ GlRenderer::GlRenderer() {
     glBindTexture(GL_TEXTURE_2D, whiteSurface_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -392,6 +395,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::beginShadowMap(int size, const glm::mat4& lightViewProjection) {
+    ++shadowMapVersion_;
     if (shadowSize_ != size) {
         if (shadowTexture_ == 0) glGenTextures(1, &shadowTexture_);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -453,16 +457,13 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
         lighting.fog ? glm::vec2(lighting.fogStart, lighting.fogEnd) : glm::vec2(1e30f, 2e30f);
     const glm::vec3 sunDir = glm::normalize(lighting.sunDirection);
 
-    glm::vec4 lightPos[SceneLighting::maxLights]{}, lightColour[SceneLighting::maxLights]{},
-        lightDir[SceneLighting::maxLights]{};
-    const int lights =
-        static_cast<int>(std::min<std::size_t>(lighting.lights.size(), SceneLighting::maxLights));
-    for (int i = 0; i < lights; ++i) {
+    viewLights_ = static_cast<int>(std::min<std::size_t>(lighting.lights.size(), SceneLighting::maxLights));
+    for (int i = 0; i < viewLights_; ++i) {
         const LightSource& l = lighting.lights[static_cast<std::size_t>(i)];
-        lightPos[i] = glm::vec4(l.position, 1.0f / std::max(l.range, 0.001f));
+        viewLightPos_[i] = glm::vec4(l.position, 1.0f / std::max(l.range, 0.001f));
         // A cone edge below -1 marks a point light.
-        lightColour[i] = glm::vec4(l.colour, l.spot ? l.cosOuter : -2.0f);
-        lightDir[i] =
+        viewLightColour_[i] = glm::vec4(l.colour, l.spot ? l.cosOuter : -2.0f);
+        viewLightDir_[i] =
             glm::vec4(glm::normalize(l.direction), 1.0f / std::max(l.cosInner - l.cosOuter, 0.001f));
     }
 
@@ -476,10 +477,8 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     glUniform3fv(lit_.fogColour, 1, &lighting.fogColour.x);
     glUniform2fv(lit_.fogRange, 1, &fogRange.x);
     glUniform1f(lit_.exposure, lighting.exposure);
-    glUniform1i(lit_.lightCount, lights);
-    glUniform4fv(lit_.lightPos, SceneLighting::maxLights, &lightPos[0].x);
-    glUniform4fv(lit_.lightColour, SceneLighting::maxLights, &lightColour[0].x);
-    glUniform4fv(lit_.lightDir, SceneLighting::maxLights, &lightDir[0].x);
+    lightsInProgram_ = 0;
+    useLights(~0u);
     glUniform1i(lit_.texture, 0);
     glUniform1i(lit_.shadowMap, 1);
     const bool shadows = lighting.shadows && shadowTexture_ != 0;
@@ -516,6 +515,46 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Puts the chosen lamps first in the lit program's arrays and sets its count to theirs, so the
+// shader's loop (over a uniform count) runs only for lamps that reach what is drawn.
+void GlRenderer::useLights(unsigned lights) {
+    lights &= (1u << viewLights_) - 1u;
+    if (lights == lightsInProgram_) return;
+    glm::vec4 pos[SceneLighting::maxLights]{}, colour[SceneLighting::maxLights]{},
+        dir[SceneLighting::maxLights]{};
+    int count = 0;
+    for (int i = 0; i < viewLights_; ++i) {
+        if ((lights & (1u << i)) == 0) continue;
+        pos[count] = viewLightPos_[i];
+        colour[count] = viewLightColour_[i];
+        dir[count] = viewLightDir_[i];
+        ++count;
+    }
+    glUniform1i(lit_.lightCount, count);
+    if (count > 0) {
+        glUniform4fv(lit_.lightPos, count, &pos[0].x);
+        glUniform4fv(lit_.lightColour, count, &colour[0].x);
+        glUniform4fv(lit_.lightDir, count, &dir[0].x);
+    }
+    lightsInProgram_ = lights;
+}
+
+void GlRenderer::drawDepth(const Mesh& mesh, const MeshInstance* instances, std::size_t count) {
+    const unsigned vao = mesh.ensureUploaded();
+    if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &viewProjection_[0][0]);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(vao);
+    uploadInstances(mesh, instances, count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.uploadedIndexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    glBindVertexArray(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 // Per instance: the model matrix, the normal matrix, the colour, the glow and specular, and the
@@ -555,12 +594,13 @@ void GlRenderer::uploadInstances(const Mesh&, const MeshInstance* instances, std
 }
 
 void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
-                            const Texture* texture, bool blend) {
+                            const Texture* texture, bool blend, unsigned lights) {
     const unsigned vao = mesh.ensureUploaded();
     if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
     // Uploading changes only the GL copy, which the interface treats as a cache.
     const unsigned textureId = texture ? const_cast<Texture*>(texture)->ensureSurfaceUploaded() : 0;
     glUseProgram(litProgram_);
+    useLights(lights);
     glUniform1i(lit_.textured, textureId != 0 ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureId != 0 ? textureId : whiteSurface_);

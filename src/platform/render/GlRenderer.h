@@ -64,13 +64,20 @@ public:
     void beginShadowMap(int size, const glm::mat4& lightViewProjection);
     void drawShadowCasters(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
     void endShadowMap();
+    // Changes each time a shadow map is begun, so a scene can tell whether the map is still the
+    // one it drew.
+    unsigned shadowMapVersion() const { return shadowMapVersion_; }
 
     void beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
                    const SceneLighting& lighting);
+    // Depth only, before the lit meshes: every pixel's nearest surface is known before any is
+    // lit, so each pixel is lit once however many surfaces cover it.
+    void drawDepth(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
     // Many copies of one mesh in one call, painted with texture (null for none); blend for
-    // see-through colours.
+    // see-through colours. lights says which of the view's lamps (bit i: lighting.lights[i])
+    // reach these copies; only those are added up for their pixels.
     void drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
-                    const Texture* texture, bool blend);
+                    const Texture* texture, bool blend, unsigned lights = ~0u);
     // The sky dome behind everything drawn so far in this view (it fills only the empty pixels).
     void drawSky();
     // Line ribbons in world space, six vertices a segment as LineRibbon builds them: shaded
@@ -87,6 +94,7 @@ private:
     friend class Display;
     GlRenderer();
     unsigned textureFor(const Texture* texture);
+    void useLights(unsigned lights);
     void uploadInstances(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
 
     unsigned litProgram_ = 0, flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
@@ -108,7 +116,13 @@ private:
              whiteSurface_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
+    unsigned shadowMapVersion_ = 0;
     glm::mat4 viewProjection_{1.0f};
+    // The view's lamps as uniforms take them, and which of them the lit program holds now.
+    glm::vec4 viewLightPos_[SceneLighting::maxLights]{}, viewLightColour_[SceneLighting::maxLights]{},
+        viewLightDir_[SceneLighting::maxLights]{};
+    int viewLights_ = 0;
+    unsigned lightsInProgram_ = ~0u;
 };
 
 } // namespace engine

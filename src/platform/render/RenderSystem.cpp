@@ -280,6 +280,7 @@ void RenderSystem::drawShadowMap(const Camera* around) {
     const glm::mat4 t = glm::transpose(lightViewProjection);
     const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    shadowCasters_.clear();
     for (const Drawable& d : drawables_) {
         if (!d.castsShadow) continue;
         bool inside = true;
@@ -288,37 +289,60 @@ void RenderSystem::drawShadowMap(const Camera* around) {
                 inside = false;
                 break;
             }
-        if (inside) visible_.push_back(&d);
+        if (!inside) continue;
+        visible_.push_back(&d);
+        shadowCasters_.push_back({d.mesh, d.instance.model});
     }
-    batch(visible_);
     GlRenderer& gl = Display::current()->renderer();
+    // The map from an earlier frame still holds if the renderer drew no other since, over the
+    // same box, with every caster where it was.
+    shadowsDrawn_ = true;
+    if (lastShadowGeneration_ == Display::generation() && lastShadowVersion_ == gl.shadowMapVersion() &&
+        lastShadowSize_ == size && lastShadowViewProjection_ == lightViewProjection &&
+        lastShadowCasters_ == shadowCasters_)
+        return;
+    batch(visible_);
     gl.beginShadowMap(size, lightViewProjection);
     for (std::size_t i = 0; i < batchesUsed_; ++i)
         gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
     gl.endShadowMap();
-    shadowsDrawn_ = true;
+    lastShadowGeneration_ = Display::generation();
+    lastShadowVersion_ = gl.shadowMapVersion();
+    lastShadowSize_ = size;
+    lastShadowViewProjection_ = lightViewProjection;
+    std::swap(lastShadowCasters_, shadowCasters_);
 }
 
 void RenderSystem::batch(const std::vector<const Drawable*>& visible) {
-    // Sorted by texture, then mesh, so each instanced call binds its texture once and a texture
-    // is bound once for all its meshes.
+    // Sorted by texture, mesh and lamps, so each instanced call binds its texture once and a
+    // texture is bound once for all its meshes, and nearest first within a call.
     visible_ = visible;
     std::sort(visible_.begin(), visible_.end(), [](const Drawable* a, const Drawable* b) {
         if (a->texture != b->texture) return std::less<const Texture*>()(a->texture, b->texture);
-        return std::less<const Mesh*>()(a->mesh, b->mesh);
+        if (a->mesh != b->mesh) return std::less<const Mesh*>()(a->mesh, b->mesh);
+        if (a->lights != b->lights) return a->lights < b->lights;
+        return a->distance < b->distance;
     });
     batchesUsed_ = 0;
     for (const Drawable* d : visible_) {
         if (batchesUsed_ == 0 || batches_[batchesUsed_ - 1].mesh != d->mesh ||
-            batches_[batchesUsed_ - 1].texture != d->texture) {
+            batches_[batchesUsed_ - 1].texture != d->texture ||
+            batches_[batchesUsed_ - 1].lights != d->lights) {
             if (batchesUsed_ == batches_.size()) batches_.emplace_back();
             Batch& b = batches_[batchesUsed_++];
             b.mesh = d->mesh;
             b.texture = d->texture;
+            b.lights = d->lights;
+            b.nearest = d->distance;
             b.instances.clear();
         }
         batches_[batchesUsed_ - 1].instances.push_back(d->instance);
     }
+    batchOrder_.resize(batchesUsed_);
+    for (std::size_t i = 0; i < batchesUsed_; ++i)
+        batchOrder_[i] = i;
+    std::stable_sort(batchOrder_.begin(), batchOrder_.end(),
+                     [&](std::size_t a, std::size_t b) { return batches_[a].nearest < batches_[b].nearest; });
 }
 
 void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen) {
@@ -350,7 +374,8 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
 
     const glm::vec3 eye = camera.transform().position();
     GlRenderer& gl = Display::current()->renderer();
-    gl.beginView(camera.viewMatrix(), projection, eye, lightingFor(eye));
+    const SceneLighting lighting = lightingFor(eye);
+    gl.beginView(camera.viewMatrix(), projection, eye, lighting);
     const glm::mat4 viewProjection = projection * camera.viewMatrix();
     // Frustum planes (Gribb and Hartmann) for skipping meshes that are out of view.
     const glm::mat4 t = glm::transpose(viewProjection);
@@ -361,27 +386,59 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
             if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius * glm::length(glm::vec3(p))) return false;
         return true;
     };
-    // Opaque meshes in one instanced call per texture and mesh; the sky fills what they left;
-    // see-through ones after them, farthest first, so what is behind them is there to blend with.
+    // Which of the view's lamps reach a mesh's bounds: a lamp adds nothing beyond its range.
+    const auto lampsReaching = [&](const Drawable& d) {
+        unsigned mask = 0;
+        for (std::size_t i = 0; i < lighting.lights.size() && i < SceneLighting::maxLights; ++i) {
+            const LightSource& l = lighting.lights[i];
+            const float reach = l.range + d.radius;
+            const glm::vec3 apart = l.position - d.centre;
+            if (glm::dot(apart, apart) < reach * reach) mask |= 1u << i;
+        }
+        return mask;
+    };
+    // Opaque meshes in one instanced call per texture, mesh and set of lamps, nearest first: first
+    // their depth alone, then lit, so each pixel is lit once, for the surface that is seen. The
+    // sky fills what they left; see-through ones after them, farthest first, so what is behind
+    // them is there to blend with.
     std::vector<const Drawable*> opaque;
     opaque.reserve(drawables_.size());
     seeThrough_.clear();
-    for (const Drawable& d : drawables_) {
+    for (Drawable& d : drawables_) {
         if (!visible(d)) continue;
+        d.distance = std::max(glm::length(d.centre - eye) - d.radius, 0.0f);
+        d.lights = lampsReaching(d);
         if (d.instance.colour.a >= 1.0f)
             opaque.push_back(&d);
         else
             seeThrough_.emplace_back(glm::length(d.centre - eye), &d);
     }
+    // The depth goes first only for meshes big on screen (walls, floors, the hands), which hide
+    // the most; small ones drawn nearest first hide enough without being transformed twice.
+    occluders_.clear();
+    for (const Drawable* d : opaque)
+        if (d->radius > 0.1f * d->distance) occluders_.push_back(d);
+    std::sort(occluders_.begin(), occluders_.end(), [](const Drawable* a, const Drawable* b) {
+        if (a->mesh != b->mesh) return std::less<const Mesh*>()(a->mesh, b->mesh);
+        return a->distance < b->distance;
+    });
+    occluderInstances_.clear();
+    for (std::size_t i = 0; i < occluders_.size(); ++i) {
+        occluderInstances_.push_back(occluders_[i]->instance);
+        if (i + 1 == occluders_.size() || occluders_[i + 1]->mesh != occluders_[i]->mesh) {
+            gl.drawDepth(*occluders_[i]->mesh, occluderInstances_.data(), occluderInstances_.size());
+            occluderInstances_.clear();
+        }
+    }
     batch(opaque);
-    for (std::size_t i = 0; i < batchesUsed_; ++i)
+    for (std::size_t i : batchOrder_)
         gl.drawMeshes(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size(),
-                      batches_[i].texture, false);
+                      batches_[i].texture, false, batches_[i].lights);
     if (!ownClear) gl.drawSky();
     std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [distance, d] : seeThrough_)
-        gl.drawMeshes(*d->mesh, &d->instance, 1, d->texture, true);
+        gl.drawMeshes(*d->mesh, &d->instance, 1, d->texture, true, d->lights);
     for (LineRenderer* line : scene().findObjectsOfType<LineRenderer>()) {
         if (!line->isActiveAndEnabled()) continue;
         const Color c = line->colour();

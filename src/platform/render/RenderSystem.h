@@ -40,7 +40,7 @@ public:
         // The sun's shadow map: shadowSize texels square over shadowDistance units either side
         // of the main camera.
         bool shadows = true;
-        int shadowSize = 2048;
+        int shadowSize = 1024;
         float shadowDistance = 30.0f;
         // Lower floors are darker: from a camera height of dimFrom down to dimTo, the sky, the
         // ambient light and the sun fade to dimLevel of their strength (1 leaves them alone).
@@ -77,11 +77,18 @@ public:
         glm::vec3 centre; // bounding sphere in world space
         float radius;
         bool castsShadow;
+        // For the camera being drawn: how far its bounds are from the eye, and which of the
+        // view's lamps (bit i: the view's light i) reach them.
+        float distance = 0.0f;
+        unsigned lights = 0;
     };
-    // One instanced call: every visible copy of a mesh painted with the same texture.
+    // One instanced call: every visible copy of a mesh painted with the same texture and reached
+    // by the same lamps, nearest first.
     struct Batch {
         const Mesh* mesh;
         const Texture* texture;
+        unsigned lights;
+        float nearest;
         std::vector<MeshInstance> instances;
     };
 
@@ -90,7 +97,8 @@ private:
     void gatherLights();
     void drawShadowMap(const Camera* around);
     void drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen);
-    // Sorts the visible opaque drawables by texture, then mesh, into batches_.
+    // Sorts the visible opaque drawables by texture, mesh, lamps and distance into batches_, and
+    // batchOrder_ lists the batches nearest first.
     void batch(const std::vector<const Drawable*>& visible);
     SceneLighting lightingFor(glm::vec3 eye) const;
 
@@ -102,6 +110,20 @@ private:
     std::vector<std::pair<float, const Drawable*>> seeThrough_;
     std::vector<Batch> batches_;
     std::size_t batchesUsed_ = 0;
+    std::vector<std::size_t> batchOrder_;
+    std::vector<const Drawable*> occluders_;
+    std::vector<MeshInstance> occluderInstances_;
+    // What the shadow map in the renderer holds, so a frame where neither the sun's box nor any
+    // caster moved keeps it instead of drawing it again.
+    struct ShadowCaster {
+        const Mesh* mesh;
+        glm::mat4 model;
+        bool operator==(const ShadowCaster&) const = default;
+    };
+    std::vector<ShadowCaster> shadowCasters_, lastShadowCasters_;
+    glm::mat4 lastShadowViewProjection_{0.0f};
+    int lastShadowSize_ = 0;
+    unsigned lastShadowGeneration_ = 0, lastShadowVersion_ = 0;
     const Light* sun_ = nullptr;
     std::vector<const Light*> lamps_;
     bool shadowsDrawn_ = false;

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Inspector.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
@@ -199,6 +200,38 @@ TEST_F(OffscreenRender, SunShadowFallsBelowABlockAndLowerFloorsSeeADarkerSky) {
     display->swap();
     scene->frame(kFrame, true);
     EXPECT_LT(brightness(drawnPixel({160, 5})), skyHigh * 0.7f);
+}
+
+// The map is kept while the sun's box and every caster stay put, and drawn again when one moves:
+// the shadow follows the block either way.
+TEST_F(OffscreenRender, SunShadowMapIsKeptWhileNothingMovesAndFollowsAMovedCaster) {
+    load(R"({
+      "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
+      "render": {"ambient": [0.2, 0.2, 0.2], "fog": false, "skyColour": [0.8, 0.8, 0.8]},
+      "objects": [
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 6, -6], "rotation": [35, 0, 0]},
+         "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Sun", "transform": {"rotation": [90, 0, 0]}, "components": [{"type": "Light"}]},
+        {"name": "Floor", "transform": {"position": [0, -0.5, 0], "scale": [20, 1, 20]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
+        {"name": "Block", "transform": {"position": [2, 2.5, 0]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]}
+      ]
+    })");
+    const auto floorAt = [&](float x) { return brightness(drawnPixel(onScreen("Eye", {x, 0, 0}))); };
+    engine::GlRenderer& gl = display->renderer();
+    scene->frame(kFrame, true);
+    const unsigned drawn = gl.shadowMapVersion();
+    display->swap();
+    scene->frame(kFrame, true);
+    EXPECT_EQ(gl.shadowMapVersion(), drawn) << "nothing moved, so the map is kept";
+    EXPECT_LT(floorAt(2), floorAt(-2) * 0.6f) << "and its shadow is still there";
+
+    object("Block").transform().setPosition({-2, 2.5f, 0});
+    display->swap();
+    scene->frame(kFrame, true);
+    EXPECT_NE(gl.shadowMapVersion(), drawn) << "a caster moved, so the map is drawn again";
+    EXPECT_LT(floorAt(-2), floorAt(2) * 0.6f) << "and the shadow moved with the block";
 }
 
 TEST_F(OffscreenRender, ScreenshotShowsTheCubeColourAtTheCentreAndTheLineAndOverlays) {
