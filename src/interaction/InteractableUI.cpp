@@ -22,6 +22,10 @@ FadeInOut* InteractableUI::fade() {
 void InteractableUI::ShowMsg() {
     SetButtonShown(true);
     SetButtonText(buttonText);
+    if (nameIsLent_) {
+        nameIsLent_ = false;
+        if (engine::Text* t = txtName.get()) t->setText("");
+    }
     shown_ = true;
     if (FadeInOut* f = fade()) f->Fade_Out_Method();
 }
@@ -41,6 +45,13 @@ void InteractableUI::SetUIDetails(std::shared_ptr<Item> item) {
     if (!item) return;
     if (engine::Text* t = txtName.get()) t->setText(item->name);
     if (engine::Text* t = txtMsgDetail.get()) t->setText(item->msg);
+}
+
+void InteractableUI::SetUIName(std::string name) {
+    engine::Text* t = txtName.get();
+    if (!t) return;
+    t->setText(std::move(name));
+    nameIsLent_ = true;
 }
 
 void InteractableUI::SetButtonText(std::string label) {

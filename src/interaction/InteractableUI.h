@@ -23,7 +23,8 @@ class InteractableUI : public engine::Component {
     engine::Ref<engine::Text> txtButton;
     std::string buttonText = "Take";
 
-    // Also puts the button back: shown, labelled buttonText.
+    // Also puts the button back: shown, labelled buttonText, and clears a name line set by
+    // SetUIName, so one thing's name never stays above the next thing's line.
     void ShowMsg();
     void HideMsg();
     // Shown (or fading in) since the last ShowMsg, not hidden since.
@@ -32,6 +33,8 @@ class InteractableUI : public engine::Component {
     void SetUIDetails(std::string msg);
     // Both lines from an item; bound in the scene.
     void SetUIDetails(std::shared_ptr<Item> item);
+    // The name line for the thing just shown, until the box is next shown.
+    void SetUIName(std::string name);
     // The button's label until the box is next shown.
     void SetButtonText(std::string label);
     // Shows or hides the button under the lines, until the box is next shown: a thing that has
@@ -43,4 +46,5 @@ private:
 
     engine::Ref<FadeInOut> fade_;
     bool shown_ = false;
+    bool nameIsLent_ = false; // the name line holds what SetUIName put there
 };

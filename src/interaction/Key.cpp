@@ -21,7 +21,7 @@ void Key::ShowMessage(UIManager& manager) {
     InteractableUI* box = manager.messageBox.get();
     if (!box) return;
     box->ShowMsg();
-    if (engine::Text* name = box->txtName.get(); name && !title.empty()) name->setText(title);
+    if (!title.empty()) box->SetUIName(title);
     box->SetUIDetails(msg);
 }
 

@@ -20,7 +20,7 @@ class Key : public Applicables, public I_Interactable {
     engine::EventHook OnCompleteNotSave;
     std::string msg = "Get the key";
     // What the message box's name line says while the key is looked at; empty leaves the line as
-    // it is.
+    // it is. A title lasts only while the key's message is up.
     std::string title;
     std::shared_ptr<engine::AudioClip> takeSound; // heard from the key as it is taken
 

@@ -39,7 +39,7 @@ void LiftCallButton::ShowMessage(UIManager& manager) {
     InteractableUI* box = manager.messageBox.get();
     if (!box) return;
     box->ShowMsg();
-    if (engine::Text* name = box->txtName.get()) name->setText(kName);
+    box->SetUIName(kName);
     const Elvator* lift = elvator.get();
     box->SetUIDetails(callable() ? msgCall : lift && lift->isMoving() ? msgComing : msgHere);
 }

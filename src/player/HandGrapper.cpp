@@ -16,13 +16,10 @@ void HandGrapper::onTriggerEnter(engine::Collider& other) {
     engine::Object& grabbed = other.object();
     PlayerShootController* hands = controller.get();
     if (!hands || grabbed.name().find(stickedHandle) == std::string::npos) return;
-    const glm::vec3 touched = grabbed.transform().inverseTransformPoint(transform().position());
     if (stickedHandle == kRightHandle) {
         hands->Right.selecteInstance.reset(&grabbed.transform());
-        hands->Right.heldAt = touched;
     } else if (stickedHandle == kLeftHandle) {
         hands->Left.selecteInstance.reset(&grabbed.transform());
-        hands->Left.heldAt = touched;
         if (auto* interactable = grabbed.getComponent<I_Interactable>()) {
             // The routine's first look at the action comes before the action is started.
             startRoutine(HoldUntilDone(engine::Ref<I_Interactable>(interactable)));
@@ -55,7 +52,7 @@ engine::Routine HandGrapper::HoldUntilDone(engine::Ref<I_Interactable> interacta
 void HandGrapper::hold(Shooter& hand, const char* handle) {
     engine::Transform* held = hand.selecteInstance.get();
     if (held && held->object().name().find(handle) != std::string::npos)
-        hand.StayInPosition(held->transformPoint(hand.heldAt));
+        hand.StayInPosition(held->position());
 }
 
 void HandGrapper::onLateUpdate() {

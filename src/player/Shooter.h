@@ -23,9 +23,6 @@ struct Shooter {
     engine::Ref<engine::Transform> startPoint;
     engine::Ref<engine::Transform> movePoint;
     engine::Ref<engine::Transform> selecteInstance;
-    // Where the hand touched the handle it holds, in the handle's own space: it stays there, on the
-    // handle's surface, not sunk into its middle, as the handle moves.
-    glm::vec3 heldAt{0.0f};
     std::vector<glm::vec3> points;
     // Heard from the hand as it flies out and as it comes back.
     std::shared_ptr<engine::AudioClip> launchSound;

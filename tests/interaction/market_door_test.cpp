@@ -86,16 +86,20 @@ TEST_F(Market, SetUpTurnsBothPickupsIntoKeysWithTheirMessages) {
     EXPECT_EQ(object("/Door").layer(), 8);
 }
 
-// The box names the market key above its fixed message; the blue hand, given no name line here,
-// leaves the line as it was.
+// The box names the market key above its fixed message, and only while that message is up: the
+// blue hand, given no name line here, and the door after it show a blank name line, not the key's.
 TEST_F(Market, ThePickupsNameLineSaysWhatItIsAboveItsMessage) {
     auto nameLine = [&] { return component<engine::Text>("/Canvas/Box/Name").text(); };
     door().marketKey->ShowMessage(ui());
     EXPECT_EQ(nameLine(), "The market door's key");
     EXPECT_EQ(msgLine(), "Get a Key Market");
     door().handKey->ShowMessage(ui());
-    EXPECT_EQ(nameLine(), "The market door's key");
+    EXPECT_EQ(nameLine(), "");
     EXPECT_EQ(msgLine(), "Get Bule Hand");
+    door().marketKey->ShowMessage(ui());
+    lookAtDoor();
+    EXPECT_EQ(nameLine(), "");
+    EXPECT_EQ(msgLine(), "Need a Key");
 }
 
 TEST_F(Market, WithoutTheKeyItSaysSoAndFadesOutOnceThreeSecondsAfterTheFirstLook) {
