@@ -31,6 +31,10 @@ namespace {
 // face's facing, up to eight point and spot lights, a little specular, the material's own glow,
 // distance fog, then the tone curve. Texture coordinates are box-mapped from the mesh's space
 // times the object's scale, choosing per pixel the two axes a face spans.
+// The software rasteriser works both sides of every per-pixel branch, so what a draw does not
+// need is compiled out instead: each lit program is one variant of this source, with TEXTURED,
+// LAMPS, SHADOWS and SPECULAR defined or not (see litVariant), and each leaves out exactly terms
+// that would add nothing to that draw.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -60,7 +64,7 @@ void main() {
 }
 )";
 
-const std::string kLitFragment = std::string(R"(#version 300 es
+const std::string kLitFragment = std::string(R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -81,9 +85,7 @@ uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightColour[8];
 uniform vec4 uLightDir[8];
-uniform int uTextured;
 uniform sampler2D uTexture;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowTexel;
@@ -103,30 +105,41 @@ float sunShadow(vec3 n) {
 void main() {
     vec3 n = normalize(vNormal);
     vec4 albedo = vColour;
-    if (uTextured != 0) {
+#ifdef TEXTURED
+    {
         vec3 a = abs(vBoxNormal);
         vec2 uv = a.x >= a.y && a.x >= a.z ? vec2(vBoxPos.z, -vBoxPos.y)
                 : a.y >= a.z              ? vBoxPos.xz
                                           : vec2(vBoxPos.x, -vBoxPos.y);
         albedo *= texture(uTexture, uv);
     }
+#endif
     vec3 toEye = uEye - vWorld;
     float eyeDistance = length(toEye);
     vec3 v = toEye / max(eyeDistance, 0.0001);
     // Faces are drawn from both sides (and the built-in shapes do not agree on their winding), so
     // the side that is seen is the side that is lit.
     if (dot(n, v) < 0.0) n = -n;
+#ifdef SPECULAR
     float shininess = mix(8.0, 96.0, vEmission.w);
     float specularScale = vEmission.w * (shininess + 8.0) / 25.0;
-    vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
+#endif
+    vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float sunFacing = dot(n, -uSunDir);
     if (sunFacing > 0.0) {
-        float shade = uShadows != 0 ? sunShadow(n) : 1.0;
+#ifdef SHADOWS
+        float shade = sunShadow(n);
+#else
+        float shade = 1.0;
+#endif
         vec3 sun = uSunColour * (sunFacing * shade);
         diffuse += sun;
+#ifdef SPECULAR
         specular += sun * pow(max(dot(n, normalize(v - uSunDir)), 0.0), shininess);
+#endif
     }
+#ifdef LAMPS
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPos[i].xyz - vWorld;
         float d = length(toLight);
@@ -139,9 +152,15 @@ void main() {
         if (strength * facing <= 0.0) continue;
         vec3 light = uLightColour[i].rgb * (strength * facing);
         diffuse += light;
+#ifdef SPECULAR
         specular += light * pow(max(dot(n, normalize(v + l)), 0.0), shininess);
+#endif
     }
-    vec3 colour = albedo.rgb * diffuse + specular * specularScale + vEmission.rgb;
+#endif
+    vec3 colour = albedo.rgb * diffuse + vEmission.rgb;
+#ifdef SPECULAR
+    colour += specular * specularScale;
+#endif
     float keep = clamp((uFogRange.y - eyeDistance) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
     fragColour = vec4(present(mix(uFogColour, colour, keep)), albedo.a);
 }
@@ -192,8 +211,12 @@ void main() {
     vec3 dir = normalize(far.xyz / far.w - uEye);
     vec3 colour = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55))
                                : mix(uSkyHorizon, uSkyBelow, pow(min(-dir.y * 3.0, 1.0), 0.7));
-    float sun = max(dot(dir, -uSunDir), 0.0);
-    colour += uSunColour * (pow(sun, 400.0) * 3.0 + pow(sun, 12.0) * 0.12);
+    // The sun's disc and glow, sun^400 and sun^12, by squaring instead of two powers.
+    float s2 = max(dot(dir, -uSunDir), 0.0);
+    s2 *= s2;
+    float s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float s128 = s64 * s64, s256 = s128 * s128;
+    colour += uSunColour * (s256 * s128 * s16 * 3.0 + s8 * s4 * 0.12);
     fragColour = vec4(present(colour), 1.0);
 }
 )";
@@ -296,14 +319,6 @@ unsigned link(const std::string& vertexSource, const std::string& fragmentSource
 } // namespace
 
 GlRenderer::GlRenderer() {
-    litProgram_ = link(kLitVertex, kLitFragment);
-    const auto at = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
-    lit_ = {at("uViewProj"),   at("uEye"),           at("uSunDir"),     at("uSunColour"),
-            at("uSkyAmbient"), at("uGroundAmbient"), at("uFogColour"),  at("uFogRange"),
-            at("uExposure"),   at("uLightCount"),    at("uLightPos"),   at("uLightColour"),
-            at("uLightDir"),   at("uTextured"),      at("uTexture"),    at("uShadows"),
-            at("uShadowMap"),  at("uShadowMatrix"),  at("uShadowTexel")};
-
     flatProgram_ = link(kFlatVertex, kFlatFragment);
     flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
     flatColour_ = glGetUniformLocation(flatProgram_, "uColour");
@@ -380,8 +395,10 @@ GlRenderer::GlRenderer() {
 
 // The display deletes it while its context is still current.
 GlRenderer::~GlRenderer() {
-    for (unsigned program : {litProgram_, flatProgram_, uiProgram_, skyProgram_, depthProgram_})
+    for (unsigned program : {flatProgram_, uiProgram_, skyProgram_, depthProgram_})
         glDeleteProgram(program);
+    for (const LitProgram& lit : lit_)
+        if (lit.program != 0) glDeleteProgram(lit.program);
     glDeleteVertexArrays(1, &streamVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -467,25 +484,19 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
             glm::vec4(glm::normalize(l.direction), 1.0f / std::max(l.cosInner - l.cosOuter, 0.001f));
     }
 
-    glUseProgram(litProgram_);
-    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, &viewProjection_[0][0]);
-    glUniform3fv(lit_.eye, 1, &eye.x);
-    glUniform3fv(lit_.sunDir, 1, &sunDir.x);
-    glUniform3fv(lit_.sunColour, 1, &lighting.sunColour.x);
-    glUniform3fv(lit_.skyAmbient, 1, &lighting.skyAmbient.x);
-    glUniform3fv(lit_.groundAmbient, 1, &lighting.groundAmbient.x);
-    glUniform3fv(lit_.fogColour, 1, &lighting.fogColour.x);
-    glUniform2fv(lit_.fogRange, 1, &fogRange.x);
-    glUniform1f(lit_.exposure, lighting.exposure);
-    lightsInProgram_ = 0;
-    useLights(~0u);
-    glUniform1i(lit_.texture, 0);
-    glUniform1i(lit_.shadowMap, 1);
-    const bool shadows = lighting.shadows && shadowTexture_ != 0;
-    glUniform1i(lit_.shadows, shadows ? 1 : 0);
-    glUniformMatrix4fv(lit_.shadowMatrix, 1, GL_FALSE, &lighting.shadowMatrix[0][0]);
-    const glm::vec2 texel(lighting.shadowWorldTexel, 1.0f / float(std::max(shadowSize_, 1)));
-    glUniform2fv(lit_.shadowTexel, 1, &texel.x);
+    // Each lit variant takes the view's values when the view first uses it.
+    ++viewVersion_;
+    viewEye_ = eye;
+    viewSunDir_ = sunDir;
+    viewFogRange_ = fogRange;
+    viewSunColour_ = lighting.sunColour;
+    viewSkyAmbient_ = lighting.skyAmbient;
+    viewGroundAmbient_ = lighting.groundAmbient;
+    viewFogColour_ = lighting.fogColour;
+    viewExposure_ = lighting.exposure;
+    viewShadowMatrix_ = lighting.shadowMatrix;
+    viewShadowTexel_ = glm::vec2(lighting.shadowWorldTexel, 1.0f / float(std::max(shadowSize_, 1)));
+    viewShadows_ = lighting.shadows && shadowTexture_ != 0;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -519,9 +530,8 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
 
 // Puts the chosen lamps first in the lit program's arrays and sets its count to theirs, so the
 // shader's loop (over a uniform count) runs only for lamps that reach what is drawn.
-void GlRenderer::useLights(unsigned lights) {
-    lights &= (1u << viewLights_) - 1u;
-    if (lights == lightsInProgram_) return;
+void GlRenderer::useLights(LitProgram& lit, unsigned lights) {
+    if (lights == lit.lights) return;
     glm::vec4 pos[SceneLighting::maxLights]{}, colour[SceneLighting::maxLights]{},
         dir[SceneLighting::maxLights]{};
     int count = 0;
@@ -532,13 +542,64 @@ void GlRenderer::useLights(unsigned lights) {
         dir[count] = viewLightDir_[i];
         ++count;
     }
-    glUniform1i(lit_.lightCount, count);
+    glUniform1i(lit.lightCount, count);
     if (count > 0) {
-        glUniform4fv(lit_.lightPos, count, &pos[0].x);
-        glUniform4fv(lit_.lightColour, count, &colour[0].x);
-        glUniform4fv(lit_.lightDir, count, &dir[0].x);
+        glUniform4fv(lit.lightPos, count, &pos[0].x);
+        glUniform4fv(lit.lightColour, count, &colour[0].x);
+        glUniform4fv(lit.lightDir, count, &dir[0].x);
     }
-    lightsInProgram_ = lights;
+    lit.lights = lights;
+}
+
+// The lit program for a draw, compiled the first time it is wanted and given the view's values
+// the first time each view uses it.
+GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
+    LitProgram& lit = lit_[variant];
+    if (lit.program == 0) {
+        std::string defines = "#version 300 es\n";
+        if (variant & kTextured) defines += "#define TEXTURED\n";
+        if (variant & kLamps) defines += "#define LAMPS\n";
+        if (variant & kShadows) defines += "#define SHADOWS\n";
+        if (variant & kSpecular) defines += "#define SPECULAR\n";
+        lit.program = link(kLitVertex, (defines + kLitFragment).c_str());
+        const auto at = [&](const char* name) { return glGetUniformLocation(lit.program, name); };
+        lit.viewProj = at("uViewProj");
+        lit.eye = at("uEye");
+        lit.sunDir = at("uSunDir");
+        lit.sunColour = at("uSunColour");
+        lit.skyAmbient = at("uSkyAmbient");
+        lit.groundAmbient = at("uGroundAmbient");
+        lit.fogColour = at("uFogColour");
+        lit.fogRange = at("uFogRange");
+        lit.exposure = at("uExposure");
+        lit.lightCount = at("uLightCount");
+        lit.lightPos = at("uLightPos");
+        lit.lightColour = at("uLightColour");
+        lit.lightDir = at("uLightDir");
+        lit.texture = at("uTexture");
+        lit.shadowMap = at("uShadowMap");
+        lit.shadowMatrix = at("uShadowMatrix");
+        lit.shadowTexel = at("uShadowTexel");
+    }
+    glUseProgram(lit.program);
+    if (lit.view != viewVersion_) {
+        glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &viewProjection_[0][0]);
+        glUniform3fv(lit.eye, 1, &viewEye_.x);
+        glUniform3fv(lit.sunDir, 1, &viewSunDir_.x);
+        glUniform3fv(lit.sunColour, 1, &viewSunColour_.x);
+        glUniform3fv(lit.skyAmbient, 1, &viewSkyAmbient_.x);
+        glUniform3fv(lit.groundAmbient, 1, &viewGroundAmbient_.x);
+        glUniform3fv(lit.fogColour, 1, &viewFogColour_.x);
+        glUniform2fv(lit.fogRange, 1, &viewFogRange_.x);
+        glUniform1f(lit.exposure, viewExposure_);
+        glUniform1i(lit.texture, 0);
+        glUniform1i(lit.shadowMap, 1);
+        glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, &viewShadowMatrix_[0][0]);
+        glUniform2fv(lit.shadowTexel, 1, &viewShadowTexel_.x);
+        lit.lights = ~0u;
+        lit.view = viewVersion_;
+    }
+    return lit;
 }
 
 void GlRenderer::drawDepth(const Mesh& mesh, const MeshInstance* instances, std::size_t count) {
@@ -599,9 +660,14 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
     if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
     // Uploading changes only the GL copy, which the interface treats as a cache.
     const unsigned textureId = texture ? const_cast<Texture*>(texture)->ensureSurfaceUploaded() : 0;
-    glUseProgram(litProgram_);
-    useLights(lights);
-    glUniform1i(lit_.textured, textureId != 0 ? 1 : 0);
+    lights &= (1u << viewLights_) - 1u;
+    // Specular is worked out only where some copy in the call shines (a matt material's is 0).
+    bool shines = false;
+    for (std::size_t i = 0; i < count && !shines; ++i)
+        shines = instances[i].emission.w > 0.0f;
+    const unsigned variant = (textureId != 0 ? kTextured : 0u) | (lights != 0 ? kLamps : 0u) |
+                             (viewShadows_ ? kShadows : 0u) | (shines ? kSpecular : 0u);
+    useLights(litVariant(variant), lights);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureId != 0 ? textureId : whiteSurface_);
     if (blend)

@@ -94,16 +94,24 @@ private:
     friend class Display;
     GlRenderer();
     unsigned textureFor(const Texture* texture);
-    void useLights(unsigned lights);
+    struct LitProgram;
+    LitProgram& litVariant(unsigned variant);
+    void useLights(LitProgram& lit, unsigned lights);
     void uploadInstances(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
 
-    unsigned litProgram_ = 0, flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
-    struct LitUniforms {
+    unsigned flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
+    // The lit program's variants, by what a draw needs (bits of the index); each is compiled on
+    // first use and keeps which view's values and which lamps it holds.
+    static constexpr unsigned kTextured = 1, kLamps = 2, kShadows = 4, kSpecular = 8;
+    struct LitProgram {
+        unsigned program = 0;
         int viewProj = -1, eye = -1, sunDir = -1, sunColour = -1, skyAmbient = -1, groundAmbient = -1,
             fogColour = -1, fogRange = -1, exposure = -1, lightCount = -1, lightPos = -1, lightColour = -1,
-            lightDir = -1, textured = -1, texture = -1, shadows = -1, shadowMap = -1, shadowMatrix = -1,
-            shadowTexel = -1;
-    } lit_;
+            lightDir = -1, texture = -1, shadowMap = -1, shadowMatrix = -1, shadowTexel = -1;
+        unsigned view = 0;     // the viewVersion_ whose values it holds
+        unsigned lights = ~0u; // which of the view's lamps its arrays hold
+    };
+    LitProgram lit_[16];
     int flatViewProj_ = -1, flatColour_ = -1, flatEye_ = -1, flatFogColour_ = -1, flatFogRange_ = -1,
         flatExposure_ = -1;
     int skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBelow_ = -1, skySunDir_ = -1,
@@ -122,7 +130,14 @@ private:
     glm::vec4 viewLightPos_[SceneLighting::maxLights]{}, viewLightColour_[SceneLighting::maxLights]{},
         viewLightDir_[SceneLighting::maxLights]{};
     int viewLights_ = 0;
-    unsigned lightsInProgram_ = ~0u;
+    unsigned viewVersion_ = 0;
+    glm::vec3 viewEye_{0.0f}, viewSunDir_{0.0f, -1.0f, 0.0f};
+    glm::vec2 viewFogRange_{0.0f};
+    glm::vec3 viewSunColour_{0.0f}, viewSkyAmbient_{0.0f}, viewGroundAmbient_{0.0f}, viewFogColour_{0.0f};
+    float viewExposure_ = 1.0f;
+    glm::mat4 viewShadowMatrix_{1.0f};
+    glm::vec2 viewShadowTexel_{0.0f};
+    bool viewShadows_ = false;
 };
 
 } // namespace engine
