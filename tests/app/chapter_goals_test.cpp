@@ -75,6 +75,27 @@ TEST_F(ChapterGoals, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEn
     EXPECT_EQ(fields("/PlayerRoot/Player", "PlayerShootController")["Right"]["StopToEnd"], false);
 }
 
+// Looked up at on its shelf (after the target and the red bar), the blue key's box names it and
+// says which hand takes it.
+TEST_F(ChapterGoals, ChapterOneTheBlueKeyLookedAtIsNamedInTheMessageBox) {
+    Route r;
+    r.walk(0, 1, 2)
+        .pitch(25)
+        .press("/Canvas/RightHandButton", 130)
+        .pitch(-25)
+        .walk(0, 1, 5)
+        .pitch(25)
+        .press("/Canvas/RightHandButton", 80)
+        .press("/Canvas/ReleaseButton", 130)
+        .pitch(-25)
+        .walk(0, 1, 5)
+        .pitch(25)
+        .wait(40);
+    play(1, r.frame(), r.script());
+    EXPECT_EQ(fields("/Canvas/MessageBox/Name", "Text")["text"], "Blue key");
+    EXPECT_EQ(fields("/Canvas/MessageBox/Msg", "Text")["text"], "Grab the blue key with your blue hand");
+}
+
 TEST_F(ChapterGoals, AChapterStartedLaterFindsTheEarlierGoalsDone) {
     play(2, 60, nlohmann::json::array());
     EXPECT_EQ(fields("/Market/Poles", "TaskManager")["AllComplete"], true);
