@@ -455,11 +455,7 @@ void GlRenderer::drawShadowCasters(const Mesh& mesh, const MeshInstance* instanc
     const unsigned vao = mesh.ensureUploaded();
     if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
     glUseProgram(depthProgram_);
-    glBindVertexArray(vao);
-    uploadInstances(mesh, instances, count);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.uploadedIndexCount(), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
-    glBindVertexArray(0);
+    drawInstances(vao, mesh, instances, count);
 }
 
 void GlRenderer::endShadowMap() {
@@ -610,11 +606,7 @@ void GlRenderer::drawDepth(const Mesh& mesh, const MeshInstance* instances, std:
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glBindVertexArray(vao);
-    uploadInstances(mesh, instances, count);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.uploadedIndexCount(), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
-    glBindVertexArray(0);
+    drawInstances(vao, mesh, instances, count);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
@@ -654,6 +646,15 @@ void GlRenderer::uploadInstances(const Mesh&, const MeshInstance* instances, std
     attribute(12, 3, 33);
 }
 
+void GlRenderer::drawInstances(unsigned vao, const Mesh& mesh, const MeshInstance* instances,
+                               std::size_t count) {
+    glBindVertexArray(vao);
+    uploadInstances(mesh, instances, count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.uploadedIndexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    glBindVertexArray(0);
+}
+
 void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
                             const Texture* texture, bool blend, unsigned lights) {
     const unsigned vao = mesh.ensureUploaded();
@@ -676,11 +677,7 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
         glDisable(GL_BLEND);
     // See-through surfaces do not hide what is drawn after them.
     glDepthMask(blend ? GL_FALSE : GL_TRUE);
-    glBindVertexArray(vao);
-    uploadInstances(mesh, instances, count);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.uploadedIndexCount(), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
-    glBindVertexArray(0);
+    drawInstances(vao, mesh, instances, count);
     glDepthMask(GL_TRUE);
 }
 

@@ -98,6 +98,8 @@ private:
     LitProgram& litVariant(unsigned variant);
     void useLights(LitProgram& lit, unsigned lights);
     void uploadInstances(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
+    // Every instanced draw: the copies uploaded into the mesh's vertex array, then drawn at once.
+    void drawInstances(unsigned vao, const Mesh& mesh, const MeshInstance* instances, std::size_t count);
 
     unsigned flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
     // The lit program's variants, by what a draw needs (bits of the index); each is compiled on

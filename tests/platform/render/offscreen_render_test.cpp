@@ -174,11 +174,9 @@ TEST_P(SurfaceTiles, RepeatWithTheObjectsScaleNotStretch) {
 INSTANTIATE_TEST_SUITE_P(Render, SurfaceTiles,
                          ::testing::Values(TileCase{1.0f, 8}, TileCase{2.0f, 4}, TileCase{8.0f, 1}));
 
-TEST_F(OffscreenRender, SunShadowFallsBelowABlockAndLowerFloorsSeeADarkerSky) {
-    load(R"({
-      "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
-      "render": {"ambient": [0.2, 0.2, 0.2], "fog": false, "skyColour": [0.8, 0.8, 0.8],
-                 "dimFrom": 0, "dimTo": -10, "dimLevel": 0.2},
+// A white block in the sun over a white floor, seen from above and in front: the objects of the
+// shadow tests, after their own assets and render settings.
+const char* const kBlockInTheSun = R"(
       "objects": [
         {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 6, -6], "rotation": [35, 0, 0]},
          "components": [{"type": "Camera", "fieldOfView": 60}]},
@@ -188,7 +186,14 @@ TEST_F(OffscreenRender, SunShadowFallsBelowABlockAndLowerFloorsSeeADarkerSky) {
         {"name": "Block", "transform": {"position": [2, 2.5, 0]},
          "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]}
       ]
-    })");
+    })";
+
+TEST_F(OffscreenRender, SunShadowFallsBelowABlockAndLowerFloorsSeeADarkerSky) {
+    load(R"({
+      "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
+      "render": {"ambient": [0.2, 0.2, 0.2], "fog": false, "skyColour": [0.8, 0.8, 0.8],
+                 "dimFrom": 0, "dimTo": -10, "dimLevel": 0.2},
+    )" + std::string(kBlockInTheSun));
     scene->frame(kFrame, true);
     const float shadowed = brightness(drawnPixel(onScreen("Eye", {2, 0, 0})));
     const float lit = brightness(drawnPixel(onScreen("Eye", {-2, 0, 0})));
@@ -208,16 +213,7 @@ TEST_F(OffscreenRender, SunShadowMapIsKeptWhileNothingMovesAndFollowsAMovedCaste
     load(R"({
       "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
       "render": {"ambient": [0.2, 0.2, 0.2], "fog": false, "skyColour": [0.8, 0.8, 0.8]},
-      "objects": [
-        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 6, -6], "rotation": [35, 0, 0]},
-         "components": [{"type": "Camera", "fieldOfView": 60}]},
-        {"name": "Sun", "transform": {"rotation": [90, 0, 0]}, "components": [{"type": "Light"}]},
-        {"name": "Floor", "transform": {"position": [0, -0.5, 0], "scale": [20, 1, 20]},
-         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
-        {"name": "Block", "transform": {"position": [2, 2.5, 0]},
-         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]}
-      ]
-    })");
+    )" + std::string(kBlockInTheSun));
     const auto floorAt = [&](float x) { return brightness(drawnPixel(onScreen("Eye", {x, 0, 0}))); };
     engine::GlRenderer& gl = display->renderer();
     scene->frame(kFrame, true);
