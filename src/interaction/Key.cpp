@@ -3,6 +3,7 @@
 #include "interaction/WorldSound.h"
 
 #include "interaction/UIManager.h"
+#include "player/HandGrapper.h"
 
 GRIP_REGISTER(Key) {
     b.inherit<Applicables>();
@@ -11,10 +12,17 @@ GRIP_REGISTER(Key) {
     b.field("msg", &Key::msg);
     b.field("title", &Key::title);
     b.field("takeSound", &Key::takeSound);
+    b.field("handOnly", &Key::handOnly);
     b.property("isActionComplete", &Key::isActionComplete, &Key::setIsActionComplete);
     b.op("DoAnimation", &Key::DoAnimation);
     b.op("CallOnComplete", &Key::CallOnComplete);
     b.op("CheckEventIntialization", &Key::CheckEventIntialization);
+}
+
+void Key::Init() {
+    if (handOnly && object().name().find(HandGrapper::kLeftHandle) == std::string::npos)
+        log().warning("Key " + object().path() + " is for the hand only, but its name has no \"" +
+                      HandGrapper::kLeftHandle + "\": nothing can take it");
 }
 
 void Key::ShowMessage(UIManager& manager) {
@@ -34,7 +42,8 @@ void Key::ButtonClick(UIManager& manage) {
     btnClicker* button = box ? box->btn.get() : nullptr;
     if (!button) return;
     button->onClick.removeAllListeners();
-    if (actionComplete_) return;
+    box->SetButtonShown(takenByButton());
+    if (!takenByButton()) return;
     // Handles, not pointers: the key or the screen may be gone by the time the
     // button is pressed.
     button->onClick.addListener([key = engine::Ref<Key>(this), ui = engine::Ref<UIManager>(&manage)] {

@@ -9,7 +9,9 @@
 
 // Anything the player takes by looking at it and pressing the message box's
 // button, or by grabbing it with the left hand. Taking it marks it done and
-// fires OnComplete, then OnCompleteNotSave; every take fires both again.
+// fires OnComplete, then OnCompleteNotSave; every take fires both again. A key
+// with nothing to take by the button (one for the hand only, or one taken)
+// shows its lines with no button under them.
 class Key : public Applicables, public I_Interactable {
     GRIP_COMPONENT(Key)
 
@@ -23,6 +25,9 @@ class Key : public Applicables, public I_Interactable {
     // it is. A title lasts only while the key's message is up.
     std::string title;
     std::shared_ptr<engine::AudioClip> takeSound; // heard from the key as it is taken
+    // Hung out of reach: only the blue hand's grip takes it (its name holds "LeftHandle"), and
+    // the message box offers no Take.
+    bool handOnly = false;
 
     bool isActionComplete() const override { return actionComplete_; }
     void setIsActionComplete(bool done) override { actionComplete_ = done; }
@@ -31,7 +36,7 @@ class Key : public Applicables, public I_Interactable {
     void ShowMessage(UIManager& manager) override;
     void HideMessage(UIManager& manager) override;
     // Clears every listener code put on the box's button, then arms it while the
-    // key is not taken.
+    // key can be taken by the button; otherwise hides the button.
     void ButtonClick(UIManager& manage) override;
 
     void CallOnComplete();
@@ -40,5 +45,8 @@ class Key : public Applicables, public I_Interactable {
     void CheckEventIntialization();
 
 private:
+    void Init() override;
+    bool takenByButton() const { return !handOnly && !actionComplete_; }
+
     bool actionComplete_ = false;
 };

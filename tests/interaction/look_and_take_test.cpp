@@ -44,7 +44,8 @@ using Lines = std::vector<std::string>;
 
 // The player at the origin looking along +z; things to look at around it, each at its own yaw:
 // spies A (0) and B (20), a clip door (-20), a key (90) with a wall behind it, a key behind a wall (-90), a
-// spy 5.3 units away (180), pickables (45 getable, -45 not), and nothing at 135.
+// spy 5.3 units away (180), pickables (45 getable, -45 not), a key for the blue hand only (-135),
+// and nothing at 135.
 const char* kRoom = R"({
   "layers": {"Interactable": 8},
   "assets": {
@@ -71,6 +72,9 @@ const char* kRoom = R"({
     {"name": "BackWall", "transform": {"position": [4.2, 0, 0]}, "components": [{"type": "BoxCollider", "size": [0.2, 2, 2]}]},
     {"name": "HiddenKey", "transform": {"position": [-3, 0, 0]},
      "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "Key"}]},
+    {"name": "HighKey LeftHandle", "transform": {"position": [-2, 0, -2]},
+     "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
+                    {"type": "Key", "msg": "Too high to reach", "handOnly": true, "OnComplete": []}]},
     {"name": "Far", "layer": "Interactable", "transform": {"position": [0, 0, -5.3]},
      "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "Spy", "label": "Far"}]},
     {"name": "Coin", "transform": {"position": [2, 0, 2]},
@@ -107,7 +111,9 @@ protected:
     // Frames of one physics step each.
     void tick(int n = 1) { step(n, 0.02); }
     void look(float yaw) { object("/Player/Camera").transform().setEulerAngles(glm::vec3(0, yaw, 0)); }
-    void press(const std::string& path) { scene->system<engine::UiSystem>()->press(object(path)); }
+    engine::Object* press(const std::string& path) {
+        return scene->system<engine::UiSystem>()->press(object(path));
+    }
     InteractableManager& scanner() { return component<InteractableManager>("/Player"); }
     engine::EventHook& take() { return component<btnClicker>("/Canvas/Box/Take").onClick; }
     std::string msgLine() { return component<engine::Text>("/Canvas/Box/Msg").text(); }
@@ -247,16 +253,58 @@ TEST_F(Looking, KeyTakenByLookAndButtonFiresItsHooksInOrderAndHidesTheBox) {
     EXPECT_FLOAT_EQ(boxAlpha(), 0.0f);
 }
 
-TEST_F(Looking, TakenKeyShowsAgainButItsButtonDoesNothing) {
-    key().DoAnimation();
-    recordKeyHooks();
+// A key the button cannot take shows its line alone: a Take under it would do nothing. Another
+// thing's listener left on the button goes too, and the next key looked at brings the button back.
+struct NoTake {
+    const char* name;
+    const char* key;
+    bool takenBefore;
+    float yaw;
+    const char* line;
+};
+
+class KeysWithoutTake : public Looking, public ::testing::WithParamInterface<NoTake> {};
+
+TEST_P(KeysWithoutTake, ShowTheirLineWithNoButtonAndTakeNothing) {
+    const NoTake& c = GetParam();
+    Key& shown = component<Key>(c.key);
+    if (c.takenBefore) shown.DoAnimation();
+    int fired = 0, otherRan = 0;
+    shown.OnComplete.addListener([&] { ++fired; });
+    take().addListener([&] { ++otherRan; });
+    look(c.yaw);
+    tick();
+    EXPECT_EQ(msgLine(), c.line);
+    EXPECT_EQ(take().listenerCount(), 0);
+    EXPECT_FALSE(object("/Canvas/Box/Take").activeInHierarchy());
+    tick(25);
+    EXPECT_NE(press("/Canvas/Box/Take"), &object("/Canvas/Box/Take")) << "no button to press";
+    tick(15);
+    EXPECT_EQ(fired + otherRan, 0);
+    EXPECT_EQ(shown.isActionComplete(), c.takenBefore);
+
+    look(135);
+    tick();
+    component<Key>("/Key").setIsActionComplete(false);
     look(90);
     tick();
-    EXPECT_EQ(msgLine(), "Take the blue key");
-    EXPECT_EQ(take().listenerCount(), 0);
-    press("/Canvas/Box/Take");
-    tick(15);
-    EXPECT_TRUE(log.texts().empty());
+    EXPECT_TRUE(object("/Canvas/Box/Take").activeInHierarchy());
+    EXPECT_EQ(take().listenerCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeysWithoutTake,
+                         ::testing::Values(NoTake{"taken", "/Key", true, 90, "Take the blue key"},
+                                           NoTake{"for_the_hand_only", "/HighKey LeftHandle", false, -135,
+                                                  "Too high to reach"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Looking, AKeyForTheHandOnlyThatNoHandCanGripSaysSo) {
+    testsupport::SceneFixture::load(R"({"layers": {"Interactable": 8}, "objects": [
+      {"name": "Shelf", "components": [{"type": "BoxCollider"}, {"type": "Key", "handOnly": true}]}]})");
+    step();
+    EXPECT_EQ(log.texts(),
+              (Lines{"Key /Shelf is for the hand only, but its name has no \"LeftHandle\": nothing "
+                     "can take it"}));
 }
 
 TEST_F(Looking, LookingAtAKeyClearsWhatOthersPutOnTheButton) {
