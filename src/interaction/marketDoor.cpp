@@ -66,11 +66,15 @@ void marketDoor::Init() {
     }
 }
 
+bool marketDoor::opened() const {
+    const engine::Animation* player = animator.get();
+    return isActionComplete_ || (player && player->isPlaying(doorAnimation));
+}
+
 void marketDoor::ShowMessage(UIManager& manager) {
     InteractableUI* box = manager.messageBox.get();
-    if (!box) return;
+    if (!box || opened()) return;
     if (unlocked()) {
-        if (isActionComplete_) return;
         box->ShowMsg();
         box->SetUIDetails(msg);
         return;
@@ -84,7 +88,7 @@ void marketDoor::ShowMessage(UIManager& manager) {
 
 // Without the key the button is neither cleared nor armed: whatever was on it stays.
 void marketDoor::ButtonClick(UIManager& manage) {
-    if (!unlocked() || isActionComplete_) return;
+    if (!unlocked() || opened()) return;
     InteractableUI* box = manage.messageBox.get();
     btnClicker* button = box ? box->btn.get() : nullptr;
     if (!button) return;

@@ -14,7 +14,7 @@ class UIManager;
 // The locked glass door of the market. It owns two pickups, made keys at set-up: the market key,
 // which unlocks it, and the blue hand, which gives the player the left hand. Looked at without
 // the key it says so for three seconds; with the key the message box offers to open it, and
-// opening plays its clip and shatters its pane.
+// opening plays its clip and shatters its pane. Open or opening, it shows and offers nothing.
 class marketDoor : public Applicables, public I_Interactable {
     GRIP_COMPONENT(marketDoor)
 
@@ -49,6 +49,8 @@ class marketDoor : public Applicables, public I_Interactable {
     void ResetMessage();
 
     bool unlocked() const { return marketKey && marketKey->isActionComplete(); }
+    // Its clip plays or has played, whether the key, a left-hand grab or a saved marker opened it.
+    bool opened() const;
 
 private:
     void breakGlass();

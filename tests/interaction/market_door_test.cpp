@@ -1,3 +1,4 @@
+#include "interaction/InteractableUI.h"
 #include "interaction/Key.h"
 #include "interaction/UIManager.h"
 #include "interaction/marketDoor.h"
@@ -153,6 +154,51 @@ TEST_F(Market, WithTheKeyOnePressOpensItOnceBreaksTheGlassAndFadesTheBox) {
     lookAtDoor(); // open: nothing to show, nothing to arm
     EXPECT_EQ(take().listenerCount(), armed);
 }
+
+// However the door came to be open, or is opening, looking at it shows nothing and offers nothing:
+// no "Need a Key" over a button that cannot open what is open.
+struct Opening {
+    const char* name;
+    enum { TheKeysTake, ALeftHandGrab, ASavedMarker } by;
+    double secondsAfter;
+};
+
+class OpenMarket : public Market, public ::testing::WithParamInterface<Opening> {};
+
+TEST_P(OpenMarket, ShowsAndOffersNothing) {
+    const Opening& c = GetParam();
+    switch (c.by) {
+    case Opening::TheKeysTake:
+        door().marketKey->DoAnimation();
+        lookAtDoor();
+        take().fire();
+        door().HideMessage(ui());
+        break;
+    case Opening::ALeftHandGrab:
+        door().DoAnimation();
+        break;
+    case Opening::ASavedMarker:
+        door().setIsActionComplete(true);
+        break;
+    }
+    stepSeconds(c.secondsAfter);
+    const int armed = take().listenerCount();
+    lookAtDoor();
+    EXPECT_FALSE(component<InteractableUI>("/Canvas/Box").isShown());
+    EXPECT_EQ(take().listenerCount(), armed);
+    EXPECT_FALSE(door().isInvoking("ResetMessage"));
+    stepSeconds(0.5);
+    EXPECT_LT(boxAlpha(), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenMarket,
+                         ::testing::Values(Opening{"opening_with_the_key", Opening::TheKeysTake, 0.1},
+                                           Opening{"opened_with_the_key", Opening::TheKeysTake, 1.2},
+                                           Opening{"opening_by_a_left_hand_grab", Opening::ALeftHandGrab,
+                                                   0.1},
+                                           Opening{"opened_by_a_left_hand_grab", Opening::ALeftHandGrab, 1.2},
+                                           Opening{"restored_by_a_saved_marker", Opening::ASavedMarker, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Market, TakingTheBlueHandGivesTheLeftHandAndRemovesThePickup) {
     door().handKey->DoAnimation();
