@@ -27,6 +27,7 @@ void InteractableUI::ShowMsg() {
         if (engine::Text* t = txtName.get()) t->setText("");
     }
     shown_ = true;
+    ++showings_;
     if (FadeInOut* f = fade()) f->Fade_Out_Method();
 }
 

@@ -29,6 +29,9 @@ class InteractableUI : public engine::Component {
     void HideMsg();
     // Shown (or fading in) since the last ShowMsg, not hidden since.
     bool isShown() const { return shown_; }
+    // How many times ShowMsg has run: a thing that showed the box and kept the count knows its
+    // message is still the one up while the box is shown and the count has not moved.
+    unsigned long showings() const { return showings_; }
     // The message line only; the name line keeps what it shows.
     void SetUIDetails(std::string msg);
     // Both lines from an item; bound in the scene.
@@ -46,5 +49,6 @@ private:
 
     engine::Ref<FadeInOut> fade_;
     bool shown_ = false;
+    unsigned long showings_ = 0;
     bool nameIsLent_ = false; // the name line holds what SetUIName put there
 };

@@ -72,6 +72,17 @@ bool Elvator::standsAt(int floor) const {
     return std::abs(car->transform().position().y - *height) < 0.05f;
 }
 
+// A later request starts its ride after the ones asked for before it, and the last ride started
+// writes the car's height last: requests are served -1, 1, -2, 2, so the last of those asked wins.
+std::optional<int> Elvator::headingTo() const {
+    if (gotofloorPos2) return 2;
+    if (gotofloorNeg2) return -2;
+    if (gotofloorPos1) return 1;
+    if (gotofloorNeg1) return -1;
+    if (ridesRunning_ > 0) return lastRideFloor_;
+    return std::nullopt;
+}
+
 void Elvator::onStart() {
     playerObject.reset(scene().findWithTag("Player"));
     playerParent.reset(playerObject ? playerObject->transform().parent() : nullptr);
@@ -83,20 +94,22 @@ void Elvator::onStart() {
 // rides at once; each writes the car's height and each fires its own floor's hook.
 void Elvator::onUpdate() {
     if (engine::takeRequest(gotofloorNeg1)) {
-        ride(kFloorNeg1, onFloorNeg1);
+        ride(-1, onFloorNeg1);
     }
     if (engine::takeRequest(gotofloorPos1)) {
-        ride(kFloor1, onFloor1);
+        ride(1, onFloor1);
     }
     if (engine::takeRequest(gotofloorNeg2)) {
-        ride(kFloorNeg2, onFloorNeg2);
+        ride(-2, onFloorNeg2);
     }
     if (engine::takeRequest(gotofloorPos2)) {
-        ride(kFloor2, onFloor2);
+        ride(2, onFloor2);
     }
 }
 
-void Elvator::ride(float targetHeight, engine::EventHook& arrival) {
+void Elvator::ride(int floor, engine::EventHook& arrival) {
+    const float targetHeight = *floorHeight(floor);
+    lastRideFloor_ = floor;
     if (makeChild_ && playerObject) playerObject->transform().setParent(&transform(), true);
     // The ride starts from the elevator object's height, not the car's.
     float start = transform().position().y;

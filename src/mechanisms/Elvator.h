@@ -46,6 +46,10 @@ class Elvator : public engine::Component {
     bool requestFloor(int floor);
     // The car stands still at the floor: no ride asked for or under way, and at its height.
     bool standsAt(int floor) const;
+    // Where the car is bound while it moves: the floor of a ride asked for and not yet started,
+    // else of the last ride started (where it ends up when rides run side by side); none while it
+    // stands.
+    std::optional<int> headingTo() const;
 
 protected:
     void onStart() override;
@@ -53,10 +57,11 @@ protected:
 
 private:
     void RestorePlayerParent();
-    void ride(float targetHeight, engine::EventHook& arrival);
+    void ride(int floor, engine::EventHook& arrival);
 
     bool makeChild_ = false;
     int ridesRunning_ = 0;
+    int lastRideFloor_ = 1;
     engine::Ref<engine::Object> playerObject;
     engine::Ref<engine::Transform> playerParent;
 };

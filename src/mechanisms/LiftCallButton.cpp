@@ -9,6 +9,8 @@ GRIP_REGISTER(LiftCallButton) {
     b.field("msgCall", &LiftCallButton::msgCall);
     b.field("msgHere", &LiftCallButton::msgHere);
     b.field("msgComing", &LiftCallButton::msgComing);
+    b.field("msgGoing", &LiftCallButton::msgGoing);
+    b.field("msgOutOfOrder", &LiftCallButton::msgOutOfOrder);
     b.property("isActionComplete", &LiftCallButton::isActionComplete, &LiftCallButton::setIsActionComplete);
     b.op("DoAnimation", &LiftCallButton::DoAnimation);
 }
@@ -19,14 +21,46 @@ void LiftCallButton::Init() {
                       " is no floor (2, 1, -1 or -2); it calls nothing");
 }
 
+std::string LiftCallButton::floorName(int floor) {
+    return floor == 1 ? "the ground floor" : "floor " + std::to_string(floor);
+}
+
 bool LiftCallButton::isActionComplete() const {
     const Elvator* lift = elvator.get();
     return lift && lift->standsAt(floor);
 }
 
 bool LiftCallButton::callable() const {
+    return sight().kind == Sight::Callable;
+}
+
+LiftCallButton::Sight LiftCallButton::sight() const {
     const Elvator* lift = elvator.get();
-    return lift && Elvator::floorHeight(floor) && !lift->isMoving() && !lift->standsAt(floor);
+    if (!lift || !Elvator::floorHeight(floor)) return {Sight::OutOfOrder, 0};
+    if (std::optional<int> going = lift->headingTo())
+        return *going == floor ? Sight{Sight::Coming, floor} : Sight{Sight::Going, *going};
+    if (lift->standsAt(floor)) return {Sight::Here, floor};
+    return {Sight::Callable, 0};
+}
+
+std::string LiftCallButton::line(Sight s) const {
+    switch (s.kind) {
+    case Sight::OutOfOrder:
+        return msgOutOfOrder;
+    case Sight::Callable:
+        return msgCall;
+    case Sight::Here:
+        return msgHere;
+    case Sight::Coming:
+        return msgComing;
+    case Sight::Going:
+        break;
+    }
+    std::string text = msgGoing;
+    static constexpr std::string_view kFloor = "{floor}";
+    if (auto at = text.find(kFloor); at != std::string::npos)
+        text.replace(at, kFloor.size(), floorName(s.going));
+    return text;
 }
 
 void LiftCallButton::DoAnimation() {
@@ -40,16 +74,20 @@ void LiftCallButton::ShowMessage(UIManager& manager) {
     if (!box) return;
     box->ShowMsg();
     box->SetUIName(kName);
-    const Elvator* lift = elvator.get();
-    box->SetUIDetails(callable() ? msgCall : lift && lift->isMoving() ? msgComing : msgHere);
+    shown_ = sight();
+    box->SetUIDetails(line(shown_));
+    shownOn_.reset(&manager);
+    showing_ = box->showings();
 }
 
 void LiftCallButton::HideMessage(UIManager& manager) {
+    shownOn_.reset();
     if (InteractableUI* box = manager.messageBox.get()) box->HideMsg();
 }
 
-// Shown and armed only while a call would be taken. With the car here or on its way the box
-// shows its line alone, and whatever an earlier thing put on the button is cleared.
+// Shown and armed only while a call would be taken. With the car here or on its way, or the
+// button out of order, the box shows its line alone, and whatever an earlier thing put on the
+// button is cleared.
 void LiftCallButton::ButtonClick(UIManager& manage) {
     InteractableUI* box = manage.messageBox.get();
     btnClicker* button = box ? box->btn.get() : nullptr;
@@ -65,4 +103,22 @@ void LiftCallButton::ButtonClick(UIManager& manage) {
                 if (UIManager* m = ui.get()) b->HideMessage(*m);
             }
         });
+}
+
+InteractableUI* LiftCallButton::shownBox() const {
+    UIManager* manager = shownOn_.get();
+    InteractableUI* box = manager ? manager->messageBox.get() : nullptr;
+    return box && box->isShown() && box->showings() == showing_ ? box : nullptr;
+}
+
+// While the box shows this button's message, the car's every move (leaving, arriving, heading
+// elsewhere) rewrites the line and shows or hides the button with it.
+void LiftCallButton::onUpdate() {
+    InteractableUI* box = shownBox();
+    if (!box) return;
+    const Sight now = sight();
+    if (now == shown_) return;
+    shown_ = now;
+    box->SetUIDetails(line(now));
+    ButtonClick(*shownOn_.get());
 }

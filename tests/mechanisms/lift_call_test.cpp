@@ -100,7 +100,8 @@ TEST_F(LiftCall, ACallFromAnotherFloorBringsTheCarAndIsRefusedWhileItRides) {
 
 TEST_F(LiftCall, ANumberThatIsNoFloorCallsNothingAndAKeyLooksLikeAKeyAgain) {
     lookAt<LiftCallButton>("/Odd");
-    EXPECT_EQ(text("/Canvas/Box/Msg"), "The lift is here");
+    EXPECT_EQ(text("/Canvas/Box/Msg"), "This call button is out of order");
+    EXPECT_FALSE(buttonShown());
     pressTake();
     component<LiftCallButton>("/Odd").DoAnimation();
     step();
@@ -117,6 +118,68 @@ TEST_F(LiftCall, ANumberThatIsNoFloorCallsNothingAndAKeyLooksLikeAKeyAgain) {
     pressTake();
     EXPECT_TRUE(component<Key>("/Key").isActionComplete());
     EXPECT_FALSE(lift().isMoving()) << "the key's press no longer calls the lift";
+}
+
+// Floor -1's button while the car, standing at the ground floor, is sent to each floor: it names
+// where the car is going, or says it comes here, with no button under the line either way.
+struct Ride {
+    const char* name;
+    int to;
+    const char* line;
+};
+
+class LiftRides : public LiftCall, public ::testing::WithParamInterface<Ride> {};
+
+TEST_P(LiftRides, TheButtonSaysWhereTheCarIsGoing) {
+    lift().requestFloor(GetParam().to);
+    for (const char* when : {"asked for", "under way"}) {
+        SCOPED_TRACE(when);
+        lookAt<LiftCallButton>("/CallNeg1");
+        EXPECT_EQ(text("/Canvas/Box/Msg"), GetParam().line);
+        EXPECT_FALSE(buttonShown());
+        step(30);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LiftRides,
+    ::testing::Values(
+        Ride{"up_to_floor_2", 2, "The lift is going to floor 2. Call it once it stops"},
+        Ride{"to_the_ground_floor", 1, "The lift is going to the ground floor. Call it once it stops"},
+        Ride{"down_to_floor_minus_2", -2, "The lift is going to floor -2. Call it once it stops"},
+        Ride{"down_here", -1, "The lift is on its way"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The player keeps looking while the car leaves and comes: the line and the button follow it, and
+// stop following once the box shows something else.
+TEST_F(LiftCall, TheLineFollowsTheCarWhileTheBoxShowsIt) {
+    lookAt<LiftCallButton>("/CallNeg1");
+    EXPECT_EQ(text("/Canvas/Box/Msg"), "Press Call to bring the lift to this floor");
+    lift().requestFloor(2); // from the car's own panel
+    step();
+    EXPECT_EQ(text("/Canvas/Box/Msg"), "The lift is going to floor 2. Call it once it stops");
+    EXPECT_FALSE(buttonShown());
+    stepSeconds(2.1);
+    EXPECT_EQ(text("/Canvas/Box/Msg"), "Press Call to bring the lift to this floor");
+    EXPECT_TRUE(buttonShown());
+    EXPECT_EQ(text("/Canvas/Box/Take/Label"), "Call");
+    pressTake();
+    stepSeconds(0.3); // the press pulses, calls the car and hides the box
+    EXPECT_TRUE(lift().isMoving());
+
+    lookAt<LiftCallButton>("/CallNeg1");
+    EXPECT_EQ(text("/Canvas/Box/Msg"), "The lift is on its way");
+    stepSeconds(2.1);
+    EXPECT_EQ(text("/Canvas/Box/Msg"), "The lift is here");
+    EXPECT_FALSE(buttonShown());
+
+    // Swept straight onto the key, whose hide closes the box; the key shown next keeps its line.
+    component<Key>("/Key").HideMessage(ui());
+    lookAt<Key>("/Key");
+    lift().requestFloor(1);
+    step(30);
+    EXPECT_EQ(text("/Canvas/Box/Msg"), "Get the key");
+    EXPECT_TRUE(buttonShown());
 }
 
 } // namespace
