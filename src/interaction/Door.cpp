@@ -25,8 +25,11 @@ void Door::ButtonClick(UIManager& manage) {
     InteractableUI* box = manage.messageBox.get();
     btnClicker* button = box ? box->btn.get() : nullptr;
     if (isActionComplete || !button) return;
-    button->onClick.addListener([door = engine::Ref<Door>(this)] {
-        if (Door* d = door.get()) d->DoAnimation();
+    button->onClick.addListener([door = engine::Ref<Door>(this), ui = engine::Ref<UIManager>(&manage)] {
+        if (Door* d = door.get()) {
+            d->DoAnimation();
+            if (UIManager* m = ui.get()) d->HideMessage(*m);
+        }
     });
 }
 
@@ -37,7 +40,8 @@ void Door::HideMessage(UIManager& manager) {
 void Door::DoAnimation() {
     engine::Animation* player = animator.get();
     if (!player || !doorAnimation.clip) return;
-    if (player->isPlaying(doorAnimation)) return;
+    // Open already, or on its way: played again, the clip would drop the door shut and raise it.
+    if (isActionComplete || player->isPlaying(doorAnimation)) return;
     engine::ClipState* state = player->crossFade(doorAnimation);
     if (!state) return;
     playWorldSound(scene(), openSound, transform().position(), 2.0f, 30.0f);

@@ -11,7 +11,8 @@ class UIManager;
 
 // A door opened by its clip. It is on the "Interactable" layer but offers the
 // scanner nothing: its operations are reached through actions bound in the
-// scene. It counts as open at three quarters of its clip.
+// scene. It counts as open at three quarters of its clip; a request while the
+// clip plays or once it is open does nothing.
 class Door : public Applicables {
     GRIP_COMPONENT(Door)
 
@@ -25,7 +26,7 @@ class Door : public Applicables {
 
     void ShowMessage(UIManager& manager);
     // Adds its listener without clearing the button, so two calls leave two
-    // listeners.
+    // listeners; a press opens the door and hides the box.
     void ButtonClick(UIManager& manage);
     void HideMessage(UIManager& manager);
     void DoAnimation();

@@ -345,7 +345,7 @@ TEST_F(Looking, KeyMadeByCodeGetsAnEmptyHookOnlyWhenItHasNone) {
     EXPECT_EQ(runs, 1) << "an existing hook keeps its listeners";
 }
 
-TEST_F(Looking, DoorArmedTwicePlaysItsClipOnceAndCountsOpenAtThreeQuarters) {
+TEST_F(Looking, DoorArmedTwicePlaysItsClipOnceCountsOpenAtThreeQuartersAndStaysOpen) {
     Door& door = component<Door>("/Door");
     UIManager& ui = component<UIManager>("/Screen");
     door.ShowMessage(ui);
@@ -368,8 +368,19 @@ TEST_F(Looking, DoorArmedTwicePlaysItsClipOnceAndCountsOpenAtThreeQuarters) {
     EXPECT_FALSE(door.isActionComplete);
     tick(5);
     EXPECT_TRUE(door.isActionComplete);
+    EXPECT_FALSE(component<InteractableUI>("/Canvas/Box").isShown()) << "the press hid the box";
+    EXPECT_LT(boxAlpha(), 0.01f);
     door.ButtonClick(ui);
     EXPECT_EQ(take().listenerCount(), 2) << "an open door arms nothing";
+
+    // A request that comes once the clip has ended leaves the door up.
+    while (clip.isPlaying("open"))
+        tick();
+    const float up = object("/Door").transform().position().y;
+    door.DoAnimation();
+    tick();
+    EXPECT_FALSE(clip.isPlaying("open"));
+    EXPECT_FLOAT_EQ(object("/Door").transform().position().y, up);
 }
 
 TEST_F(Looking, GetButtonShowsForAGetablePickableAndTakesIt) {
