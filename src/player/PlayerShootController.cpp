@@ -7,6 +7,7 @@
 GRIP_REGISTER(PlayerShootController) {
     b.field("Left", &PlayerShootController::Left);
     b.field("Right", &PlayerShootController::Right);
+    b.field("releaseButton", &PlayerShootController::releaseButton);
     b.op("Shoot_Blue_Hand", &PlayerShootController::Shoot_Blue_Hand);
     b.op("Shoot_Red_Hand", &PlayerShootController::Shoot_Red_Hand);
 }
@@ -51,4 +52,12 @@ void PlayerShootController::onLateUpdate() {
     Right.SetLineStart();
     if (!Left.StopToEnd) Left.SetLineEnd();
     if (!Right.StopToEnd) Right.SetLineEnd();
+    showRelease();
+}
+
+// Written only when it changes: the look of a button that stays as it is costs nothing.
+void PlayerShootController::showRelease() {
+    engine::Button* button = releaseButton.get();
+    const bool holding = holdsSomething();
+    if (button && button->interactable() != holding) button->setInteractable(holding);
 }

@@ -1,5 +1,7 @@
 #include "interaction/I_Interactable.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "player/HandGrapper.h"
 #include "player/PlayerShootController.h"
 #include "support/SceneFixture.h"
@@ -50,7 +52,8 @@ GRIP_REGISTER(GripTestLever) {
 namespace {
 
 // Both hands fly along +z at x = -0.3 and 0.3 from z 1.3 to 5 in a second. A handle three units
-// ahead spans both paths: each hand reaches it a little under half a second after its launch.
+// ahead spans both paths: each hand reaches it a little under half a second after its launch. The
+// screen's Release button lets both go.
 std::string hands(const std::string& handle) {
     return R"({
   "prefabs": {
@@ -61,7 +64,8 @@ std::string hands(const std::string& handle) {
   "objects": [
     {"name": "Player", "components": [{"type": "PlayerShootController",
        "Left": {"Line": "/Player/LeftLine", "parent": "/Player/LeftArm", "startPoint": "/Player/LeftStart", "movePoint": "/Player/LeftArm/LeftHand"},
-       "Right": {"Line": "/Player/RightLine", "parent": "/Player/RightArm", "startPoint": "/Player/RightStart", "movePoint": "/Player/RightArm/RightHand"}}],
+       "Right": {"Line": "/Player/RightLine", "parent": "/Player/RightArm", "startPoint": "/Player/RightStart", "movePoint": "/Player/RightArm/RightHand"},
+       "releaseButton": "/Canvas/Release"}],
      "children": [
        {"name": "LeftLine", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]]}]},
        {"name": "RightLine", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]]}]},
@@ -72,6 +76,10 @@ std::string hands(const std::string& handle) {
        {"name": "RightArm", "transform": {"position": [0.3, 0, 0]},
         "children": [{"prefab": "Hand", "name": "RightHand", "overrides": {".": {"HandGrapper": {"stickedHandle": "RightHandle"}}}}]}
      ]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Release", "components": [{"type": "RectTransform", "sizeDelta": [150, 110]}, {"type": "Image"},
+        {"type": "Button", "disabledAlpha": 0.35,
+         "onClick": [{"target": "/Player/RightArm/RightHand", "type": "HandGrapper", "method": "ReleaseManual"}]}]}]},
     )" + handle +
            R"(
   ]
@@ -212,6 +220,28 @@ TEST_F(Grip, ReleaseAtRestSendsBothHandsOutToFullReachAndBackHeldOffTheirLines) 
         EXPECT_FLOAT_EQ(handZ(side), 1.3f) << side;
     EXPECT_FALSE(controller().Left.StopToEnd);
     EXPECT_FALSE(controller().Right.StopToEnd);
+}
+
+// A press on Release with nothing held would only fling both hands out and back; the button takes
+// presses while either hand holds on, and from the frame that hand lets go it takes none again.
+TEST_F(Grip, TheReleaseButtonTakesPressesOnlyWhileAHandHolds) {
+    start(bar("CrateRightHandle"));
+    auto& release = component<engine::Button>("/Canvas/Release");
+    auto pressRelease = [&] { return scene->system<engine::UiSystem>()->press(object("/Canvas/Release")); };
+    EXPECT_FALSE(release.interactable()) << "nothing held at the start";
+    pressRelease();
+    EXPECT_FALSE(controller().Left.returning() || controller().Right.returning());
+
+    controller().Right.Shoot();
+    seconds(0.2);
+    EXPECT_FALSE(release.interactable()) << "a hand on its way holds nothing yet";
+    seconds(1.3);
+    ASSERT_TRUE(controller().Right.selecteInstance);
+    EXPECT_TRUE(release.interactable());
+    EXPECT_EQ(pressRelease(), &object("/Canvas/Release"));
+    EXPECT_TRUE(controller().Right.returning());
+    frames(1);
+    EXPECT_FALSE(release.interactable());
 }
 
 TEST_F(Grip, AMovingHandleCarriesTheHandAndTheLinesEnd) {
