@@ -72,6 +72,14 @@ TEST_P(ShippedScenes, EveryChapterStartsWithoutErrorsAndSendsTheElevator) {
     // The player stands where the chapter put it: riding chapters arrive on the car.
     float playerY = find(d, "/PlayerRoot/Player")["position"][1].get<float>();
     EXPECT_NEAR(playerY, carHeightAfterStart(GetParam()) + 0.8f, 0.2f);
+    // No hand holds anything yet: Release is switched off (and drawn faded).
+    int releaseButtons = 0;
+    for (auto& c : find(d, "/Canvas/ReleaseButton")["components"]) {
+        if (c["type"] != "Button") continue;
+        ++releaseButtons;
+        EXPECT_EQ(c["fields"]["interactable"], false);
+    }
+    EXPECT_EQ(releaseButtons, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ShippedScenes, ::testing::Range(0, 7));
