@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -17,6 +18,8 @@ constexpr int kMaxPolys = 512;
 constexpr unsigned short kWalkFlag = 1;
 // One tile holds the whole level; beyond this many cells a build would take seconds and much memory.
 constexpr double kMaxCells = 4096.0 * 4096.0;
+// Recast keeps a polygon's corners as 16-bit cell counts, so no side of the grid may be longer.
+constexpr double kMaxSideCells = 65535.0;
 
 // Recast's intermediate products, freed however the build ends.
 struct BuildParts {
@@ -46,12 +49,27 @@ bool checkGeometry(const std::vector<glm::vec3>& vertices, const std::vector<std
             error = "navigation geometry has a triangle index out of range";
             return false;
         }
+    for (const glm::vec3& v : vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            error = "navigation geometry has a point that is not a finite number";
+            return false;
+        }
     return true;
+}
+
+// The cells along one axis of the grid, measured in double: Recast's own int count wraps for a
+// floor stretched far enough, and its height field would then ask for an absurd allocation.
+double cellsAlong(float min, float max, float cell) {
+    return std::floor((double(max) - double(min)) / double(cell) + 0.5);
 }
 
 // Recast's settings for these agents, over a grid that covers the geometry; false when that grid
 // would be too large to build.
 bool gridFor(const float* verts, int nv, const NavMeshSettings& s, rcConfig& cfg, std::string& error) {
+    if (!(s.cellSize > 0.0f && s.cellHeight > 0.0f)) {
+        error = "the navigation mesh's cells need a size above 0";
+        return false;
+    }
     cfg = rcConfig{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -73,12 +91,18 @@ bool gridFor(const float* verts, int nv, const NavMeshSettings& s, rcConfig& cfg
         cfg.bmin[i] -= cfg.cs;
         cfg.bmax[i] += cfg.cs;
     }
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (double(cfg.width) * cfg.height > kMaxCells) {
-        error =
-            "the level is too large for a navigation mesh with cells of " + std::to_string(cfg.cs) + " units";
+    const double width = cellsAlong(cfg.bmin[0], cfg.bmax[0], cfg.cs);
+    const double depth = cellsAlong(cfg.bmin[2], cfg.bmax[2], cfg.cs);
+    if (width > kMaxSideCells || depth > kMaxSideCells || width * depth > kMaxCells) {
+        char measure[128];
+        std::snprintf(measure, sizeof measure, "%.0f by %.0f cells", width, depth);
+        error = "the level is too large for a navigation mesh: " + std::string(measure) + " of " +
+                std::to_string(cfg.cs) + " units, at most " + std::to_string(int(kMaxSideCells)) +
+                " on a side and " + std::to_string(int(kMaxCells)) + " in all";
         return false;
     }
+    cfg.width = int(width);
+    cfg.height = int(depth);
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace engine;
 
 namespace {
@@ -21,6 +23,16 @@ struct Level {
         return mesh;
     }
 };
+
+// Two pads of floor twelve units square, one at x = 0 and one ending at x = `length`; with cells one
+// unit wide and the cell of border the builder adds on each side, the grid is length + 2 cells long.
+// (Pads rather than one long floor keep the build quick.)
+Level farApart(float length) {
+    Level level;
+    level.box({6, -0.5f, 6}, {6, 0.5f, 6});
+    level.box({length - 6, -0.5f, 6}, {6, 0.5f, 6});
+    return level;
+}
 
 } // namespace
 
@@ -74,4 +86,49 @@ TEST(NavMeshPath, UnreachableDestinationEndsAtTheNearestReachablePoint) {
     EXPECT_LT(path.points.back().z, 10.0f);
     NavPath onMesh = mesh->findPath({0, 0, 0}, {5, 0, 5});
     EXPECT_TRUE(onMesh.complete);
+}
+
+TEST(NavMeshBuild, RefusesGridsTooLargeAndPointsThatAreNotNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Level level;
+        const char* error; // null: the mesh builds
+    };
+    Level withNan = farApart(40), withInf = farApart(40);
+    withNan.vertices.push_back({5, nan, 5});
+    withInf.vertices.push_back({-inf, 0, 5});
+    Level stretchedWide, stretchedDeep;
+    stretchedWide.box({0, -0.5f, 0}, {1.5e9f, 0.5f, 10});
+    stretchedDeep.box({0, -0.5f, 0}, {10, 0.5f, 3e38f});
+    Level square;
+    square.box({0, -0.5f, 0}, {2100, 0.5f, 2100});
+    const Case cases[] = {
+        {"a floor stretched wider than an int counts cells", stretchedWide, "too large"},
+        {"a floor stretched as deep as a float goes", stretchedDeep, "too large"},
+        {"a square floor of more cells than the limit", square, "too large"},
+        {"floors one cell further apart than a side may be long", farApart(65534), "too large"},
+        {"floors as far apart as a side may be long", farApart(65533), nullptr},
+        {"a point that is not a number", withNan, "not a finite number"},
+        {"an infinite point", withInf, "not a finite number"},
+    };
+    NavMeshSettings unitCells;
+    unitCells.cellSize = 1.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto mesh = NavMesh::build(c.level.vertices, c.level.indices, unitCells, error);
+        if (c.error) {
+            EXPECT_FALSE(mesh);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(mesh) << error;
+            // The far end is where it is, not wrapped back towards the start.
+            auto end = mesh->nearestPoint({65527, 0, 6}, 1.0f);
+            ASSERT_TRUE(end);
+            EXPECT_NEAR(end->x, 65527, 1.0f);
+            EXPECT_FALSE(mesh->findPath({6, 0, 6}, {65527, 0, 6}).complete);
+        }
+    }
 }
