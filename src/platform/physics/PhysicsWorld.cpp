@@ -194,13 +194,16 @@ void PhysicsWorld::flushNew() const {
 }
 
 // Kind, trigger and layer changes take the body out and put it back, so Bullet looks at its pairs
-// afresh; a body still waiting to go in just changes.
+// afresh; a body still waiting to go in just changes. Bullet forgets the pairs of a body taken out
+// without a word to the sleeping bodies in them, so those are woken first: a crate asleep on a shelf
+// that turns into a trigger or moves to a layer the crate does not meet would stay in the air.
 template <class Change>
 void PhysicsWorld::reinsert(Body& b, Change&& change) {
     if (!b.inWorld) {
         change();
         return;
     }
+    wakeAround(b);
     bullet_->world.removeRigidBody(b.rigid.get());
     change();
     insert(b);
@@ -300,9 +303,13 @@ void PhysicsWorld::insert(Body& b) {
 
 void PhysicsWorld::wakeAround(const Body& b) {
     // Bullet forgets a body's pairs without a word to the sleeping bodies that rested on it, so a
-    // crate would stay in the air where its floor was taken away.
-    const btBroadphaseProxy* proxy = b.rigid->getBroadphaseHandle();
-    if (!b.inWorld || !proxy) return;
+    // crate would stay in the air where its floor was taken away. The bounds are the shape's where
+    // it is now (a moved body's bounds in the broadphase may wait for the step), reaching as far as
+    // surfaces that count as touching.
+    if (!b.inWorld) return;
+    btVector3 min, max;
+    b.shape->getAabb(b.rigid->getWorldTransform(), min, max);
+    const btVector3 reach(contactOffset_, contactOffset_, contactOffset_);
     struct Waker : btBroadphaseAabbCallback {
         const btCollisionObject* self;
         bool process(const btBroadphaseProxy* other) override {
@@ -313,7 +320,7 @@ void PhysicsWorld::wakeAround(const Body& b) {
         }
     } waker;
     waker.self = b.rigid.get();
-    bullet_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
+    bullet_->broadphase.aabbTest(min - reach, max + reach, waker);
 }
 
 void PhysicsWorld::extract(Body& b) {
@@ -381,6 +388,9 @@ float PhysicsWorld::mass(BodyId id) const {
 
 void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
     Body& b = body(id);
+    // A static body moved off a sleeping crate in one go (or by its collider's centre) leaves no pair
+    // behind to wake it; kinematic bodies keep what touches them awake, and loose ones their island.
+    if (b.kind == BodyKind::Static) wakeAround(b);
     btTransform pose(toBt(rotation), toBt(position));
     b.rigid->setWorldTransform(pose);
     b.rigid->setInterpolationWorldTransform(pose);
@@ -417,11 +427,14 @@ void PhysicsWorld::setKind(BodyId id, BodyKind kind, float mass) {
 
 void PhysicsWorld::setShape(BodyId id, const ShapeDesc& shape) {
     Body& b = body(id);
-    // Re-inserted without forgetting its touching pairs: a crouch inside a zone is no new entry.
+    // Re-inserted without forgetting its touching pairs: a crouch inside a zone is no new entry. The
+    // sleeping bodies the new shape reaches are woken as well as those the old one touched (a pillar
+    // grown into a crate at rest pushes it).
     reinsert(b, [&] {
         rebuildShape(b, shape);
         applyKind(b);
     });
+    wakeAround(b);
 }
 
 void PhysicsWorld::setTrigger(BodyId id, bool trigger) {
@@ -498,6 +511,7 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+    if (layersCollide(a, b) == collide) return;
     if (collide) {
         layerMatrix_[a] |= 1u << b;
         layerMatrix_[b] |= 1u << a;
@@ -508,10 +522,14 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     // Existing pairs were admitted under the old matrix.
     flushNew();
     bullet_->world.getBroadphase()->resetPool(&bullet_->dispatcher);
+    // Every loose body on the two layers is woken: one asleep on a body of the other layer would
+    // otherwise stay where it was held.
     for (auto& body : bodies_)
         if (body) {
             bullet_->world.removeRigidBody(body->rigid.get());
             insert(*body);
+            if (body->kind == BodyKind::Dynamic && (body->layer == a || body->layer == b))
+                body->rigid->activate();
         }
 }
 

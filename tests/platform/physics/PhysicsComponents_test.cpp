@@ -56,7 +56,7 @@ GRIP_REGISTER(StepWalker) {
 }
 
 class PhysicsScene : public testsupport::SceneFixture {
-protected:
+public:
     PhysicsScene() {
         makeScene();
         Object& floor = box("Floor", {0, -0.5f, 0}, {40, 1, 40});
@@ -465,3 +465,95 @@ TEST_F(PhysicsScene, CratesLandingInTheSameStepAreHeardOldestFirst) {
         heard.push_back(c.object->name());
     EXPECT_EQ(heard, (std::vector<std::string>{"Crate0", "Crate1", "Crate2", "Crate3", "Crate4"}));
 }
+
+namespace {
+
+constexpr int kShelves = 9, kGhosts = 10;
+
+// A crate asleep against a stand, and a change to the stand that must wake it.
+struct WakeCase {
+    const char* name;
+    Object& (*stand)(PhysicsScene&);
+    glm::vec3 crateAt;
+    void (*change)(PhysicsScene&, Object& stand);
+};
+
+// A pedestal from the floor up to y = 2, the crate on top of it.
+Object& pedestal(PhysicsScene& s) {
+    return s.box("Stand", {0, 1, 0}, {2, 2, 2});
+}
+constexpr glm::vec3 kOnPedestal{0, 2.5f, 0};
+// A crate on the floor, with the stand a little way off to its right.
+constexpr glm::vec3 kOnFloor{0, 0.5f, 0};
+
+const WakeCase kWakeCases[] = {
+    {"PedestalShrinks", pedestal, kOnPedestal,
+     [](PhysicsScene&, Object& stand) {
+         stand.getComponent<BoxCollider>()->setSize({2, 0.5f, 2});
+     }},
+    {"PedestalCentreMovesAway", pedestal, kOnPedestal,
+     [](PhysicsScene&, Object& stand) {
+         stand.getComponent<BoxCollider>()->setCenter({5, 0, 0});
+     }},
+    {"SphereGrowsIntoTheCrate",
+     [](PhysicsScene& s) -> Object& {
+         Object& o = s.scene->createObject("Stand");
+         o.transform().setPosition({2, 0.5f, 0});
+         o.addComponent<SphereCollider>().setRadius(0.5f);
+         return o;
+     },
+     kOnFloor, [](PhysicsScene&, Object& stand) { stand.getComponent<SphereCollider>()->setRadius(1.8f); }},
+    {"CapsuleLengthensIntoTheCrate",
+     [](PhysicsScene& s) -> Object& {
+         Object& o = s.scene->createObject("Stand");
+         o.transform().setPosition({3.5f, 0.5f, 0});
+         o.transform().setEulerAngles({0, 0, 90});
+         auto& capsule = o.addComponent<CapsuleCollider>();
+         capsule.setRadius(0.5f);
+         capsule.setHeight(2);
+         return o;
+     },
+     kOnFloor, [](PhysicsScene&, Object& stand) { stand.getComponent<CapsuleCollider>()->setHeight(7.4f); }},
+    {"PedestalBecomesATrigger", pedestal, kOnPedestal,
+     [](PhysicsScene&, Object& stand) { stand.getComponent<BoxCollider>()->setTrigger(true); }},
+    {"PedestalMovesToALayerTheCrateDoesNotMeet",
+     [](PhysicsScene& s) -> Object& {
+         s.physics().world().setLayersCollide(kGhosts, Layers::Default, false);
+         return pedestal(s);
+     },
+     kOnPedestal, [](PhysicsScene&, Object& stand) { stand.setLayer(kGhosts); }},
+    {"LayerMatrixPartsThePedestalAndTheCrate",
+     [](PhysicsScene& s) -> Object& {
+         Object& o = pedestal(s);
+         o.setLayer(kShelves);
+         return o;
+     },
+     kOnPedestal,
+     [](PhysicsScene& s, Object&) {
+         s.physics().world().setLayersCollide(kShelves, Layers::Default, false);
+     }},
+};
+
+class SleepingCrate : public PhysicsScene, public ::testing::WithParamInterface<WakeCase> {};
+
+} // namespace
+
+TEST_P(SleepingCrate, WakesWhenWhatItRestsOnOrAgainstChanges) {
+    const WakeCase& c = GetParam();
+    Object& stand = c.stand(*this);
+    Object& crate = box("Crate", c.crateAt, {1, 1, 1});
+    body(crate, false);
+    stepSeconds(2.0);
+    bool awake = false;
+    physics().world().forEachAwakeDynamic([&](BodyId id, const glm::vec3&, const glm::quat&) {
+        awake = awake || id == crate.getComponent<BoxCollider>()->bodyId();
+    });
+    ASSERT_FALSE(awake) << "the crate should have settled and gone to sleep";
+    const glm::vec3 rest = crate.transform().position();
+    c.change(*this, stand);
+    stepSeconds(1.0);
+    EXPECT_GT(glm::length(crate.transform().position() - rest), 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SleepingCrate, ::testing::ValuesIn(kWakeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
