@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
@@ -264,14 +265,16 @@ void TweenRunner::step() {
     stepping_ = true;
     for (State& s : tweens_)
         if (!stepRunning(s)) stepOne(s, finishedCount);
-    // Tweens that callbacks started take their first step in this same pass.
+    // Tweens that callbacks started take their first step in this same pass. They join the list
+    // before they step, so one can still be found (and cancelled, or set up) by a callback of
+    // another started with it; the list does not grow while they step, as tweens started meanwhile
+    // wait in added_ again.
     while (!added_.empty()) {
-        std::vector<State> batch = std::move(added_);
+        const std::size_t first = tweens_.size();
+        std::move(added_.begin(), added_.end(), std::back_inserter(tweens_));
         added_.clear();
-        for (State& s : batch)
-            stepOne(s, finishedCount);
-        for (State& s : batch)
-            tweens_.push_back(std::move(s));
+        for (std::size_t i = first; i < tweens_.size(); ++i)
+            stepOne(tweens_[i], finishedCount);
     }
     stepping_ = false;
     if (finishedCount > 0) std::erase_if(tweens_, [](const State& s) { return s.finished; });

@@ -116,7 +116,7 @@ private:
 
     const double& clock_;
     // Kept in id order. Tweens started while the pass runs wait in added_ (so the states being
-    // stepped never move), are stepped in the same pass, then join the rest.
+    // stepped never move), then join the rest and take their first step in the same pass.
     std::vector<State> tweens_;
     std::vector<State> added_;
     bool stepping_ = false;

@@ -187,6 +187,44 @@ TEST_F(Timing, ARunningTweenToldToPingPongOrCancelledTakesItAtItsNextStep) {
     EXPECT_EQ(scene->tweens().count(), 0u);
 }
 
+// A callback that starts a tween may have it cancelled again before it ever steps: by itself, by a
+// tween started with it that steps first, or by a tween later in the same pass.
+TEST_F(Timing, ATweenStartedInACallbackCanBeCancelledBeforeItsFirstStep) {
+    enum class Canceller { TheStartingCallback, ATweenStartedBeforeIt, ALaterTweenOfThePass };
+    const std::pair<const char*, Canceller> cases[] = {
+        {"the callback that started it", Canceller::TheStartingCallback},
+        {"a tween started just before it, in its first step", Canceller::ATweenStartedBeforeIt},
+        {"a tween later in the running pass", Canceller::ALaterTweenOfThePass}};
+    for (auto [name, who] : cases) {
+        SCOPED_TRACE(name);
+        rec_ = nullptr;
+        auto& r = rec();
+        engine::TweenRunner& tweens = scene->tweens();
+        int target = 0;
+        bool targetStepped = false, activeAfterCancel = true;
+        auto cancelTarget = [&] {
+            tweens.cancel(target);
+            activeAfterCancel = tweens.active(target);
+        };
+        tweens.value(r.lifetime(), 0.0f, 1.0f, 0.1).onComplete([&] {
+            engine::Tween first = tweens.value(r.lifetime(), 0.0f, 1.0f, 1.0);
+            if (who == Canceller::ATweenStartedBeforeIt) first.onStart(cancelTarget);
+            target = tweens.value(r.lifetime(), 0.0f, 1.0f, 1.0, [&](float) { targetStepped = true; })
+                         .onStart([&] { targetStepped = true; })
+                         .id();
+            if (who == Canceller::TheStartingCallback) cancelTarget();
+        });
+        tweens.value(r.lifetime(), 0.0f, 1.0f, 0.1).onComplete([&] {
+            if (who == Canceller::ALaterTweenOfThePass) cancelTarget();
+        });
+        stepSeconds(0.5);
+        EXPECT_NE(target, 0);
+        EXPECT_FALSE(activeAfterCancel);
+        EXPECT_FALSE(targetStepped);
+        EXPECT_FALSE(tweens.active(target));
+    }
+}
+
 TEST_F(Timing, LongPingPongCountsItsLegs) {
     auto& s = makeScene();
     auto& o = s.createObject("Cam");
