@@ -75,6 +75,7 @@ Mesh cube() {
     addFace(m, {0, -1, 0}, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h});
     addFace(m, {0, 0, 1}, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h});
     addFace(m, {0, 0, -1}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});
+    m.closed = true;
     return m;
 }
 
@@ -84,6 +85,7 @@ Mesh sphere(int rings, int segments) {
         const float a = glm::pi<float>() * (t - 0.5f);
         return glm::vec4(0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a));
     });
+    m.closed = true;
     return m;
 }
 
@@ -92,6 +94,7 @@ Mesh cylinder(int segments) {
     addLathe(m, 1, segments, [](float t) { return glm::vec4(0.5f, t * 2.0f - 1.0f, 1.0f, 0.0f); });
     addDisc(m, 1.0f, 0.5f, segments, true);
     addDisc(m, -1.0f, 0.5f, segments, false);
+    m.closed = true;
     return m;
 }
 
@@ -113,6 +116,7 @@ Mesh capsule(int rings, int segments) {
         }
         return glm::vec4(0.5f, -0.5f + (r - rings), 1.0f, 0.0f);
     });
+    m.closed = true;
     return m;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/render/GlFunctions.h"
 
 #include "platform/render/Display.h"
+#include "platform/render/LampTiles.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 
@@ -81,7 +82,9 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 uniform float uExposure;
-uniform int uLightCount;
+uniform highp usampler2D uLampTiles;
+uniform highp usampler2D uLampCounts;
+uniform int uDrawLamps;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightColour[8];
 uniform vec4 uLightDir[8];
@@ -140,7 +143,11 @@ void main() {
 #endif
     }
 #ifdef LAMPS
-    for (int i = 0; i < uLightCount; ++i) {
+    // The draw's lamps (those that reach the mesh) up to the last that reaches this pixel's tile
+    // of the screen (see LampTiles).
+    uint tileLamps = texelFetch(uLampTiles, ivec2(gl_FragCoord.xy) / LAMP_TILE, 0).r;
+    int lampCount = int(texelFetch(uLampCounts, ivec2(int(tileLamps), uDrawLamps), 0).r);
+    for (int i = 0; i < lampCount; ++i) {
         vec3 toLight = uLightPos[i].xyz - vWorld;
         float d = length(toLight);
         vec3 l = toLight / max(d, 0.0001);
@@ -407,6 +414,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &whiteSurface_);
+    if (lampTileTexture_ != 0) glDeleteTextures(1, &lampTileTexture_);
+    if (lampCountTexture_ != 0) glDeleteTextures(1, &lampCountTexture_);
     if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
@@ -443,7 +452,7 @@ void GlRenderer::beginShadowMap(int size, const glm::mat4& lightViewProjection) 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    cull(Culling::None);
     // Pushed back a little so a lit face does not shadow itself in stripes.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
@@ -464,8 +473,11 @@ void GlRenderer::endShadowMap() {
 }
 
 void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
-                           const SceneLighting& lighting) {
+                           const SceneLighting& lighting, glm::ivec2 size) {
     viewProjection_ = projection * view;
+    // A projection keeps the screen's winding when its 3 x 3 part turns handedness round, as
+    // perspective and orthographic ones do (view space looks down -z); one that flips y does not.
+    viewFlipped_ = glm::determinant(glm::mat3(projection)) > 0.0f;
     const glm::vec2 fogRange =
         lighting.fog ? glm::vec2(lighting.fogStart, lighting.fogEnd) : glm::vec2(1e30f, 2e30f);
     const glm::vec3 sunDir = glm::normalize(lighting.sunDirection);
@@ -479,6 +491,8 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
         viewLightDir_[i] =
             glm::vec4(glm::normalize(l.direction), 1.0f / std::max(l.cosInner - l.cosOuter, 0.001f));
     }
+
+    uploadLampTiles(lighting, size);
 
     // Each lit variant takes the view's values when the view first uses it.
     ++viewVersion_;
@@ -518,14 +532,14 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    // Greybox planes and quads are seen from both sides, so nothing is culled.
-    glDisable(GL_CULL_FACE);
+    // Planes and quads are seen from both sides; only a closed solid's draw culls.
+    cull(Culling::None);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-// Puts the chosen lamps first in the lit program's arrays and sets its count to theirs, so the
-// shader's loop (over a uniform count) runs only for lamps that reach what is drawn.
+// Puts the draw's lamps first in the lit program's arrays, in the view's order, and tells it their
+// mask, so that a pixel's loop runs over them only as far as its tile needs.
 void GlRenderer::useLights(LitProgram& lit, unsigned lights) {
     if (lights == lit.lights) return;
     glm::vec4 pos[SceneLighting::maxLights]{}, colour[SceneLighting::maxLights]{},
@@ -538,7 +552,7 @@ void GlRenderer::useLights(LitProgram& lit, unsigned lights) {
         dir[count] = viewLightDir_[i];
         ++count;
     }
-    glUniform1i(lit.lightCount, count);
+    glUniform1i(lit.drawLamps, static_cast<int>(lights));
     if (count > 0) {
         glUniform4fv(lit.lightPos, count, &pos[0].x);
         glUniform4fv(lit.lightColour, count, &colour[0].x);
@@ -554,7 +568,8 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
     if (lit.program == 0) {
         std::string defines = "#version 300 es\n";
         if (variant & kTextured) defines += "#define TEXTURED\n";
-        if (variant & kLamps) defines += "#define LAMPS\n";
+        if (variant & kLamps)
+            defines += "#define LAMPS\n#define LAMP_TILE " + std::to_string(LampTiles::kTileSize) + "\n";
         if (variant & kShadows) defines += "#define SHADOWS\n";
         if (variant & kSpecular) defines += "#define SPECULAR\n";
         lit.program = link(kLitVertex, (defines + kLitFragment).c_str());
@@ -568,7 +583,9 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
         lit.fogColour = at("uFogColour");
         lit.fogRange = at("uFogRange");
         lit.exposure = at("uExposure");
-        lit.lightCount = at("uLightCount");
+        lit.lampTiles = at("uLampTiles");
+        lit.lampCounts = at("uLampCounts");
+        lit.drawLamps = at("uDrawLamps");
         lit.lightPos = at("uLightPos");
         lit.lightColour = at("uLightColour");
         lit.lightDir = at("uLightDir");
@@ -590,17 +607,73 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
         glUniform1f(lit.exposure, viewExposure_);
         glUniform1i(lit.texture, 0);
         glUniform1i(lit.shadowMap, 1);
+        glUniform1i(lit.lampTiles, 2);
+        glUniform1i(lit.lampCounts, 3);
+        lit.lights = ~0u;
         glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, &viewShadowMatrix_[0][0]);
         glUniform2fv(lit.shadowTexel, 1, &viewShadowTexel_.x);
-        lit.lights = ~0u;
         lit.view = viewVersion_;
     }
     return lit;
 }
 
-void GlRenderer::drawDepth(const Mesh& mesh, const MeshInstance* instances, std::size_t count) {
+// The view's lamp tiles as an integer texture on unit 2, one texel a tile.
+void GlRenderer::uploadLampTiles(const SceneLighting& lighting, glm::ivec2 size) {
+    LampTiles::Lamp lamps[SceneLighting::maxLights];
+    for (int i = 0; i < viewLights_; ++i)
+        lamps[i] = {lighting.lights[static_cast<std::size_t>(i)].position,
+                    lighting.lights[static_cast<std::size_t>(i)].range};
+    lampTiles_.build(viewProjection_, size, lamps, viewLights_);
+    if (lampCountTexture_ == 0) {
+        // Every pair's loop count, by the tile's mask (across) and the draw's (down), made once.
+        constexpr int kMasks = 1 << LampTiles::kMaxLamps;
+        std::vector<std::uint8_t> counts(kMasks * kMasks);
+        for (int draw = 0; draw < kMasks; ++draw)
+            for (int tile = 0; tile < kMasks; ++tile)
+                counts[static_cast<std::size_t>(draw * kMasks + tile)] = static_cast<std::uint8_t>(
+                    LampTiles::loopCount(static_cast<unsigned>(draw), static_cast<unsigned>(tile)));
+        glActiveTexture(GL_TEXTURE3);
+        glGenTextures(1, &lampCountTexture_);
+        glBindTexture(GL_TEXTURE_2D, lampCountTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, kMasks, kMasks, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, counts.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glActiveTexture(GL_TEXTURE2);
+    if (lampTileTexture_ == 0) glGenTextures(1, &lampTileTexture_);
+    glBindTexture(GL_TEXTURE_2D, lampTileTexture_);
+    const glm::ivec2 tiles(lampTiles_.columns(), lampTiles_.rows());
+    if (tiles != lampTileSize_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, tiles.x, tiles.y, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        lampTileSize_ = tiles;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tiles.x, tiles.y, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
+                    lampTiles_.masks().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::cull(Culling culling) {
+    if (culling == culling_) return;
+    culling_ = culling;
+    if (culling == Culling::None) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace((culling == Culling::BackMirrored) != viewFlipped_ ? GL_CW : GL_CCW);
+}
+
+void GlRenderer::drawDepth(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
+                           Culling culling) {
     const unsigned vao = mesh.ensureUploaded();
     if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
+    cull(culling);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &viewProjection_[0][0]);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -656,9 +729,10 @@ void GlRenderer::drawInstances(unsigned vao, const Mesh& mesh, const MeshInstanc
 }
 
 void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
-                            const Texture* texture, bool blend, unsigned lights) {
+                            const Texture* texture, bool blend, unsigned lights, Culling culling) {
     const unsigned vao = mesh.ensureUploaded();
     if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
+    cull(culling);
     // Uploading changes only the GL copy, which the interface treats as a cache.
     const unsigned textureId = texture ? const_cast<Texture*>(texture)->ensureSurfaceUploaded() : 0;
     lights &= (1u << viewLights_) - 1u;
@@ -682,6 +756,7 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
 }
 
 void GlRenderer::drawSky() {
+    cull(Culling::None);
     glUseProgram(skyProgram_);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -693,6 +768,7 @@ void GlRenderer::drawSky() {
 
 void GlRenderer::drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm::vec4 colour) {
     if (vertices.empty()) return;
+    cull(Culling::None);
     glUseProgram(flatProgram_);
     glUniform4fv(flatColour_, 1, &colour.x);
     glEnable(GL_BLEND);
@@ -724,7 +800,7 @@ void GlRenderer::draw2D(const Vertex2D* vertices, std::size_t count, const Textu
     if (count == 0) return;
     const unsigned textureId = textureFor(texture);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    cull(Culling::None);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProgram_);

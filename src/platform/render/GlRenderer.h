@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/Draw2D.h"
+#include "platform/render/LampTiles.h"
 
 namespace engine {
 
@@ -51,6 +52,10 @@ struct MeshInstance {
     glm::vec3 boxScale; // the object's scale over the texture's tile size, for box mapping
 };
 
+// Which faces of a draw's triangles are drawn. A closed solid's back faces are hidden behind its
+// front, so they are skipped; a mirrored copy (a negative scale) winds the other way round.
+enum class Culling { None, Back, BackMirrored };
+
 // The GL ES 3.0 programs and buffers of one display's context: Display::renderer() makes it on
 // first use, and it goes with the display.
 class GlRenderer {
@@ -68,16 +73,20 @@ public:
     // one it drew.
     unsigned shadowMapVersion() const { return shadowMapVersion_; }
 
+    // size: the target's pixels, for the lamps' screen tiles.
     void beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
-                   const SceneLighting& lighting);
+                   const SceneLighting& lighting, glm::ivec2 size);
     // Depth only, before the lit meshes: every pixel's nearest surface is known before any is
     // lit, so each pixel is lit once however many surfaces cover it.
-    void drawDepth(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
+    void drawDepth(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
+                   Culling culling = Culling::None);
     // Many copies of one mesh in one call, painted with texture (null for none); blend for
     // see-through colours. lights says which of the view's lamps (bit i: lighting.lights[i])
-    // reach these copies; only those are added up for their pixels.
+    // reach these copies: with none, the lamps are left out of the call altogether; with some,
+    // each pixel adds up the lamps that reach its tile of the screen.
     void drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
-                    const Texture* texture, bool blend, unsigned lights = ~0u);
+                    const Texture* texture, bool blend, unsigned lights = ~0u,
+                    Culling culling = Culling::None);
     // The sky dome behind everything drawn so far in this view (it fills only the empty pixels).
     void drawSky();
     // Line ribbons in world space, six vertices a segment as LineRibbon builds them: shaded
@@ -97,9 +106,11 @@ private:
     struct LitProgram;
     LitProgram& litVariant(unsigned variant);
     void useLights(LitProgram& lit, unsigned lights);
+    void uploadLampTiles(const SceneLighting& lighting, glm::ivec2 size);
     void uploadInstances(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
     // Every instanced draw: the copies uploaded into the mesh's vertex array, then drawn at once.
     void drawInstances(unsigned vao, const Mesh& mesh, const MeshInstance* instances, std::size_t count);
+    void cull(Culling culling);
 
     unsigned flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
     // The lit program's variants, by what a draw needs (bits of the index); each is compiled on
@@ -108,7 +119,7 @@ private:
     struct LitProgram {
         unsigned program = 0;
         int viewProj = -1, eye = -1, sunDir = -1, sunColour = -1, skyAmbient = -1, groundAmbient = -1,
-            fogColour = -1, fogRange = -1, exposure = -1, lightCount = -1, lightPos = -1, lightColour = -1,
+            fogColour = -1, fogRange = -1, exposure = -1, lampTiles = -1, lampCounts = -1, drawLamps = -1, lightPos = -1, lightColour = -1,
             lightDir = -1, texture = -1, shadowMap = -1, shadowMatrix = -1, shadowTexel = -1;
         unsigned view = 0;     // the viewVersion_ whose values it holds
         unsigned lights = ~0u; // which of the view's lamps its arrays hold
@@ -140,6 +151,12 @@ private:
     glm::mat4 viewShadowMatrix_{1.0f};
     glm::vec2 viewShadowTexel_{0.0f};
     bool viewShadows_ = false;
+    // The view's projection turns the screen's winding round (a render texture's upside-down view).
+    bool viewFlipped_ = false;
+    Culling culling_ = Culling::None;
+    LampTiles lampTiles_;
+    unsigned lampTileTexture_ = 0, lampCountTexture_ = 0;
+    glm::ivec2 lampTileSize_{0};
 };
 
 } // namespace engine

@@ -27,6 +27,9 @@ struct Mesh : Asset {
     std::vector<glm::vec3> normals;
     std::vector<glm::vec4> colours;
     std::vector<std::uint32_t> indices;
+    // A solid whose every triangle winds counter-clockwise seen from outside (the built-in cube,
+    // sphere, cylinder and capsule): its back faces are never seen, so drawing skips them.
+    bool closed = false;
 
     void markChanged() { dirty_ = true; }
     // Fills missing normals from the triangles (area-weighted), so imported meshes still shade.

@@ -169,6 +169,17 @@ glm::vec3 linear(Color c) {
     return glm::pow(glm::max(glm::vec3(c), glm::vec3(0.0f)), glm::vec3(2.2f));
 }
 
+// A closed solid hides its back faces unless it is flattened to nothing along an axis, when both
+// sides of it can be seen; a negative scale mirrors it, which turns its winding round.
+Culling cullingOf(const Mesh& mesh, const glm::mat4& model) {
+    if (!mesh.closed) return Culling::None;
+    const glm::mat3 m(model);
+    const float det = glm::determinant(m);
+    const float size = glm::length(m[0]) * glm::length(m[1]) * glm::length(m[2]);
+    if (!(std::abs(det) > 1e-4f * size)) return Culling::None;
+    return det > 0.0f ? Culling::Back : Culling::BackMirrored;
+}
+
 } // namespace
 
 void RenderSystem::gatherMeshes() {
@@ -191,7 +202,7 @@ void RenderSystem::gatherMeshes() {
         drawables_.push_back({mesh, texture, instance,
                               glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)),
                               mesh->boundsRadius() * std::max({scale.x, scale.y, scale.z}),
-                              renderer->castShadows() && colour.a >= 1.0f});
+                              renderer->castShadows() && colour.a >= 1.0f, cullingOf(*mesh, model)});
     }
 }
 
@@ -321,18 +332,20 @@ void RenderSystem::batch(const std::vector<const Drawable*>& visible) {
         if (a->texture != b->texture) return std::less<const Texture*>()(a->texture, b->texture);
         if (a->mesh != b->mesh) return std::less<const Mesh*>()(a->mesh, b->mesh);
         if (a->lights != b->lights) return a->lights < b->lights;
+        if (a->culling != b->culling) return a->culling < b->culling;
         return a->distance < b->distance;
     });
     batchesUsed_ = 0;
     for (const Drawable* d : visible_) {
         if (batchesUsed_ == 0 || batches_[batchesUsed_ - 1].mesh != d->mesh ||
             batches_[batchesUsed_ - 1].texture != d->texture ||
-            batches_[batchesUsed_ - 1].lights != d->lights) {
+            batches_[batchesUsed_ - 1].lights != d->lights || batches_[batchesUsed_ - 1].culling != d->culling) {
             if (batchesUsed_ == batches_.size()) batches_.emplace_back();
             Batch& b = batches_[batchesUsed_++];
             b.mesh = d->mesh;
             b.texture = d->texture;
             b.lights = d->lights;
+            b.culling = d->culling;
             b.nearest = d->distance;
             b.instances.clear();
         }
@@ -375,7 +388,7 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
     const glm::vec3 eye = camera.transform().position();
     GlRenderer& gl = Display::current()->renderer();
     const SceneLighting lighting = lightingFor(eye);
-    gl.beginView(camera.viewMatrix(), projection, eye, lighting);
+    gl.beginView(camera.viewMatrix(), projection, eye, lighting, size);
     const glm::mat4 viewProjection = projection * camera.viewMatrix();
     // Frustum planes (Gribb and Hartmann) for skipping meshes that are out of view.
     const glm::mat4 t = glm::transpose(viewProjection);
@@ -420,20 +433,23 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
         if (d->radius > 0.1f * d->distance) occluders_.push_back(d);
     std::sort(occluders_.begin(), occluders_.end(), [](const Drawable* a, const Drawable* b) {
         if (a->mesh != b->mesh) return std::less<const Mesh*>()(a->mesh, b->mesh);
+        if (a->culling != b->culling) return a->culling < b->culling;
         return a->distance < b->distance;
     });
     occluderInstances_.clear();
     for (std::size_t i = 0; i < occluders_.size(); ++i) {
         occluderInstances_.push_back(occluders_[i]->instance);
-        if (i + 1 == occluders_.size() || occluders_[i + 1]->mesh != occluders_[i]->mesh) {
-            gl.drawDepth(*occluders_[i]->mesh, occluderInstances_.data(), occluderInstances_.size());
+        if (i + 1 == occluders_.size() || occluders_[i + 1]->mesh != occluders_[i]->mesh ||
+            occluders_[i + 1]->culling != occluders_[i]->culling) {
+            gl.drawDepth(*occluders_[i]->mesh, occluderInstances_.data(), occluderInstances_.size(),
+                         occluders_[i]->culling);
             occluderInstances_.clear();
         }
     }
     batch(opaque);
     for (std::size_t i : batchOrder_)
         gl.drawMeshes(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size(),
-                      batches_[i].texture, false, batches_[i].lights);
+                      batches_[i].texture, false, batches_[i].lights, batches_[i].culling);
     if (!ownClear) gl.drawSky();
     std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });

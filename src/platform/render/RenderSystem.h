@@ -77,6 +77,7 @@ public:
         glm::vec3 centre; // bounding sphere in world space
         float radius;
         bool castsShadow;
+        Culling culling; // a closed solid's back faces are skipped
         // For the camera being drawn: how far its bounds are from the eye, and which of the
         // view's lamps (bit i: the view's light i) reach them.
         float distance = 0.0f;
@@ -88,6 +89,7 @@ public:
         const Mesh* mesh;
         const Texture* texture;
         unsigned lights;
+        Culling culling;
         float nearest;
         std::vector<MeshInstance> instances;
     };

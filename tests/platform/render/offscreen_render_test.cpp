@@ -132,6 +132,34 @@ TEST_F(OffscreenRender, PointLightsLightTheirSurroundingsTheNearestEightOnlyAndN
     EXPECT_GT(wallAt(4), 0.5f) << "and the next nearest takes its place";
 }
 
+// Closed solids skip their back faces: a mirrored block still shows its front, and a block seen
+// from inside shows nothing of itself; a quad is seen from both sides.
+TEST_F(OffscreenRender, ClosedSolidsShowTheirFrontsMirroredOrNotAndNothingFromInside) {
+    load(R"({
+      "assets": {"red": {"type": "Material", "colour": [1, 0, 0, 1]},
+                 "green": {"type": "Material", "colour": [0, 1, 0, 1]}},
+      "render": {"ambient": [1, 1, 1], "fog": false, "skyColour": [0, 0, 0], "shadows": false},
+      "objects": [
+        {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"name": "Mirrored", "transform": {"position": [-1.5, 0, 5], "scale": [-1, 1, 1]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "red"}]},
+        {"name": "Ball", "transform": {"position": [1.5, 0, 5], "scale": [1, -1, 1]},
+         "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "red"}]},
+        {"name": "Around", "transform": {"scale": [3, 3, 3]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "green"}]},
+        {"name": "BackOfQuad", "transform": {"position": [0, 1.2, 5], "rotation": [0, 180, 0]},
+         "components": [{"type": "MeshRenderer", "mesh": "quad", "material": "red"}]}
+      ]
+    })");
+    scene->frame(kFrame, true);
+    for (glm::vec3 at : {glm::vec3(-1.5f, 0, 4.5f), glm::vec3(1.5f, 0, 4.5f), glm::vec3(0, 1.2f, 5)}) {
+        const glm::vec4 c = drawnPixel(onScreen("Eye", at));
+        EXPECT_GT(c.r, 0.5f) << "at " << at.x << ", " << at.y;
+        EXPECT_LT(c.g, 0.1f) << "the block round the eye hides nothing";
+    }
+    EXPECT_LT(brightness(drawnPixel({5, 90})), 0.05f) << "the inside of the block round the eye is not drawn";
+}
+
 // A wall 8 units wide, painted with a texture whose left half is white and right half black.
 struct TileCase {
     float tileSize;
