@@ -86,12 +86,18 @@ void marketDoor::ShowMessage(UIManager& manager) {
     if (!isInvoking("ResetMessage")) invoke("ResetMessage", kNeedKeySeconds);
 }
 
-// Without the key the button is neither cleared nor armed: whatever was on it stays.
+// Without the key the box shows its line alone: the button is cleared of what the last thing
+// looked at left on it and hidden, so a press cannot take that thing from here.
 void marketDoor::ButtonClick(UIManager& manage) {
-    if (!unlocked() || opened()) return;
+    if (opened()) return;
     InteractableUI* box = manage.messageBox.get();
     btnClicker* button = box ? box->btn.get() : nullptr;
     if (!button) return;
+    if (!unlocked()) {
+        button->onClick.removeAllListeners();
+        box->SetButtonShown(false);
+        return;
+    }
     button->onClick.addListener([self = engine::Ref<marketDoor>(this), ui = engine::Ref<UIManager>(&manage)] {
         marketDoor* door = self.get();
         if (!door) return;

@@ -103,12 +103,17 @@ TEST_F(Market, ThePickupsNameLineSaysWhatItIsAboveItsMessage) {
     EXPECT_EQ(msgLine(), "Need a Key");
 }
 
+// The box says so with no button under the line: what the last thing looked at left on the button
+// (here the market key's own Take) is cleared, so no press at the locked door takes anything.
 TEST_F(Market, WithoutTheKeyItSaysSoAndFadesOutOnceThreeSecondsAfterTheFirstLook) {
-    int earlier = 0;
-    take().addListener([&] { ++earlier; }); // left by something looked at before
+    door().marketKey->ShowMessage(ui());
+    door().marketKey->ButtonClick(ui());
+    ASSERT_TRUE(object("/Canvas/Box/Take").activeSelf());
+    door().marketKey->HideMessage(ui());
     lookAtDoor();
     EXPECT_EQ(msgLine(), "Need a Key");
-    EXPECT_EQ(take().listenerCount(), 1); // neither cleared nor armed
+    EXPECT_FALSE(object("/Canvas/Box/Take").activeSelf());
+    EXPECT_EQ(take().listenerCount(), 0);
     stepSeconds(2.0);
     EXPECT_GT(boxAlpha(), 0.99f);
     lookAtDoor(); // again within the three seconds: no second fade-out
@@ -117,7 +122,8 @@ TEST_F(Market, WithoutTheKeyItSaysSoAndFadesOutOnceThreeSecondsAfterTheFirstLook
     stepSeconds(0.6);
     EXPECT_LT(boxAlpha(), 0.01f);
     take().fire();
-    EXPECT_EQ(earlier, 1);
+    EXPECT_FALSE(door().marketKey->isActionComplete());
+    EXPECT_TRUE(object("/MarketKey").activeSelf());
     EXPECT_FALSE(door().isActionComplete());
     EXPECT_FALSE(component<engine::Animation>("/Door").isPlaying());
 }
