@@ -86,15 +86,15 @@ void marketDoor::ShowMessage(UIManager& manager) {
     if (!isInvoking("ResetMessage")) invoke("ResetMessage", kNeedKeySeconds);
 }
 
-// Without the key the box shows its line alone: the button is cleared of what the last thing
-// looked at left on it and hidden, so a press cannot take that thing from here.
+// The button is cleared of what the last thing looked at left on it (the market key's own Take,
+// most often). Without the key the box shows its line alone; with it the press opens the door.
 void marketDoor::ButtonClick(UIManager& manage) {
     if (opened()) return;
     InteractableUI* box = manage.messageBox.get();
     btnClicker* button = box ? box->btn.get() : nullptr;
     if (!button) return;
+    button->onClick.removeAllListeners();
     if (!unlocked()) {
-        button->onClick.removeAllListeners();
         box->SetButtonShown(false);
         return;
     }

@@ -128,16 +128,26 @@ TEST_F(Market, WithoutTheKeyItSaysSoAndFadesOutOnceThreeSecondsAfterTheFirstLook
     EXPECT_FALSE(component<engine::Animation>("/Door").isPlaying());
 }
 
+// The key is taken with the box's own Take, whose listener the door's arming replaces: the press
+// opens the door and does not take the key a second time.
 TEST_F(Market, WithTheKeyOnePressOpensItOnceBreaksTheGlassAndFadesTheBox) {
-    door().marketKey->DoAnimation();
+    int keyTakes = 0;
+    door().marketKey->OnComplete.addListener([&] { ++keyTakes; });
+    door().marketKey->ShowMessage(ui());
+    door().marketKey->ButtonClick(ui());
+    take().fire();
+    EXPECT_EQ(keyTakes, 1);
     EXPECT_FALSE(object("/MarketKey").activeSelf()); // the key leaves the scene
     lookAtDoor();
     EXPECT_EQ(msgLine(), "Open Door");
+    EXPECT_TRUE(object("/Canvas/Box/Take").activeSelf());
     door().HideMessage(ui());
-    lookAtDoor(); // away and back: two listeners
+    lookAtDoor(); // away and back: still armed once
     stepSeconds(0.6);
-    ASSERT_EQ(take().listenerCount(), 2);
-    take().fire(); // the second call finds the clip playing
+    ASSERT_EQ(take().listenerCount(), 1);
+    take().fire();
+    take().fire(); // the second press finds the clip playing
+    EXPECT_EQ(keyTakes, 1);
     EXPECT_TRUE(component<engine::Animation>("/Door").isPlaying());
     EXPECT_FALSE(object("/Glass/@Glass (single mesh)").activeSelf());
     step(2);
