@@ -241,3 +241,81 @@ INSTANTIATE_TEST_SUITE_P(LaterChapters, ChapterStart, ::testing::Range(1, 7),
                          });
 
 } // namespace
+
+namespace {
+
+// The ordered poles and the gate's posts are solid: a player who walks straight at one comes up
+// against it, the view never inside it, close enough for the wider trigger around it (the ring on
+// the floor) to count the pass.
+struct Bump {
+    const char* name;
+    int chapter;
+    testsupport::Route (*before)(); // to where the last walk starts
+    double x, y, units;             // the last walk, straight at the thing
+    const char* thing;
+    const char* done; // its component that counts the pass
+    const char* doneField;
+};
+
+testsupport::Route toPoleOne() {
+    testsupport::Route r = testsupport::chapterZeroIntoTheMarket();
+    r.walk(0, 1, 2.5).walk(1, 0, 3.5); // north along the front wall, level with pole one
+    return r;
+}
+testsupport::Route toPoleTwo() {
+    testsupport::Route r = toPoleOne();
+    r.walk(0, 1, 6).walk(-1, 0, 9); // into pole one, then south, level with pole two
+    return r;
+}
+// Chapter 1 starts facing east with the yard's posts behind on the left.
+testsupport::Route toPostOne() {
+    testsupport::Route r;
+    r.walk(0, -1, 7.3); // back west, level with the first post
+    return r;
+}
+testsupport::Route toPostTwo() {
+    testsupport::Route r = toPostOne();
+    r.walk(-1, 0, 5).walk(1, 0, 1).walk(0, 1, 4.6); // into the first, back off, east to the second
+    return r;
+}
+
+class SolidPoles : public testsupport::LevelRun, public ::testing::WithParamInterface<Bump> {};
+
+TEST_P(SolidPoles, StopThePlayerOutsideAndCountThePass) {
+    const Bump& c = GetParam();
+    testsupport::Route r = c.before();
+    const int from = r.frame();
+    r.walk(c.x, c.y, c.units);
+    nlohmann::json script = r.script();
+    std::vector<std::string> dumps;
+    for (int frame = from; frame <= r.frame(); frame += 2) {
+        dumps.push_back((dir_ / ("at" + std::to_string(frame) + ".json")).string());
+        script.push_back({{"frame", frame}, {"dump", dumps.back()}});
+    }
+    playFrames(c.chapter, r.frame() + 1, script);
+    const float solid = fields(std::string(c.thing) + "/Solid", "CapsuleCollider")["radius"].get<float>();
+    const float body = fields("/PlayerRoot/Player", "CharacterController")["radius"].get<float>();
+    const auto& at = object(c.thing)["position"];
+    float nearest = 1e9f;
+    for (const auto& path : dumps) {
+        std::ifstream in(path);
+        const auto state = nlohmann::json::parse(in);
+        const auto& player = objectIn(state, "/PlayerRoot/Player")["position"];
+        nearest = std::min(nearest, std::hypot(player[0].get<float>() - at[0].get<float>(),
+                                               player[2].get<float>() - at[2].get<float>()));
+    }
+    EXPECT_GE(nearest, solid + body - 0.05f) << "the player walked into it";
+    EXPECT_LE(nearest, solid + body + 0.1f) << "the player never came up against it";
+    EXPECT_EQ(fields(c.thing, c.done)[c.doneField], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SolidPoles,
+    ::testing::Values(
+        Bump{"market_pole_one", 0, toPoleOne, 0, 1, 6, "/Market/Poles/Pole1", "TaskBody", "isDone"},
+        Bump{"market_pole_two", 0, toPoleTwo, 0, 1, 6, "/Market/Poles/Pole2", "TaskBody", "isDone"},
+        Bump{"yard_post_one", 1, toPostOne, -1, 0, 5, "/Yard/Post1", "Pole", "isActionComplete"},
+        Bump{"yard_post_two", 1, toPostTwo, -1, 0, 4, "/Yard/Post2", "Pole", "isActionComplete"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -7,9 +7,10 @@ namespace testsupport {
 // The routes of the chapters that more than one test plays, from the spawn point to the
 // completion panel.
 
-// Chapter 0: the gold key from the stand north-west of the market, the market door, the blue hand
-// behind it and the market's three poles in order.
-inline Route chapterZeroRoute() {
+// Chapter 0 up to the market: the gold key from the stand north-west of the market, the market
+// door and the blue hand behind it. It ends inside the door, facing west, the first pole ahead on
+// the right.
+inline Route chapterZeroIntoTheMarket() {
     const std::string take = "/Canvas/MessageBox/Take";
     Route r;
     r.walk(0, 1, 9.5)    // north past the market
@@ -23,8 +24,14 @@ inline Route chapterZeroRoute() {
         .press(take, 90)
         .walk(0, 1, 3) // through the doorway: the blue hand is ahead
         .wait(40)
-        .press(take, 30)
-        .walk(0, 1, 2.5)
+        .press(take, 30);
+    return r;
+}
+
+// Chapter 0 to its end: into the market, then its three poles in order.
+inline Route chapterZeroRoute() {
+    Route r = chapterZeroIntoTheMarket();
+    r.walk(0, 1, 2.5)
         .walk(1, 0, 3.5) // north along the front wall
         .walk(0, 1, 3)   // pole one
         .walk(-1, 0, 9)  // south
