@@ -2,6 +2,7 @@
 // with only the player's own inputs.
 #include <algorithm>
 #include <glm/glm.hpp>
+#include <map>
 #include <sstream>
 
 #include "support/LevelRun.h"
@@ -70,6 +71,18 @@ TEST_F(HuntChapter, APlayerWhoRunsOverTheTrapIntoTheNicheLuresTheCreatureToItsDe
         EXPECT_NE(o["path"], "/Chapters/Chapter4/Hunt/Trap/Splinters");
     // The look-toward state stored that the creature has been seen on this device.
     EXPECT_EQ(state_["settings"]["brumvelSeen"], 1);
+}
+
+// Chapter 0's crumbling path lies in the east lane, its raised tiles in the line of sight from the
+// lane to the niche's pad: the hunt switches it off, and the story chapters on the ground floor
+// keep it.
+TEST_F(HuntChapter, OnlyTheHuntClearsTheCrumblingPathFromTheLaneToTheNichesPad) {
+    const std::map<int, bool> pathShown = {{0, true}, {1, true}, {4, false}};
+    for (const auto& [chapter, shown] : pathShown) {
+        LevelRun::play(chapter, 0.5, nlohmann::json::array());
+        EXPECT_EQ(object("/Chapters/Chapter0/Finds/CrumblingPath")["active"], shown) << "chapter " << chapter;
+        EXPECT_EQ(object("/Chapters/Chapter0/Finds")["active"], true) << "chapter " << chapter;
+    }
 }
 
 // Chapter 6 on floor -2: off the car (the creature wakes and is watched), onto the turntable's pad,
