@@ -74,10 +74,12 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
     Route r(130);
     r.walk(0, 1, 8.6) // east, up to the key's stand
         .wait(30)
-        .press(take, 80) // the storeroom door rises
-        .walk(-1, 0, 13) // north through the door and over the tiles to the back
-        .walk(0, 1, 4.2) // east along the back wall
-        .turn(90)        // south, down the corridor
+        .press(take, 80); // the storeroom door rises
+    const int doorUp = r.frame();
+    r.walk(-1, 0, 13) // north through the door and over the tiles to the back
+        .walk(0, 1, 4.2); // east along the back wall
+    const int atTheBack = r.frame();
+    r.turn(90) // south, down the corridor
         .walk(0, 1, 3)
         .pitch(30) // up at the key over the far door
         .press("/Canvas/LeftHandButton", 170)
@@ -92,7 +94,19 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
         .press("/Canvas/LiftPanel/Floor1", 140)
         .walk(0, 1, 7) // off the car onto the ground floor's spot
         .wait(60);
-    std::string log = finishChapter(2, r);
+    // The goal line follows the errand: the storeroom open, then past its rotten floor the blue key.
+    const std::pair<int, const char*> stages[] = {{doorUp, "The storeroom on your left is open."},
+                                                  {atTheBack, "Past the rotten floor:"}};
+    nlohmann::json script = r.script();
+    for (const auto& [frame, line] : stages)
+        script.push_back({{"frame", frame}, {"dump", (dir_ / ("stage" + std::to_string(frame) + ".json")).string()}});
+    std::string log = finishChapter(2, script, r.frame());
+    for (const auto& [frame, words] : stages) {
+        std::ifstream in(dir_ / ("stage" + std::to_string(frame) + ".json"));
+        const std::string line =
+            fieldsIn(nlohmann::json::parse(in), "/Canvas/TopTips/BGPanel/TextDetails", "Text")["text"];
+        EXPECT_EQ(line.rfind(words, 0), 0u) << "frame " << frame << ": " << line;
+    }
     EXPECT_EQ(log.find("Previous Task Not Complete"), std::string::npos) << log;
     EXPECT_EQ(log.find("please done previous task first"), std::string::npos) << log;
     EXPECT_NE(log.find("Lift called to floor -1"), std::string::npos) << log;
