@@ -76,7 +76,7 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
         .wait(30)
         .press(take, 80); // the storeroom door rises
     const int doorUp = r.frame();
-    r.walk(-1, 0, 13) // north through the door and over the tiles to the back
+    r.walk(-1, 0, 13)     // north through the door and over the tiles to the back
         .walk(0, 1, 4.2); // east along the back wall
     const int atTheBack = r.frame();
     r.turn(90) // south, down the corridor
@@ -99,7 +99,8 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
                                                   {atTheBack, "Past the rotten floor:"}};
     nlohmann::json script = r.script();
     for (const auto& [frame, line] : stages)
-        script.push_back({{"frame", frame}, {"dump", (dir_ / ("stage" + std::to_string(frame) + ".json")).string()}});
+        script.push_back(
+            {{"frame", frame}, {"dump", (dir_ / ("stage" + std::to_string(frame) + ".json")).string()}});
     std::string log = finishChapter(2, script, r.frame());
     for (const auto& [frame, words] : stages) {
         std::ifstream in(dir_ / ("stage" + std::to_string(frame) + ".json"));
