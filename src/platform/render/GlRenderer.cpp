@@ -85,6 +85,7 @@ uniform float uExposure;
 uniform highp usampler2D uLampTiles;
 uniform highp usampler2D uLampCounts;
 uniform int uDrawLamps;
+uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightColour[8];
 uniform vec4 uLightDir[8];
@@ -147,17 +148,16 @@ void main() {
     // of the screen (see LampTiles).
     uint tileLamps = texelFetch(uLampTiles, ivec2(gl_FragCoord.xy) / LAMP_TILE, 0).r;
     int lampCount = int(texelFetch(uLampCounts, ivec2(int(tileLamps), uDrawLamps), 0).r);
-    for (int i = 0; i < lampCount; ++i) {
+    for (int i = 0; i < uLightCount; ++i) {
+        if (i >= lampCount) break;
         vec3 toLight = uLightPos[i].xyz - vWorld;
-        float d = length(toLight);
-        vec3 l = toLight / max(d, 0.0001);
-        float reach = clamp(1.0 - d * uLightPos[i].w, 0.0, 1.0);
-        float strength = reach * reach;
-        if (uLightColour[i].w > -1.5)
-            strength *= clamp((dot(-l, uLightDir[i].xyz) - uLightColour[i].w) * uLightDir[i].w, 0.0, 1.0);
+        float inverse = inversesqrt(max(dot(toLight, toLight), 1e-8));
+        vec3 l = toLight * inverse;
+        float reach = clamp(1.0 - uLightPos[i].w / inverse, 0.0, 1.0);
+        // A spot's cone; a point light's cone edge is set so far out that this is always 1.
+        float cone = clamp((dot(-l, uLightDir[i].xyz) - uLightColour[i].w) * uLightDir[i].w, 0.0, 1.0);
         float facing = max(dot(n, l), 0.0);
-        if (strength * facing <= 0.0) continue;
-        vec3 light = uLightColour[i].rgb * (strength * facing);
+        vec3 light = uLightColour[i].rgb * (reach * reach * cone * facing);
         diffuse += light;
 #ifdef SPECULAR
         specular += light * pow(max(dot(n, normalize(v + l)), 0.0), shininess);
@@ -486,10 +486,11 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     for (int i = 0; i < viewLights_; ++i) {
         const LightSource& l = lighting.lights[static_cast<std::size_t>(i)];
         viewLightPos_[i] = glm::vec4(l.position, 1.0f / std::max(l.range, 0.001f));
-        // A cone edge below -1 marks a point light.
+        // A point light's cone edge lies beyond every direction (-2, one over a spread of 1), so
+        // its cone term is 1 wherever it shines, with no test in the shader.
         viewLightColour_[i] = glm::vec4(l.colour, l.spot ? l.cosOuter : -2.0f);
-        viewLightDir_[i] =
-            glm::vec4(glm::normalize(l.direction), 1.0f / std::max(l.cosInner - l.cosOuter, 0.001f));
+        viewLightDir_[i] = glm::vec4(glm::normalize(l.direction),
+                                     l.spot ? 1.0f / std::max(l.cosInner - l.cosOuter, 0.001f) : 1.0f);
     }
 
     uploadLampTiles(lighting, size);
@@ -553,6 +554,7 @@ void GlRenderer::useLights(LitProgram& lit, unsigned lights) {
         ++count;
     }
     glUniform1i(lit.drawLamps, static_cast<int>(lights));
+    glUniform1i(lit.lightCount, count);
     if (count > 0) {
         glUniform4fv(lit.lightPos, count, &pos[0].x);
         glUniform4fv(lit.lightColour, count, &colour[0].x);
@@ -585,6 +587,7 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
         lit.exposure = at("uExposure");
         lit.lampTiles = at("uLampTiles");
         lit.lampCounts = at("uLampCounts");
+        lit.lightCount = at("uLightCount");
         lit.drawLamps = at("uDrawLamps");
         lit.lightPos = at("uLightPos");
         lit.lightColour = at("uLightColour");

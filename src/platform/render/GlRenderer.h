@@ -119,7 +119,7 @@ private:
     struct LitProgram {
         unsigned program = 0;
         int viewProj = -1, eye = -1, sunDir = -1, sunColour = -1, skyAmbient = -1, groundAmbient = -1,
-            fogColour = -1, fogRange = -1, exposure = -1, lampTiles = -1, lampCounts = -1, drawLamps = -1, lightPos = -1, lightColour = -1,
+            fogColour = -1, fogRange = -1, exposure = -1, lampTiles = -1, lampCounts = -1, drawLamps = -1, lightCount = -1, lightPos = -1, lightColour = -1,
             lightDir = -1, texture = -1, shadowMap = -1, shadowMatrix = -1, shadowTexel = -1;
         unsigned view = 0;     // the viewVersion_ whose values it holds
         unsigned lights = ~0u; // which of the view's lamps its arrays hold

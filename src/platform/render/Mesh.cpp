@@ -160,6 +160,7 @@ unsigned Mesh::ensureUploaded() const {
         high = glm::max(high, p);
     }
     boundsCentre_ = (low + high) * 0.5f;
+    boundsHalfSize_ = (high - low) * 0.5f;
     boundsRadius_ = 0.0f;
     for (const glm::vec3& p : positions)
         boundsRadius_ = std::max(boundsRadius_, glm::length(p - boundsCentre_));

@@ -46,6 +46,8 @@ struct Mesh : Asset {
     // A sphere around the vertices as last uploaded (local space), for skipping meshes out of view.
     glm::vec3 boundsCentre() const { return boundsCentre_; }
     float boundsRadius() const { return boundsRadius_; }
+    // Half the size of the box round the vertices (local space), centred on boundsCentre().
+    glm::vec3 boundsHalfSize() const { return boundsHalfSize_; }
 
 private:
     mutable bool dirty_ = true;
@@ -54,6 +56,7 @@ private:
     mutable int uploadedIndexCount_ = 0;
     mutable glm::vec3 boundsCentre_{0.0f};
     mutable float boundsRadius_ = 0.0f;
+    mutable glm::vec3 boundsHalfSize_{0.0f};
 };
 
 } // namespace engine

@@ -199,9 +199,18 @@ void RenderSystem::gatherMeshes() {
             model, glm::vec4(linear(colour), std::clamp(colour.a, 0.0f, 1.0f)),
             glm::vec4(linear(emission), material ? std::clamp(material->specular, 0.0f, 1.0f) : 0.1f),
             scale / tile};
+        glm::mat3 axes(1.0f);
+        glm::vec3 half(0.0f);
+        if (scale.x > 0.0f && scale.y > 0.0f && scale.z > 0.0f) {
+            axes = glm::mat3(glm::vec3(model[0]) / scale.x, glm::vec3(model[1]) / scale.y,
+                             glm::vec3(model[2]) / scale.z);
+            if (std::abs(glm::dot(axes[0], axes[1])) < 1e-3f && std::abs(glm::dot(axes[1], axes[2])) < 1e-3f &&
+                std::abs(glm::dot(axes[0], axes[2])) < 1e-3f)
+                half = mesh->boundsHalfSize() * scale;
+        }
         drawables_.push_back({mesh, texture, instance,
                               glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)),
-                              mesh->boundsRadius() * std::max({scale.x, scale.y, scale.z}),
+                              mesh->boundsRadius() * std::max({scale.x, scale.y, scale.z}), axes, half,
                               renderer->castShadows() && colour.a >= 1.0f, cullingOf(*mesh, model)});
     }
 }
@@ -399,14 +408,22 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
             if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius * glm::length(glm::vec3(p))) return false;
         return true;
     };
-    // Which of the view's lamps reach a mesh's bounds: a lamp adds nothing beyond its range.
+    // Which of the view's lamps reach a mesh's bounds: a lamp adds nothing beyond its range. A
+    // long wall's sphere reaches far past its sides, so its box is measured where it has one.
     const auto lampsReaching = [&](const Drawable& d) {
+        const bool boxed = d.boxHalfSize != glm::vec3(0.0f);
         unsigned mask = 0;
         for (std::size_t i = 0; i < lighting.lights.size() && i < SceneLighting::maxLights; ++i) {
             const LightSource& l = lighting.lights[i];
-            const float reach = l.range + d.radius;
             const glm::vec3 apart = l.position - d.centre;
-            if (glm::dot(apart, apart) < reach * reach) mask |= 1u << i;
+            const float reach = l.range + d.radius;
+            if (glm::dot(apart, apart) >= reach * reach) continue;
+            if (boxed) {
+                const glm::vec3 inBox = glm::transpose(d.boxAxes) * apart;
+                const glm::vec3 outside = glm::max(glm::abs(inBox) - d.boxHalfSize, glm::vec3(0.0f));
+                if (glm::dot(outside, outside) >= l.range * l.range) continue;
+            }
+            mask |= 1u << i;
         }
         return mask;
     };

@@ -76,6 +76,10 @@ public:
         MeshInstance instance;
         glm::vec3 centre; // bounding sphere in world space
         float radius;
+        // The box round it in world space, when the object's axes stand square to each other (no
+        // shear from a scaled parent): half sizes along its three unit axes; else all zero.
+        glm::mat3 boxAxes;
+        glm::vec3 boxHalfSize;
         bool castsShadow;
         Culling culling; // a closed solid's back faces are skipped
         // For the camera being drawn: how far its bounds are from the eye, and which of the

@@ -132,6 +132,27 @@ TEST_F(OffscreenRender, PointLightsLightTheirSurroundingsTheNearestEightOnlyAndN
     EXPECT_GT(wallAt(4), 0.5f) << "and the next nearest takes its place";
 }
 
+// A lamp is measured against a long wall's box, turned as the wall is: one by the wall's far end
+// lights it there, one beyond its range of the wall lights nothing.
+TEST_F(OffscreenRender, ALampLightsATurnedLongWallNearItAndNotFromBeyondItsRange) {
+    load(R"({
+      "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
+      "render": {"ambient": [0, 0, 0], "groundAmbient": [0, 0, 0], "fog": false, "skyColour": [0, 0, 0],
+                 "shadows": false},
+      "objects": [
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -2]},
+         "components": [{"type": "Camera", "fieldOfView": 90}]},
+        {"name": "Wall", "transform": {"position": [3, 0, 6], "rotation": [0, 90, 0], "scale": [20, 4, 0.2]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
+        {"name": "Near", "transform": {"position": [2, 0, 12]}, "components": [{"type": "Light", "kind": "point", "range": 2}]},
+        {"name": "Beyond", "transform": {"position": [-1, 0, 2]}, "components": [{"type": "Light", "kind": "point", "range": 3.5}]}
+      ]
+    })");
+    scene->frame(kFrame, true);
+    EXPECT_GT(brightness(drawnPixel(onScreen("Eye", {2.85f, 0, 12}))), 0.3f) << "the lamp by the far end";
+    EXPECT_LT(brightness(drawnPixel(onScreen("Eye", {2.85f, 0, 2}))), 0.02f) << "the lamp 3.85 from the wall";
+}
+
 // Closed solids skip their back faces: a mirrored block still shows its front, and a block seen
 // from inside shows nothing of itself; a quad is seen from both sides.
 TEST_F(OffscreenRender, ClosedSolidsShowTheirFrontsMirroredOrNotAndNothingFromInside) {
