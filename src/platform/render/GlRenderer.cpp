@@ -420,8 +420,9 @@ GlRenderer::~GlRenderer() {
     if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
 
-void GlRenderer::beginShadowMap(int size, const glm::mat4& lightViewProjection) {
+void GlRenderer::beginShadowMap(int size, const glm::mat4& lightViewProjection, glm::ivec4 region) {
     ++shadowMapVersion_;
+    const bool part = region.z > 0 && region.w > 0 && shadowSize_ == size;
     if (shadowSize_ != size) {
         if (shadowTexture_ == 0) glGenTextures(1, &shadowTexture_);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -448,6 +449,11 @@ void GlRenderer::beginShadowMap(int size, const glm::mat4& lightViewProjection) 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
+    // The scissor bounds the clear and every caster drawn after it.
+    if (part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(region.x, region.y, region.z, region.w);
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -469,6 +475,7 @@ void GlRenderer::drawShadowCasters(const Mesh& mesh, const MeshInstance* instanc
 
 void GlRenderer::endShadowMap() {
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -66,7 +66,9 @@ public:
 
     // The sun's shadow map: begin binds it as the target (size x size texels, cleared), draw the
     // casters with lightViewProjection, end goes back to no target. The map stays for the views.
-    void beginShadowMap(int size, const glm::mat4& lightViewProjection);
+    // With a region (x, y, width, height in texels, inside a map already of this size) only that
+    // region is cleared and drawn; the rest of the map stays as it was.
+    void beginShadowMap(int size, const glm::mat4& lightViewProjection, glm::ivec4 region = glm::ivec4(0));
     void drawShadowCasters(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
     void endShadowMap();
     // Changes each time a shadow map is begun, so a scene can tell whether the map is still the

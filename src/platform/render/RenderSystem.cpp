@@ -276,6 +276,7 @@ SceneLighting RenderSystem::lightingFor(glm::vec3 eye) const {
 
 void RenderSystem::drawShadowMap(const Camera* around) {
     shadowsDrawn_ = false;
+    shadowStats_ = {};
     if (!settings_.shadows || sun_ == nullptr || !sun_->shadows() || around == nullptr) return;
     const float reach = settings_.shadowDistance;
     const int size = settings_.shadowSize;
@@ -296,10 +297,10 @@ void RenderSystem::drawShadowMap(const Camera* around) {
         glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     shadowMatrix_ = toMap * lightViewProjection;
 
-    visible_.clear();
     const glm::mat4 t = glm::transpose(lightViewProjection);
     const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    shadowVisible_.clear();
     shadowCasters_.clear();
     for (const Drawable& d : drawables_) {
         if (!d.castsShadow) continue;
@@ -310,27 +311,107 @@ void RenderSystem::drawShadowMap(const Camera* around) {
                 break;
             }
         if (!inside) continue;
-        visible_.push_back(&d);
-        shadowCasters_.push_back({d.mesh, d.instance.model});
+        shadowVisible_.push_back(&d);
+        shadowCasters_.push_back({d.mesh, d.instance.model, d.centre, d.radius});
     }
     GlRenderer& gl = Display::current()->renderer();
-    // The map from an earlier frame still holds if the renderer drew no other since, over the
-    // same box, with every caster where it was.
     shadowsDrawn_ = true;
-    if (lastShadowGeneration_ == Display::generation() && lastShadowVersion_ == gl.shadowMapVersion() &&
-        lastShadowSize_ == size && lastShadowViewProjection_ == lightViewProjection &&
-        lastShadowCasters_ == shadowCasters_)
-        return;
-    batch(visible_);
-    gl.beginShadowMap(size, lightViewProjection);
-    for (std::size_t i = 0; i < batchesUsed_; ++i)
-        gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
-    gl.endShadowMap();
+    shadowStats_ = {ShadowMapWork::Kept, 0, 0};
+    // The map from an earlier frame still holds if the renderer drew no other since, over the
+    // same box, with every caster where it was; with the same casters and only some moved, it is
+    // mended where they were and are.
+    const bool sameBox = lastShadowGeneration_ == Display::generation() &&
+                         lastShadowVersion_ == gl.shadowMapVersion() && lastShadowSize_ == size &&
+                         lastShadowViewProjection_ == lightViewProjection;
+    if (sameBox && lastShadowCasters_ == shadowCasters_) return;
+    if (sameBox && shadowRegionsToMend(size, lightViewProjection)) {
+        shadowStats_.work = ShadowMapWork::Mended;
+        for (const glm::ivec4& r : shadowRegions_) {
+            // Every caster that can reach the region, moved or not: the still ones share its texels.
+            shadowInRegion_.clear();
+            for (std::size_t i = 0; i < shadowCasters_.size(); ++i) {
+                const glm::ivec4 c = shadowTexels(shadowCasters_[i], lightViewProjection, size);
+                if (c.x < r.z && r.x < c.z && c.y < r.w && r.y < c.w) shadowInRegion_.push_back(shadowVisible_[i]);
+            }
+            batch(shadowInRegion_);
+            gl.beginShadowMap(size, lightViewProjection, glm::ivec4(r.x, r.y, r.z - r.x, r.w - r.y));
+            for (std::size_t i = 0; i < batchesUsed_; ++i)
+                gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
+            gl.endShadowMap();
+            shadowStats_.texels += long(r.z - r.x) * long(r.w - r.y);
+            shadowStats_.casters += int(shadowInRegion_.size());
+        }
+    } else {
+        shadowStats_ = {ShadowMapWork::Whole, long(size) * long(size), int(shadowVisible_.size())};
+        batch(shadowVisible_);
+        gl.beginShadowMap(size, lightViewProjection);
+        for (std::size_t i = 0; i < batchesUsed_; ++i)
+            gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
+        gl.endShadowMap();
+    }
     lastShadowGeneration_ = Display::generation();
     lastShadowVersion_ = gl.shadowMapVersion();
     lastShadowSize_ = size;
     lastShadowViewProjection_ = lightViewProjection;
     std::swap(lastShadowCasters_, shadowCasters_);
+}
+
+glm::ivec4 RenderSystem::shadowTexels(const ShadowCaster& caster, const glm::mat4& lightViewProjection,
+                                      int size) const {
+    // The bounding sphere seen along the light is a circle (the projection is orthographic); its
+    // square, widened by two texels for rounding and rasterisation rules, holds every texel whose
+    // centre a triangle of the caster can cover.
+    const glm::vec4 p = lightViewProjection * glm::vec4(caster.centre, 1.0f);
+    const float half = 0.5f * float(size);
+    const glm::vec2 centre = (glm::vec2(p) / p.w + 1.0f) * half;
+    const glm::vec2 reach =
+        caster.radius * half *
+        glm::vec2(glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0])),
+                  glm::length(glm::vec3(lightViewProjection[0][1], lightViewProjection[1][1], lightViewProjection[2][1])));
+    constexpr float margin = 2.0f;
+    const glm::vec2 low = glm::clamp(glm::floor(centre - reach) - margin, 0.0f, float(size));
+    const glm::vec2 high = glm::clamp(glm::ceil(centre + reach) + margin, 0.0f, float(size));
+    return glm::ivec4(int(low.x), int(low.y), int(high.x), int(high.y));
+}
+
+bool RenderSystem::shadowRegionsToMend(int size, const glm::mat4& lightViewProjection) {
+    // Only the same casters in the same order: one that came or went, or a list in another order,
+    // draws the map whole.
+    if (lastShadowCasters_.size() != shadowCasters_.size()) return false;
+    for (std::size_t i = 0; i < shadowCasters_.size(); ++i)
+        if (lastShadowCasters_[i].mesh != shadowCasters_[i].mesh) return false;
+    shadowRegions_.clear();
+    const auto add = [&](glm::ivec4 r) {
+        if (r.z <= r.x || r.w <= r.y) return;
+        // Regions that overlap or touch become one, so no texel is drawn twice.
+        for (std::size_t i = 0; i < shadowRegions_.size();) {
+            const glm::ivec4 o = shadowRegions_[i];
+            if (o.x <= r.z && r.x <= o.z && o.y <= r.w && r.y <= o.w) {
+                r = glm::ivec4(glm::min(glm::ivec2(r), glm::ivec2(o)), glm::max(glm::ivec2(r.z, r.w), glm::ivec2(o.z, o.w)));
+                shadowRegions_.erase(shadowRegions_.begin() + std::ptrdiff_t(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        shadowRegions_.push_back(r);
+    };
+    for (std::size_t i = 0; i < shadowCasters_.size(); ++i) {
+        if (lastShadowCasters_[i] == shadowCasters_[i]) continue;
+        add(shadowTexels(lastShadowCasters_[i], lightViewProjection, size));
+        add(shadowTexels(shadowCasters_[i], lightViewProjection, size));
+    }
+    // Many scattered regions, or most of the map, cost more mended than drawn whole.
+    constexpr std::size_t maxRegions = 8;
+    if (shadowRegions_.size() > maxRegions) {
+        glm::ivec4 all = shadowRegions_[0];
+        for (const glm::ivec4& r : shadowRegions_)
+            all = glm::ivec4(glm::min(glm::ivec2(all), glm::ivec2(r)), glm::max(glm::ivec2(all.z, all.w), glm::ivec2(r.z, r.w)));
+        shadowRegions_.assign(1, all);
+    }
+    long texels = 0;
+    for (const glm::ivec4& r : shadowRegions_) texels += long(r.z - r.x) * long(r.w - r.y);
+    return texels <= long(size) * long(size) / 2;
 }
 
 void RenderSystem::batch(const std::vector<const Drawable*>& visible) {

@@ -69,6 +69,17 @@ public:
     // How bright the sky, ambient and sun are for a camera at this height (dimFrom .. dimTo).
     float dimAt(float height) const;
 
+    // What the last frame did to the sun's shadow map: nothing (no map), kept it as it was, mended
+    // it where casters moved, or drew it whole; how many texels it cleared and drew again, and how
+    // many casters it drew (one caster drawn into two mended regions counts twice).
+    enum class ShadowMapWork { None, Kept, Mended, Whole };
+    struct ShadowMapStats {
+        ShadowMapWork work = ShadowMapWork::None;
+        long texels = 0;
+        int casters = 0;
+    };
+    const ShadowMapStats& shadowMapStats() const { return shadowStats_; }
+
     // What the cameras of one frame draw, gathered once for all of them.
     struct Drawable {
         const Mesh* mesh;
@@ -120,13 +131,24 @@ private:
     std::vector<const Drawable*> occluders_;
     std::vector<MeshInstance> occluderInstances_;
     // What the shadow map in the renderer holds, so a frame where neither the sun's box nor any
-    // caster moved keeps it instead of drawing it again.
+    // caster moved keeps it instead of drawing it again, and one where only some casters moved
+    // draws again only the texels they covered before or cover now.
     struct ShadowCaster {
         const Mesh* mesh;
         glm::mat4 model;
+        glm::vec3 centre; // bounding sphere in world space
+        float radius;
         bool operator==(const ShadowCaster&) const = default;
     };
+    // Where the texels a caster can cover lie in the map: x0, y0, x1, y1 (x1 and y1 past the end).
+    glm::ivec4 shadowTexels(const ShadowCaster& caster, const glm::mat4& lightViewProjection, int size) const;
+    // The regions of the map to draw again, when the casters are those of the map held and only
+    // some moved; false when the map is better drawn whole.
+    bool shadowRegionsToMend(int size, const glm::mat4& lightViewProjection);
     std::vector<ShadowCaster> shadowCasters_, lastShadowCasters_;
+    std::vector<glm::ivec4> shadowRegions_;
+    std::vector<const Drawable*> shadowVisible_, shadowInRegion_;
+    ShadowMapStats shadowStats_;
     glm::mat4 lastShadowViewProjection_{0.0f};
     int lastShadowSize_ = 0;
     unsigned lastShadowGeneration_ = 0, lastShadowVersion_ = 0;

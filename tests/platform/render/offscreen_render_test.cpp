@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Overlays.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "support/LoadedLibraries.h"
@@ -277,6 +278,102 @@ TEST_F(OffscreenRender, SunShadowMapIsKeptWhileNothingMovesAndFollowsAMovedCaste
     scene->frame(kFrame, true);
     EXPECT_NE(gl.shadowMapVersion(), drawn) << "a caster moved, so the map is drawn again";
     EXPECT_LT(floorAt(-2), floorAt(2) * 0.6f) << "and the shadow moved with the block";
+}
+
+// Blocks of several shapes in a slanting sun over a floor, on a coarse map (an eighth of a unit a
+// texel) so that a texel wrong in the map shows in the picture.
+const char* const kBlocksInTheSun = R"({
+  "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
+  "render": {"ambient": [0.2, 0.2, 0.2], "fog": false, "skyColour": [0.8, 0.8, 0.8],
+             "shadowSize": 128, "shadowDistance": 8},
+  "objects": [
+    {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 9, -6], "rotation": [55, 0, 0]},
+     "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Sun", "transform": {"rotation": [60, 35, 0]}, "components": [{"type": "Light"}]},
+    {"name": "Floor", "transform": {"position": [0, -0.5, 0], "scale": [20, 1, 20]},
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
+    {"name": "Tall", "transform": {"position": [0, 1.5, 0], "scale": [0.6, 3, 0.6]},
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
+    {"name": "Ball", "transform": {"position": [1.5, 1, -1]},
+     "components": [{"type": "MeshRenderer", "mesh": "sphere", "material": "white"}]},
+    {"name": "Drum", "transform": {"position": [-1.5, 0.8, 1], "rotation": [0, 0, 30], "scale": [0.8, 0.8, 0.8]},
+     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": "white"}]},
+    {"name": "Slab", "transform": {"position": [1, 2.5, 1.5], "rotation": [20, 40, 0], "scale": [2, 0.2, 0.8]},
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
+    {"name": "Block", "transform": {"position": [-2.5, 2, -1.5], "scale": [0.7, 0.7, 0.7]},
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]}
+  ]
+})";
+
+// When only some casters move, the map is drawn again only around where they were and are; the
+// picture must be the one a map drawn whole gives, to the byte, however the block moves: a step,
+// a turn, through the others' shadows, into another block, far away, and two blocks at once.
+TEST_F(OffscreenRender, SunShadowMapMendedWhereCastersMovedIsTheMapDrawnWhole) {
+    load(kBlocksInTheSun);
+    engine::GlRenderer& gl = display->renderer();
+    const auto& stats = scene->system<engine::RenderSystem>()->shadowMapStats();
+    const auto frame = [&] {
+        scene->frame(kFrame, true);
+        std::vector<unsigned char> rgba(320 * 180 * 4);
+        glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        display->swap();
+        return rgba;
+    };
+    const auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); i += 4)
+            if (!std::equal(a.begin() + std::ptrdiff_t(i), a.begin() + std::ptrdiff_t(i + 4), b.begin() + std::ptrdiff_t(i)))
+                ++n;
+        return n;
+    };
+    std::vector<unsigned char> before = frame();
+    EXPECT_EQ(stats.work, engine::RenderSystem::ShadowMapWork::Whole);
+    EXPECT_EQ(frame(), before);
+    EXPECT_EQ(stats.work, engine::RenderSystem::ShadowMapWork::Kept);
+
+    struct Move {
+        const char* what;
+        const char* name;
+        glm::vec3 position;
+        glm::vec3 rotation;
+    };
+    const Move moves[] = {
+        {"a small step", "Block", {-2.3f, 2, -1.4f}, {0, 0, 0}},
+        {"a turn in place", "Block", {-2.3f, 2, -1.4f}, {10, 35, 5}},
+        {"into the tall block's shadow", "Block", {-0.6f, 1.2f, 0.4f}, {10, 35, 5}},
+        {"through the slab's shadow", "Block", {0.8f, 1.4f, 0.8f}, {30, 10, 0}},
+        {"into the ball", "Block", {1.2f, 1.3f, -0.6f}, {30, 10, 0}},
+        {"across the floor", "Block", {-3, 0.5f, 2.5f}, {0, 70, 0}},
+        {"the drum far from the block", "Drum", {2.5f, 0.8f, -2.5f}, {0, 0, 50}},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        engine::Transform& moved = object(move.name).transform();
+        moved.setPosition(move.position);
+        moved.setEulerAngles(move.rotation);
+        const std::vector<unsigned char> mended = frame();
+        ASSERT_EQ(stats.work, engine::RenderSystem::ShadowMapWork::Mended);
+        EXPECT_GT(stats.texels, 0);
+        EXPECT_LE(stats.texels, 128 * 128 / 4) << "only around the block";
+        EXPECT_GT(differing(mended, before), 50) << "the shadow moved in the picture";
+
+        // Another map drawn in the renderer since: the scene's map is drawn whole again.
+        gl.beginShadowMap(64, glm::mat4(1.0f));
+        gl.endShadowMap();
+        const std::vector<unsigned char> whole = frame();
+        ASSERT_EQ(stats.work, engine::RenderSystem::ShadowMapWork::Whole);
+        EXPECT_EQ(differing(mended, whole), 0);
+        before = whole;
+    }
+
+    // Two blocks far apart moved at once: mended in two places, still the whole map's picture.
+    object("Block").transform().setPosition({-2.6f, 0.5f, 2.3f});
+    object("Ball").transform().setPosition({2.8f, 1, -0.8f});
+    const std::vector<unsigned char> mended = frame();
+    ASSERT_EQ(stats.work, engine::RenderSystem::ShadowMapWork::Mended);
+    gl.beginShadowMap(64, glm::mat4(1.0f));
+    gl.endShadowMap();
+    EXPECT_EQ(differing(mended, frame()), 0);
 }
 
 TEST_F(OffscreenRender, ScreenshotShowsTheCubeColourAtTheCentreAndTheLineAndOverlays) {
