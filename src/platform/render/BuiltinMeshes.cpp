@@ -76,6 +76,7 @@ Mesh cube() {
     addFace(m, {0, 0, 1}, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h});
     addFace(m, {0, 0, -1}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});
     m.closed = true;
+    m.flatFaces = true;
     return m;
 }
 
@@ -124,6 +125,7 @@ Mesh plane() {
     Mesh m;
     const float h = 5.0f;
     addFace(m, {0, 1, 0}, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h});
+    m.flatFaces = true;
     return m;
 }
 
@@ -131,6 +133,7 @@ Mesh quad() {
     Mesh m;
     const float h = 0.5f;
     addFace(m, {0, 0, -1}, {-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0});
+    m.flatFaces = true;
     return m;
 }
 

@@ -34,9 +34,13 @@ namespace {
 // times the object's scale, choosing per pixel the two axes a face spans.
 // The software rasteriser works both sides of every per-pixel branch, so what a draw does not
 // need is compiled out instead: each lit program is one variant of this source, with TEXTURED,
-// LAMPS, SHADOWS and SPECULAR defined or not (see litVariant), and each leaves out exactly terms
-// that would add nothing to that draw.
-const char* const kLitVertex = R"(#version 300 es
+// LAMPS, SHADOWS, SPECULAR and FLAT defined or not (see litVariant), and each leaves out exactly
+// terms that would add nothing to that draw.
+// FLAT is for meshes of flat faces whose corners share the face's normal (the cube, plane and
+// quad): across such a face the normal, the side the eye sees, the ambient and the sun's angle
+// are one value, and the texture and shadow-map coordinates change evenly, so the corners work
+// them out and each pixel only reads them.
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -46,21 +50,56 @@ layout(location = 10) in vec4 aInstanceColour;
 layout(location = 11) in vec4 aEmission;
 layout(location = 12) in vec3 aBoxScale;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform mat4 uShadowMatrix;
+uniform vec2 uShadowTexel;
 out vec3 vWorld;
+flat out vec4 vEmission;
+out vec3 vShadow;
+#ifdef FLAT
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+flat out vec3 vNormal;
+flat out vec4 vColour;
+flat out vec3 vAmbient;
+flat out vec3 vSun; // the sun's light on the face, shadow aside; none when the face looks away
+out vec2 vUv;
+#else
 out vec3 vNormal;
 out vec4 vColour;
-out vec4 vEmission;
 out vec3 vBoxPos;
 out vec3 vBoxNormal;
+#endif
 invariant gl_Position;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = aNormalMatrix * aNormal;
+    vec3 n = normalize(aNormalMatrix * aNormal);
+#ifndef FLAT
+    vNormal = n;
+#endif
+    // Faces are drawn from both sides where nothing is culled, so the side that is seen is the
+    // side that is lit.
+    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+#ifdef FLAT
+    vNormal = n;
+#endif
     vColour = aInstanceColour * aColour;
     vEmission = aEmission;
+    // Pushed off the surface along its normal so a lit face does not shadow itself in stripes.
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowTexel.x * 1.5, 1.0)).xyz;
+#ifdef FLAT
+    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vSun = uSunColour * max(dot(n, -uSunDir), 0.0);
+    vec3 a = abs(aNormal);
+    vec3 box = aPosition * aBoxScale;
+    vUv = a.x >= a.y && a.x >= a.z ? vec2(box.z, -box.y) : a.y >= a.z ? box.xz : vec2(box.x, -box.y);
+#else
     vBoxPos = aPosition * aBoxScale;
     vBoxNormal = aNormal;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -69,11 +108,20 @@ const std::string kLitFragment = std::string(R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
+flat in vec4 vEmission;
+in vec3 vShadow;
+#ifdef FLAT
+flat in vec3 vNormal;
+flat in vec4 vColour;
+flat in vec3 vAmbient;
+flat in vec3 vSun;
+in vec2 vUv;
+#else
 in vec3 vNormal;
 in vec4 vColour;
-in vec4 vEmission;
 in vec3 vBoxPos;
 in vec3 vBoxNormal;
+#endif
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
@@ -91,24 +139,27 @@ uniform vec4 uLightColour[8];
 uniform vec4 uLightDir[8];
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform vec2 uShadowTexel;
 out vec4 fragColour;
 )") + GRIP_PRESENT + R"(
 // One filtered comparison (the sampler blends the four nearest texels' results): a soft edge a
 // texel wide, which at the map's default size is about as soft as four comparisons were on a map
 // twice as fine. The map fades out toward its border so the shadowed area has no hard rim.
-float sunShadow(vec3 n) {
-    vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowTexel.x * 1.5, 1.0);
-    vec2 edge = min(p.xy, 1.0 - p.xy);
-    if (min(edge.x, edge.y) <= 0.0 || p.z >= 1.0) return 1.0;
-    float lit = texture(uShadowMap, p.xyz);
+float sunShadow() {
+    vec2 edge = min(vShadow.xy, 1.0 - vShadow.xy);
+    if (min(edge.x, edge.y) <= 0.0 || vShadow.z >= 1.0) return 1.0;
+    float lit = texture(uShadowMap, vShadow);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, lit, fade);
 }
 void main() {
-    vec3 n = normalize(vNormal);
     vec4 albedo = vColour;
+#ifdef FLAT
+    vec3 n = vNormal;
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
+#else
+    vec3 n = normalize(vNormal);
 #ifdef TEXTURED
     {
         vec3 a = abs(vBoxNormal);
@@ -118,26 +169,34 @@ void main() {
         albedo *= texture(uTexture, uv);
     }
 #endif
+#endif
     vec3 toEye = uEye - vWorld;
     float eyeDistance = length(toEye);
     vec3 v = toEye / max(eyeDistance, 0.0001);
-    // Faces are drawn from both sides (and the built-in shapes do not agree on their winding), so
-    // the side that is seen is the side that is lit.
+#ifndef FLAT
+    // A curved surface's normal turns across a triangle, so the side seen is chosen per pixel too.
     if (dot(n, v) < 0.0) n = -n;
+#endif
 #ifdef SPECULAR
     float shininess = mix(8.0, 96.0, vEmission.w);
     float specularScale = vEmission.w * (shininess + 8.0) / 25.0;
     vec3 specular = vec3(0.0);
 #endif
+#ifdef FLAT
+    vec3 diffuse = vAmbient;
+    vec3 sunLight = vSun;
+    if (sunLight != vec3(0.0)) {
+#else
     vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float sunFacing = dot(n, -uSunDir);
+    vec3 sunLight = uSunColour * sunFacing;
     if (sunFacing > 0.0) {
-#ifdef SHADOWS
-        float shade = sunShadow(n);
-#else
-        float shade = 1.0;
 #endif
-        vec3 sun = uSunColour * (sunFacing * shade);
+#ifdef SHADOWS
+        vec3 sun = sunLight * sunShadow();
+#else
+        vec3 sun = sunLight;
+#endif
         diffuse += sun;
 #ifdef SPECULAR
         specular += sun * pow(max(dot(n, normalize(v - uSunDir)), 0.0), shininess);
@@ -581,7 +640,8 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
             defines += "#define LAMPS\n#define LAMP_TILE " + std::to_string(LampTiles::kTileSize) + "\n";
         if (variant & kShadows) defines += "#define SHADOWS\n";
         if (variant & kSpecular) defines += "#define SPECULAR\n";
-        lit.program = link(kLitVertex, (defines + kLitFragment).c_str());
+        if (variant & kFlat) defines += "#define FLAT\n";
+        lit.program = link(defines + kLitVertex, defines + kLitFragment);
         const auto at = [&](const char* name) { return glGetUniformLocation(lit.program, name); };
         lit.viewProj = at("uViewProj");
         lit.eye = at("uEye");
@@ -751,7 +811,8 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
     for (std::size_t i = 0; i < count && !shines; ++i)
         shines = instances[i].emission.w > 0.0f;
     const unsigned variant = (textureId != 0 ? kTextured : 0u) | (lights != 0 ? kLamps : 0u) |
-                             (viewShadows_ ? kShadows : 0u) | (shines ? kSpecular : 0u);
+                             (viewShadows_ ? kShadows : 0u) | (shines ? kSpecular : 0u) |
+                             (mesh.flatFaces ? kFlat : 0u);
     useLights(litVariant(variant), lights);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureId != 0 ? textureId : whiteSurface_);

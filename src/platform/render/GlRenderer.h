@@ -117,7 +117,7 @@ private:
     unsigned flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
     // The lit program's variants, by what a draw needs (bits of the index); each is compiled on
     // first use and keeps which view's values and which lamps it holds.
-    static constexpr unsigned kTextured = 1, kLamps = 2, kShadows = 4, kSpecular = 8;
+    static constexpr unsigned kTextured = 1, kLamps = 2, kShadows = 4, kSpecular = 8, kFlat = 16;
     struct LitProgram {
         unsigned program = 0;
         int viewProj = -1, eye = -1, sunDir = -1, sunColour = -1, skyAmbient = -1, groundAmbient = -1,
@@ -126,7 +126,7 @@ private:
         unsigned view = 0;     // the viewVersion_ whose values it holds
         unsigned lights = ~0u; // which of the view's lamps its arrays hold
     };
-    LitProgram lit_[16];
+    LitProgram lit_[32];
     int flatViewProj_ = -1, flatColour_ = -1, flatEye_ = -1, flatFogColour_ = -1, flatFogRange_ = -1,
         flatExposure_ = -1;
     int skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBelow_ = -1, skySunDir_ = -1,

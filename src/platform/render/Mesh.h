@@ -30,6 +30,9 @@ struct Mesh : Asset {
     // A solid whose every triangle winds counter-clockwise seen from outside (the built-in cube,
     // sphere, cylinder and capsule): its back faces are never seen, so drawing skips them.
     bool closed = false;
+    // Flat faces only, each triangle's corners sharing its face's normal and colour (the built-in
+    // cube, plane and quad): drawing works a face's lighting out once at its corners.
+    bool flatFaces = false;
 
     void markChanged() { dirty_ = true; }
     // Fills missing normals from the triangles (area-weighted), so imported meshes still shade.

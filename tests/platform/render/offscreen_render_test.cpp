@@ -154,6 +154,51 @@ TEST_F(OffscreenRender, ALampLightsATurnedLongWallNearItAndNotFromBeyondItsRange
     EXPECT_LT(brightness(drawnPixel(onScreen("Eye", {2.85f, 0, 2}))), 0.02f) << "the lamp 3.85 from the wall";
 }
 
+// The built-in cube is lit at its corners where a face allows (the faces are flat), a copy of it
+// with nothing said about its faces per pixel: the two look the same, textured, in the sun and its
+// shadow, and lit by a lamp, from both sides of a turned, mirrored block.
+TEST_F(OffscreenRender, AFlatFacedBlockLooksTheSameAsTheSameBlockLitPerPixel) {
+    load(R"({
+      "assets": {"white": {"type": "Material", "colour": [0.9, 0.8, 0.7, 1], "specular": 0.4, "tileSize": 0.5}},
+      "render": {"ambient": [0.3, 0.3, 0.35], "fog": true, "fogStart": 2, "fogEnd": 30, "skyColour": [0, 0, 0]},
+      "objects": [
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0.5, 2.5, -1], "rotation": [40, -10, 0]},
+         "components": [{"type": "Camera", "fieldOfView": 70}]},
+        {"name": "Sun", "transform": {"rotation": [60, 30, 0]}, "components": [{"type": "Light"}]},
+        {"name": "Lamp", "transform": {"position": [-1, 1.5, 1]},
+         "components": [{"type": "Light", "kind": "point", "range": 4, "intensity": 2}]},
+        {"name": "Post", "transform": {"position": [0.2, 1.5, 1.5], "scale": [0.3, 1, 0.3]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
+        {"name": "Block", "transform": {"position": [0, 0, 2], "rotation": [0, 30, 0], "scale": [-3, 1, 2]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]}
+      ]
+    })");
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = 2;
+    texture->height = 2;
+    texture->rgba = {255, 255, 255, 255, 120, 120, 120, 255, 160, 160, 160, 255, 255, 255, 255, 255};
+    component<engine::MeshRenderer>("Block").material().texture = texture;
+    scene->frame(kFrame, true);
+    std::vector<unsigned char> flat(320 * 180 * 4), perPixel(320 * 180 * 4);
+    glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, flat.data());
+
+    auto copy = std::make_shared<engine::Mesh>(*engine::Mesh::builtin("cube"));
+    copy->flatFaces = false;
+    component<engine::MeshRenderer>("Block").setMesh(copy);
+    display->swap();
+    scene->frame(kFrame, true);
+    glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, perPixel.data());
+    int differ = 0, lit = 0;
+    for (std::size_t i = 0; i < flat.size(); i += 4) {
+        int most = 0;
+        for (std::size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(flat[i + c]) - int(perPixel[i + c])));
+        differ += most > 2;
+        lit += flat[i] > 20;
+    }
+    EXPECT_GT(lit, 320 * 180 / 8) << "the block fills much of the view";
+    EXPECT_LE(differ, 20) << "pixels that differ by more than 2 of 255";
+}
+
 // Closed solids skip their back faces: a mirrored block still shows its front, and a block seen
 // from inside shows nothing of itself; a quad is seen from both sides.
 TEST_F(OffscreenRender, ClosedSolidsShowTheirFrontsMirroredOrNotAndNothingFromInside) {
