@@ -1,11 +1,33 @@
 #include "settings/ScreenControls.h"
 
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 #include "settings/GameSettings.h"
 
 GRIP_REGISTER(ScreenControls) {
     b.field("controls", &ScreenControls::controls);
     b.field("leftHandButton", &ScreenControls::leftHandButton);
     b.field("rightHandButton", &ScreenControls::rightHandButton);
+    b.field("panelsOver", &ScreenControls::panelsOver);
+    b.field("panelsAbove", &ScreenControls::panelsAbove);
+    b.field("panelsBetween", &ScreenControls::panelsBetween);
+}
+
+ScreenControls::Placement ScreenControls::placementOf(engine::RectTransform& rect) {
+    return {engine::Ref<engine::RectTransform>(&rect),
+            rect.anchorMin(),
+            rect.anchorMax(),
+            rect.pivot(),
+            rect.anchoredPosition(),
+            rect.sizeDelta(),
+            rect.transform().localScale(),
+            {},
+            1.0f};
 }
 
 // Before the first frame is laid out and drawn, so the controls are never seen where the player did
@@ -17,11 +39,24 @@ void ScreenControls::onStart() {
         // A panel group of its own fades the control with everything drawn on it.
         engine::CanvasGroup* group = rect->getComponent<engine::CanvasGroup>();
         if (!group) group = &rect->object().addComponent<engine::CanvasGroup>();
-        authored_.push_back({engine::Ref<engine::RectTransform>(rect), rect->anchorMin(), rect->anchorMax(),
-                             rect->pivot(), rect->anchoredPosition(), rect->transform().localScale(),
-                             engine::Ref<engine::CanvasGroup>(group), group->alpha()});
+        Placement p = placementOf(*rect);
+        p.group = engine::Ref<engine::CanvasGroup>(group);
+        p.alpha = group->alpha();
+        authored_.push_back(p);
     }
+    const auto keep = [](const std::vector<engine::Ref<engine::RectTransform>>& from,
+                         std::vector<Placement>& to) {
+        for (const auto& ref : from)
+            if (engine::RectTransform* rect = ref.get()) to.push_back(placementOf(*rect));
+    };
+    keep(panelsOver, over_);
+    keep(panelsAbove, above_);
+    keep(panelsBetween, between_);
     applySettings(GameSettings::read(settings()));
+}
+
+void ScreenControls::onLateUpdate() {
+    if (canvasSize() != arrangedFor_) arrange();
 }
 
 const ScreenControls::Placement* ScreenControls::authoredFor(const engine::RectTransform* rect) const {
@@ -30,14 +65,38 @@ const ScreenControls::Placement* ScreenControls::authoredFor(const engine::RectT
     return nullptr;
 }
 
+glm::vec2 ScreenControls::canvasSize() const {
+    const engine::UiSystem* ui = scene().system<engine::UiSystem>();
+    const glm::vec2 screen = ui ? glm::vec2(ui->screenSize()) : glm::vec2(1920.0f, 1080.0f);
+    const engine::Canvas* canvas = getComponent<engine::Canvas>();
+    return canvas ? screen / canvas->scaleFactor(screen) : screen;
+}
+
+ScreenControls::Box ScreenControls::boxOf(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                                          glm::vec2 position, glm::vec2 sizeDelta, float scale,
+                                          glm::vec2 canvas) {
+    const glm::vec2 lo = anchorMin * canvas, hi = anchorMax * canvas;
+    const glm::vec2 size = (hi - lo + sizeDelta) * scale;
+    const glm::vec2 at = lo + (hi - lo) * pivot + position;
+    return {at - size * pivot, at + size * (glm::vec2(1.0f) - pivot)};
+}
+
 void ScreenControls::applySettings(const GameSettings& settings) {
-    const float size = static_cast<float>(settings.controlsSize()) / 100.0f;
-    const float opacity = static_cast<float>(settings.controlsOpacity()) / 100.0f;
+    size_ = static_cast<float>(settings.controlsSize()) / 100.0f;
+    opacity_ = static_cast<float>(settings.controlsOpacity()) / 100.0f;
+    leftHanded_ = settings.leftHanded() != 0;
+    arrange();
+}
+
+void ScreenControls::arrange() {
+    const glm::vec2 canvas = canvasSize();
+    arrangedFor_ = canvas;
     const auto mirrored = [&](glm::vec2 v, float flip) {
-        return settings.leftHanded() ? glm::vec2(flip - v.x, v.y) : v;
+        return leftHanded_ ? glm::vec2(flip - v.x, v.y) : v;
     };
     engine::RectTransform* hands[2] = {leftHandButton.get(), rightHandButton.get()};
-    const bool tradeHands = settings.leftHanded() && authoredFor(hands[0]) && authoredFor(hands[1]);
+    const bool tradeHands = leftHanded_ && authoredFor(hands[0]) && authoredFor(hands[1]);
+    placed_.clear();
     for (const Placement& p : authored_) {
         engine::RectTransform* rect = p.rect.get();
         if (!rect) continue;
@@ -45,14 +104,92 @@ void ScreenControls::applySettings(const GameSettings& settings) {
         if (tradeHands && (rect == hands[0] || rect == hands[1]))
             place = authoredFor(rect == hands[0] ? hands[1] : hands[0]);
         // Growing around the anchor keeps a corner's controls in their corner and apart.
-        const glm::vec2 position = place->anchoredPosition * size;
-        const glm::vec2 anchorMin = mirrored(place->anchorMin, 1.0f),
-                        anchorMax = mirrored(place->anchorMax, 1.0f);
-        rect->setAnchorMin({std::min(anchorMin.x, anchorMax.x), anchorMin.y});
-        rect->setAnchorMax({std::max(anchorMin.x, anchorMax.x), anchorMax.y});
-        rect->setPivot(mirrored(place->pivot, 1.0f));
-        rect->setAnchoredPosition(mirrored(position, 0.0f));
-        rect->transform().setLocalScale({p.scale.x * size, p.scale.y * size, p.scale.z});
-        if (engine::CanvasGroup* group = p.group.get()) group->setAlpha(p.alpha * opacity);
+        const glm::vec2 position = mirrored(place->anchoredPosition * size_, 0.0f);
+        glm::vec2 anchorMin = mirrored(place->anchorMin, 1.0f), anchorMax = mirrored(place->anchorMax, 1.0f);
+        std::tie(anchorMin.x, anchorMax.x) = std::minmax(anchorMin.x, anchorMax.x);
+        const glm::vec2 pivot = mirrored(place->pivot, 1.0f);
+        rect->setAnchorMin(anchorMin);
+        rect->setAnchorMax(anchorMax);
+        rect->setPivot(pivot);
+        rect->setAnchoredPosition(position);
+        rect->transform().setLocalScale({p.scale.x * size_, p.scale.y * size_, p.scale.z});
+        if (engine::CanvasGroup* group = p.group.get()) group->setAlpha(p.alpha * opacity_);
+        placed_.push_back({rect, boxOf(anchorMin, anchorMax, pivot, position, rect->sizeDelta(),
+                                       p.scale.x * size_, canvas)});
     }
+    for (const Placement& panel : over_)
+        slideFromUnder(panel, canvas);
+    for (const Placement& panel : above_)
+        riseAbove(panel, canvas);
+    for (const Placement& panel : between_)
+        fitBetween(panel, canvas);
+}
+
+// The top panels hold the goal line and the tips, and nothing a thumb does should hide them: a
+// control grown up into one goes sideways to the side of the screen it belongs to, past the panel.
+void ScreenControls::slideFromUnder(const Placement& panel, glm::vec2 canvas) {
+    const Box over = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
+                           panel.sizeDelta, panel.scale.x, canvas);
+    for (Placed& c : placed_) {
+        if (!c.box.overlaps(over, kClearance)) continue;
+        const bool rightSide = c.rect->anchorMin().x >= 0.5f;
+        const float shift =
+            rightSide ? over.max.x + kClearance - c.box.min.x : over.min.x - kClearance - c.box.max.x;
+        c.box.min.x += shift;
+        c.box.max.x += shift;
+        c.rect->setAnchoredPosition(c.rect->anchoredPosition() + glm::vec2(shift, 0.0f));
+    }
+}
+
+// The lift's panel stands over the joystick: grown, the joystick pushes it up, and where the top of
+// the screen leaves too little room it is made smaller, its buttons with it.
+void ScreenControls::riseAbove(const Placement& panel, glm::vec2 canvas) {
+    const Box own = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
+                          panel.sizeDelta, panel.scale.x, canvas);
+    float floor = own.min.y;
+    for (const Placed& c : placed_) {
+        const bool under = c.box.min.x < own.max.x + kClearance && own.min.x < c.box.max.x + kClearance &&
+                           c.box.min.y + c.box.max.y < own.min.y + own.max.y;
+        if (under) floor = std::max(floor, c.box.max.y + kClearance);
+    }
+    const float height = own.max.y - own.min.y;
+    const float room = canvas.y - kClearance - floor;
+    const float scale = std::clamp(room / height, 0.0f, 1.0f);
+    place(panel, canvas, {(own.min.x + own.max.x) * 0.5f, floor + height * scale * 0.5f}, scale);
+}
+
+// The message box and the Get button sit low in the middle, between the joystick and the buttons:
+// grown, those close in from both sides, and the panel moves into the gap left between them and is
+// made smaller where the gap is narrower than it.
+void ScreenControls::fitBetween(const Placement& panel, glm::vec2 canvas) {
+    const Box own = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
+                          panel.sizeDelta, panel.scale.x, canvas);
+    const float middle = (own.min.x + own.max.x) * 0.5f;
+    float left = std::numeric_limits<float>::lowest(), right = std::numeric_limits<float>::max();
+    for (const Placed& c : placed_) {
+        if (!(c.box.min.y < own.max.y + kClearance && own.min.y < c.box.max.y + kClearance)) continue;
+        if (c.box.min.x + c.box.max.x < 2.0f * middle)
+            left = std::max(left, c.box.max.x + kClearance);
+        else
+            right = std::min(right, c.box.min.x - kClearance);
+    }
+    const float width = own.max.x - own.min.x;
+    const float scale = right > left ? std::min(1.0f, (right - left) / width) : 0.0f;
+    const float half = width * scale * 0.5f;
+    const float x =
+        std::clamp(middle, std::min(left + half, right - half), std::max(left + half, right - half));
+    place(panel, canvas, {x, (own.min.y + own.max.y) * 0.5f}, scale);
+}
+
+void ScreenControls::place(const Placement& panel, glm::vec2 canvas, glm::vec2 centre, float scale) {
+    engine::RectTransform* rect = panel.rect.get();
+    if (!rect) return;
+    // The authored placement's centre, moved to the new one; the pivot keeps its share of the size.
+    const Box authored = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
+                               panel.sizeDelta, panel.scale.x, canvas);
+    const glm::vec2 size = authored.max - authored.min;
+    const glm::vec2 pivotFromCentre = (panel.pivot - glm::vec2(0.5f)) * size * scale;
+    const glm::vec2 authoredPivot = authored.min + size * panel.pivot;
+    rect->setAnchoredPosition(panel.anchoredPosition + (centre + pivotFromCentre - authoredPivot));
+    rect->transform().setLocalScale({panel.scale.x * scale, panel.scale.y * scale, panel.scale.z});
 }

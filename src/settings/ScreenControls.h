@@ -15,6 +15,12 @@ class GameSettings;
 // belong to, faded, and for left-handed play mirrored to the other side, so the joystick sits on
 // the right and the buttons on the left. The scene places each control for the right hand; that
 // placement is kept and every arrangement starts again from it.
+//
+// Grown large, the controls reach the panels the game shows beside them, so each arrangement also
+// keeps those clear: a control under a panel listed in `panelsOver` slides sideways toward its own
+// edge of the screen, a panel in `panelsAbove` rises above the controls below it (and shrinks if
+// the screen's top stops it), and a panel in `panelsBetween` moves sideways into the gap between
+// the controls beside it (and shrinks if the gap is narrower than it).
 class ScreenControls : public engine::Component {
     GRIP_COMPONENT(ScreenControls)
 
@@ -23,6 +29,13 @@ class ScreenControls : public engine::Component {
     // hand's button stays left of the right hand's.
     engine::Ref<engine::RectTransform> leftHandButton;
     engine::Ref<engine::RectTransform> rightHandButton;
+    // The panels kept clear of the controls (direct children of the canvas, as the controls are).
+    std::vector<engine::Ref<engine::RectTransform>> panelsOver;
+    std::vector<engine::Ref<engine::RectTransform>> panelsAbove;
+    std::vector<engine::Ref<engine::RectTransform>> panelsBetween;
+
+    // Canvas units kept between a control and a panel, and between a panel and the screen's edge.
+    static constexpr float kClearance = 20.0f;
 
     // Read from the stored settings when the scene starts, and again from the settings panel
     // whenever the player changes them.
@@ -30,16 +43,48 @@ class ScreenControls : public engine::Component {
 
 protected:
     void onStart() override;
+    // A screen of another shape (a resized window, another phone) moves the gaps between the
+    // corners, so the arrangement is made again for it.
+    void onLateUpdate() override;
 
 private:
     struct Placement {
         engine::Ref<engine::RectTransform> rect;
-        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition;
+        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
         glm::vec3 scale;
         engine::Ref<engine::CanvasGroup> group;
         float alpha;
     };
+    struct Box {
+        glm::vec2 min, max;
+        bool overlaps(const Box& o, float gap) const {
+            return min.x < o.max.x + gap && o.min.x < max.x + gap && min.y < o.max.y + gap &&
+                   o.min.y < max.y + gap;
+        }
+    };
+    // A control as this arrangement places it.
+    struct Placed {
+        engine::RectTransform* rect;
+        Box box;
+    };
+    static Placement placementOf(engine::RectTransform& rect);
     const Placement* authoredFor(const engine::RectTransform* rect) const;
+    glm::vec2 canvasSize() const;
+    // Where an element sits on a canvas of this size when placed so, in canvas units from the
+    // canvas's bottom-left corner.
+    static Box boxOf(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position,
+                     glm::vec2 sizeDelta, float scale, glm::vec2 canvas);
+    void arrange();
+    void slideFromUnder(const Placement& panel, glm::vec2 canvas);
+    void riseAbove(const Placement& panel, glm::vec2 canvas);
+    void fitBetween(const Placement& panel, glm::vec2 canvas);
+    // Puts a panel's centre at this point of the canvas, at this share of its scene's scale.
+    static void place(const Placement& panel, glm::vec2 canvas, glm::vec2 centre, float scale);
 
     std::vector<Placement> authored_;
+    std::vector<Placement> over_, above_, between_;
+    std::vector<Placed> placed_;
+    float size_ = 1.0f, opacity_ = 1.0f;
+    bool leftHanded_ = false;
+    glm::vec2 arrangedFor_{0.0f};
 };
