@@ -228,8 +228,10 @@ TEST_F(MenuScene, NoOnScreenControlCoversAnotherOrAPanelAtAnySizeInEitherHandsLa
                 const auto r = rect(path);
                 EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= 1920 && r.max.y <= 1080)
                     << path << " is off the screen";
-                for (const std::string& other : pads)
-                    if (other < path) EXPECT_FALSE(overlap(r, rect(other))) << path << " covers " << other;
+                for (const std::string& other : pads) {
+                    if (other >= path) continue;
+                    EXPECT_FALSE(overlap(r, rect(other))) << path << " covers " << other;
+                }
                 for (const std::string& panel : panels)
                     EXPECT_FALSE(overlap(r, rect(panel))) << path << " covers " << panel;
             }
