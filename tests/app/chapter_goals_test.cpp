@@ -246,14 +246,14 @@ namespace {
 
 // The ordered poles and the gate's posts are solid: a player who walks straight at one comes up
 // against it, the view never inside it, close enough for the wider trigger around it (the ring on
-// the floor) to count the pass.
+// the floor) to count the pass. A lamp's post is as solid, with no pass to count.
 struct Bump {
     const char* name;
     int chapter;
     testsupport::Route (*before)(); // to where the last walk starts
     double x, y, units;             // the last walk, straight at the thing
     const char* thing;
-    const char* done; // its component that counts the pass
+    const char* done; // its component that counts the pass, if any
     const char* doneField;
 };
 
@@ -271,6 +271,12 @@ testsupport::Route toPoleTwo() {
 testsupport::Route toPostOne() {
     testsupport::Route r;
     r.walk(0, -1, 7.3); // back west, level with the first post
+    return r;
+}
+// Chapter 0 starts facing north, the ground floor's north-east lamp ahead on the right.
+testsupport::Route toLampOne() {
+    testsupport::Route r;
+    r.walk(1, 0, 15); // east along the south side, level with the lamp
     return r;
 }
 testsupport::Route toPostTwo() {
@@ -306,7 +312,9 @@ TEST_P(SolidPoles, StopThePlayerOutsideAndCountThePass) {
     }
     EXPECT_GE(nearest, solid + body - 0.05f) << "the player walked into it";
     EXPECT_LE(nearest, solid + body + 0.1f) << "the player never came up against it";
-    EXPECT_EQ(fields(c.thing, c.done)[c.doneField], true);
+    if (c.done) {
+        EXPECT_EQ(fields(c.thing, c.done)[c.doneField], true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -315,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bump{"market_pole_one", 0, toPoleOne, 0, 1, 6, "/Market/Poles/Pole1", "TaskBody", "isDone"},
         Bump{"market_pole_two", 0, toPoleTwo, 0, 1, 6, "/Market/Poles/Pole2", "TaskBody", "isDone"},
         Bump{"yard_post_one", 1, toPostOne, -1, 0, 5, "/Yard/Post1", "Pole", "isActionComplete"},
-        Bump{"yard_post_two", 1, toPostTwo, -1, 0, 4, "/Yard/Post2", "Pole", "isActionComplete"}),
+        Bump{"yard_post_two", 1, toPostTwo, -1, 0, 4, "/Yard/Post2", "Pole", "isActionComplete"},
+        Bump{"ground_floor_lamp", 0, toLampOne, 0, 1, 28, "/Level/Lamps/Lamp1", nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
