@@ -31,6 +31,12 @@ bool reachOnScreen(const glm::mat4& viewProjection, glm::ivec2 size, const LampT
             continue;
         }
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        // A corner that is no number (a range or a place too large for floats) says nothing of
+        // where the light ends, so it may reach anywhere.
+        if (!std::isfinite(ndc.x) || !std::isfinite(ndc.y)) {
+            behind = true;
+            continue;
+        }
         low = glm::min(low, ndc);
         high = glm::max(high, ndc);
     }
@@ -66,9 +72,9 @@ void LampTiles::build(const glm::mat4& viewProjection, glm::ivec2 size, const La
     masks_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0u);
     count = std::min(count, kMaxLamps);
     for (int i = 0; i < count; ++i) {
-        if (!(lamps[i].range > 0.0f) || !std::isfinite(lamps[i].range)) continue;
-        glm::vec4 pixels;
-        if (!reachOnScreen(viewProjection, size, lamps[i], pixels)) continue;
+        if (!(lamps[i].range > 0.0f)) continue;
+        glm::vec4 pixels(0.0f, 0.0f, glm::vec2(size));
+        if (std::isfinite(lamps[i].range) && !reachOnScreen(viewProjection, size, lamps[i], pixels)) continue;
         const int c0 = std::clamp(static_cast<int>(std::floor(pixels.x)) / kTileSize, 0, columns_ - 1);
         const int r0 = std::clamp(static_cast<int>(std::floor(pixels.y)) / kTileSize, 0, rows_ - 1);
         const int c1 = std::clamp(static_cast<int>(std::floor(pixels.z)) / kTileSize, 0, columns_ - 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/LampTiles.h"
@@ -44,6 +46,20 @@ TEST(LampTiles, ALampReachesTheTilesItsRangeCoversOnScreenAndNoneOutOfView) {
     for (int row = 0; row < tiles.rows(); ++row)
         for (int column = 5; column < tiles.columns(); ++column)
             EXPECT_FALSE(tiles.at(column, row) & 16) << "the left lamp on the right at " << column << ", " << row;
+}
+
+// Numbers too large or no numbers at all never narrow a lamp's reach: it may light anything seen.
+TEST(LampTiles, ARangeOrPlaceBeyondFloatsReachesEveryTile) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const LampTiles::Lamp lamps[] = {
+        {{0, 0, 20}, 1e30f}, {{0, 0, 20}, inf}, {{nan, 0, 20}, 1.0f}, {{0, 0, 20}, nan}, {{0, 0, 20}, -1.0f}};
+    LampTiles tiles;
+    tiles.build(viewProjection(), {320, 180}, lamps, 5);
+    EXPECT_EQ(tilesWith(tiles, 0), 60);
+    EXPECT_EQ(tilesWith(tiles, 1), 60);
+    EXPECT_EQ(tilesWith(tiles, 2), 60);
+    EXPECT_EQ(tilesWith(tiles, 3), 0) << "a lamp with no range lights nothing";
+    EXPECT_EQ(tilesWith(tiles, 4), 0);
 }
 
 // A pixel's loop runs over its draw's lamps as far as the last one its tile holds.
