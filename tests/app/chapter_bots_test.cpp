@@ -91,12 +91,15 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
         .press(take, 150) // the car comes down
         .walk(-1, 0, 3.3) // south to the car's row
         .walk(0, 1, 5)    // west onto the car
-        .press("/Canvas/LiftPanel/Floor1", 140)
-        .walk(0, 1, 7) // off the car onto the ground floor's spot
+        .press("/Canvas/LiftPanel/Floor1", 140);
+    const int upstairs = r.frame();
+    r.walk(0, 1, 7) // off the car onto the ground floor's spot
         .wait(60);
-    // The goal line follows the errand: the storeroom open, then past its rotten floor the blue key.
+    // The goal line follows the errand: the storeroom open, past its rotten floor the blue key, and
+    // once the car is up, the green spot.
     const std::pair<int, const char*> stages[] = {{doorUp, "The storeroom on your left is open."},
-                                                  {atTheBack, "Past the rotten floor:"}};
+                                                  {atTheBack, "Past the rotten floor:"},
+                                                  {upstairs, "Ground floor: step on the green spot"}};
     nlohmann::json script = r.script();
     for (const auto& [frame, line] : stages)
         script.push_back(
@@ -118,7 +121,7 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
     // The goal line named each step in turn and ends with the last one (the lift passing the
     // start's pad does not put the first one back).
     EXPECT_EQ(fields("/Canvas/TopTips/BGPanel/TextDetails", "Text")["text"].get<std::string>().rfind(
-                  "The far door is open.", 0),
+                  "Ground floor: step on the green spot", 0),
               0u);
     for (const char* marker : {"ch2_door", "ch2_exit", "ch2_lamp"})
         EXPECT_EQ(state_["settings"][marker], 1) << marker;
