@@ -457,6 +457,34 @@ GlRenderer::GlRenderer() {
     // Likewise a shadow map always stands bound, even on a frame that draws none.
     beginShadowMap(64, glm::mat4(1.0f));
     endShadowMap();
+
+    // The lamps' two integer textures: each loop count by the tile's lamp mask (across) and the
+    // draw's (down), made once; and the view's tiles, filled by each view that has lamps.
+    constexpr int kMasks = 1 << LampTiles::kMaxLamps;
+    std::vector<std::uint8_t> counts(kMasks * kMasks);
+    for (int draw = 0; draw < kMasks; ++draw)
+        for (int tile = 0; tile < kMasks; ++tile)
+            counts[static_cast<std::size_t>(draw * kMasks + tile)] = static_cast<std::uint8_t>(
+                LampTiles::loopCount(static_cast<unsigned>(draw), static_cast<unsigned>(tile)));
+    lampCountTexture_ = integerTexture(GL_TEXTURE3, {kMasks, kMasks}, counts.data());
+    const std::uint8_t none = 0;
+    lampTileTexture_ = integerTexture(GL_TEXTURE2, {1, 1}, &none);
+    lampTileSize_ = {1, 1};
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// A texture of one byte a texel read whole by texelFetch, bound to the given unit.
+unsigned GlRenderer::integerTexture(unsigned unit, glm::ivec2 size, const std::uint8_t* texels) {
+    unsigned id = 0;
+    glActiveTexture(unit);
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, size.x, size.y, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, texels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return id;
 }
 
 // The display deletes it while its context is still current.
@@ -473,8 +501,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &whiteSurface_);
-    if (lampTileTexture_ != 0) glDeleteTextures(1, &lampTileTexture_);
-    if (lampCountTexture_ != 0) glDeleteTextures(1, &lampCountTexture_);
+    glDeleteTextures(1, &lampTileTexture_);
+    glDeleteTextures(1, &lampCountTexture_);
     if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
@@ -687,42 +715,27 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
     return lit;
 }
 
-// The view's lamp tiles as an integer texture on unit 2, one texel a tile.
+// The view's lamp tiles into their texture on unit 2, one texel a tile. A view with no lamps
+// draws no lamp-lit program, so it leaves the texture as it is.
 void GlRenderer::uploadLampTiles(const SceneLighting& lighting, glm::ivec2 size) {
+    if (viewLights_ == 0) return;
     LampTiles::Lamp lamps[SceneLighting::maxLights];
     for (int i = 0; i < viewLights_; ++i)
         lamps[i] = {lighting.lights[static_cast<std::size_t>(i)].position,
                     lighting.lights[static_cast<std::size_t>(i)].range};
     lampTiles_.build(viewProjection_, size, lamps, viewLights_);
-    if (lampCountTexture_ == 0) {
-        // Every pair's loop count, by the tile's mask (across) and the draw's (down), made once.
-        constexpr int kMasks = 1 << LampTiles::kMaxLamps;
-        std::vector<std::uint8_t> counts(kMasks * kMasks);
-        for (int draw = 0; draw < kMasks; ++draw)
-            for (int tile = 0; tile < kMasks; ++tile)
-                counts[static_cast<std::size_t>(draw * kMasks + tile)] = static_cast<std::uint8_t>(
-                    LampTiles::loopCount(static_cast<unsigned>(draw), static_cast<unsigned>(tile)));
-        glActiveTexture(GL_TEXTURE3);
-        glGenTextures(1, &lampCountTexture_);
-        glBindTexture(GL_TEXTURE_2D, lampCountTexture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, kMasks, kMasks, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, counts.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
-    glActiveTexture(GL_TEXTURE2);
-    if (lampTileTexture_ == 0) glGenTextures(1, &lampTileTexture_);
-    glBindTexture(GL_TEXTURE_2D, lampTileTexture_);
     const glm::ivec2 tiles(lampTiles_.columns(), lampTiles_.rows());
-    if (tiles != lampTileSize_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, tiles.x, tiles.y, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        lampTileSize_ = tiles;
-    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, lampTileTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tiles.x, tiles.y, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
-                    lampTiles_.masks().data());
+    if (tiles != lampTileSize_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, tiles.x, tiles.y, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
+                     lampTiles_.masks().data());
+        lampTileSize_ = tiles;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tiles.x, tiles.y, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
+                        lampTiles_.masks().data());
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glActiveTexture(GL_TEXTURE0);
 }

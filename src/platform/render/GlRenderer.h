@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -109,6 +110,7 @@ private:
     LitProgram& litVariant(unsigned variant);
     void useLights(LitProgram& lit, unsigned lights);
     void uploadLampTiles(const SceneLighting& lighting, glm::ivec2 size);
+    static unsigned integerTexture(unsigned unit, glm::ivec2 size, const std::uint8_t* texels);
     void uploadInstances(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
     // Every instanced draw: the copies uploaded into the mesh's vertex array, then drawn at once.
     void drawInstances(unsigned vao, const Mesh& mesh, const MeshInstance* instances, std::size_t count);

@@ -15,9 +15,9 @@ namespace engine {
 //
 // A tile holds a mask of the view's lamps (bit i: lamp i). A draw's lamps (those that reach the
 // mesh's bounds) stand first in its arrays in the view's order, and its pixels loop over them as
-// far as the last one that also reaches their tile: loopCount(draw's mask, tile's mask). A lamp
-// skipped on the way adds nothing there, since it cannot reach the tile. The view lists its lamps
-// nearest first, so the ones that cover most of the screen come first in every loop.
+// far as the last one that also reaches their tile: loopCount(draw's mask, tile's mask). A lamp on
+// the way that cannot reach the tile is worked all the same and adds nothing there. The view lists
+// its lamps nearest first, so the ones that cover most of the screen come first in every loop.
 class LampTiles {
 public:
     static constexpr int kTileSize = 32; // pixels a side

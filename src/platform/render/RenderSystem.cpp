@@ -171,12 +171,10 @@ glm::vec3 linear(Color c) {
 
 // A closed solid hides its back faces unless it is flattened to nothing along an axis, when both
 // sides of it can be seen; a negative scale mirrors it, which turns its winding round.
-Culling cullingOf(const Mesh& mesh, const glm::mat4& model) {
+Culling cullingOf(const Mesh& mesh, const glm::mat4& model, glm::vec3 scale) {
     if (!mesh.closed) return Culling::None;
-    const glm::mat3 m(model);
-    const float det = glm::determinant(m);
-    const float size = glm::length(m[0]) * glm::length(m[1]) * glm::length(m[2]);
-    if (!(std::abs(det) > 1e-4f * size)) return Culling::None;
+    const float det = glm::determinant(glm::mat3(model));
+    if (!(std::abs(det) > 1e-4f * scale.x * scale.y * scale.z)) return Culling::None;
     return det > 0.0f ? Culling::Back : Culling::BackMirrored;
 }
 
@@ -211,7 +209,7 @@ void RenderSystem::gatherMeshes() {
         drawables_.push_back({mesh, texture, instance,
                               glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)),
                               mesh->boundsRadius() * std::max({scale.x, scale.y, scale.z}), axes, half,
-                              renderer->castShadows() && colour.a >= 1.0f, cullingOf(*mesh, model)});
+                              renderer->castShadows() && colour.a >= 1.0f, cullingOf(*mesh, model, scale)});
     }
 }
 
@@ -324,30 +322,34 @@ void RenderSystem::drawShadowMap(const Camera* around) {
                          lastShadowVersion_ == gl.shadowMapVersion() && lastShadowSize_ == size &&
                          lastShadowViewProjection_ == lightViewProjection;
     if (sameBox && lastShadowCasters_ == shadowCasters_) return;
+    // Draws the casters into the map's region (x, y, width, height; none: the whole map), cleared
+    // first.
+    const auto drawCasters = [&](const std::vector<const Drawable*>& casters, glm::ivec4 region) {
+        batch(casters);
+        gl.beginShadowMap(size, lightViewProjection, region);
+        for (std::size_t i = 0; i < batchesUsed_; ++i)
+            gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
+        gl.endShadowMap();
+    };
     if (sameBox && shadowRegionsToMend(size, lightViewProjection)) {
         shadowStats_.work = ShadowMapWork::Mended;
+        shadowTexelsOf_.clear();
+        for (const ShadowCaster& caster : shadowCasters_)
+            shadowTexelsOf_.push_back(shadowTexels(caster, lightViewProjection, size));
         for (const glm::ivec4& r : shadowRegions_) {
             // Every caster that can reach the region, moved or not: the still ones share its texels.
             shadowInRegion_.clear();
             for (std::size_t i = 0; i < shadowCasters_.size(); ++i) {
-                const glm::ivec4 c = shadowTexels(shadowCasters_[i], lightViewProjection, size);
+                const glm::ivec4 c = shadowTexelsOf_[i];
                 if (c.x < r.z && r.x < c.z && c.y < r.w && r.y < c.w) shadowInRegion_.push_back(shadowVisible_[i]);
             }
-            batch(shadowInRegion_);
-            gl.beginShadowMap(size, lightViewProjection, glm::ivec4(r.x, r.y, r.z - r.x, r.w - r.y));
-            for (std::size_t i = 0; i < batchesUsed_; ++i)
-                gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
-            gl.endShadowMap();
+            drawCasters(shadowInRegion_, glm::ivec4(r.x, r.y, r.z - r.x, r.w - r.y));
             shadowStats_.texels += long(r.z - r.x) * long(r.w - r.y);
             shadowStats_.casters += int(shadowInRegion_.size());
         }
     } else {
         shadowStats_ = {ShadowMapWork::Whole, long(size) * long(size), int(shadowVisible_.size())};
-        batch(shadowVisible_);
-        gl.beginShadowMap(size, lightViewProjection);
-        for (std::size_t i = 0; i < batchesUsed_; ++i)
-            gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
-        gl.endShadowMap();
+        drawCasters(shadowVisible_, glm::ivec4(0));
     }
     lastShadowGeneration_ = Display::generation();
     lastShadowVersion_ = gl.shadowMapVersion();

@@ -146,7 +146,7 @@ private:
     // some moved; false when the map is better drawn whole.
     bool shadowRegionsToMend(int size, const glm::mat4& lightViewProjection);
     std::vector<ShadowCaster> shadowCasters_, lastShadowCasters_;
-    std::vector<glm::ivec4> shadowRegions_;
+    std::vector<glm::ivec4> shadowRegions_, shadowTexelsOf_;
     std::vector<const Drawable*> shadowVisible_, shadowInRegion_;
     ShadowMapStats shadowStats_;
     glm::mat4 lastShadowViewProjection_{0.0f};
