@@ -62,3 +62,11 @@ void InteractableUI::SetButtonText(std::string label) {
 void InteractableUI::SetButtonShown(bool shown) {
     if (btnClicker* b = btn.get()) b->object().setActive(shown);
 }
+
+btnClicker* InteractableUI::ClearButton(bool armed) {
+    btnClicker* button = btn.get();
+    if (!button) return nullptr;
+    button->onClick.removeAllListeners();
+    SetButtonShown(armed);
+    return armed ? button : nullptr;
+}

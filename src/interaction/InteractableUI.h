@@ -43,6 +43,9 @@ class InteractableUI : public engine::Component {
     // Shows or hides the button under the lines, until the box is next shown: a thing that has
     // nothing to do right now shows its line alone rather than a button whose press does nothing.
     void SetButtonShown(bool shown);
+    // Clears what earlier things put on the button and shows it only if the caller arms it now:
+    // the button to arm, or null (no button, or nothing to arm).
+    btnClicker* ClearButton(bool armed);
 
 private:
     FadeInOut* fade();

@@ -39,11 +39,8 @@ void Key::HideMessage(UIManager& manager) {
 
 void Key::ButtonClick(UIManager& manage) {
     InteractableUI* box = manage.messageBox.get();
-    btnClicker* button = box ? box->btn.get() : nullptr;
+    btnClicker* button = box ? box->ClearButton(takenByButton()) : nullptr;
     if (!button) return;
-    button->onClick.removeAllListeners();
-    box->SetButtonShown(takenByButton());
-    if (!takenByButton()) return;
     // Handles, not pointers: the key or the screen may be gone by the time the
     // button is pressed.
     button->onClick.addListener([key = engine::Ref<Key>(this), ui = engine::Ref<UIManager>(&manage)] {

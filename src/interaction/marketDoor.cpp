@@ -91,13 +91,8 @@ void marketDoor::ShowMessage(UIManager& manager) {
 void marketDoor::ButtonClick(UIManager& manage) {
     if (opened()) return;
     InteractableUI* box = manage.messageBox.get();
-    btnClicker* button = box ? box->btn.get() : nullptr;
+    btnClicker* button = box ? box->ClearButton(unlocked()) : nullptr;
     if (!button) return;
-    button->onClick.removeAllListeners();
-    if (!unlocked()) {
-        box->SetButtonShown(false);
-        return;
-    }
     button->onClick.addListener([self = engine::Ref<marketDoor>(this), ui = engine::Ref<UIManager>(&manage)] {
         marketDoor* door = self.get();
         if (!door) return;

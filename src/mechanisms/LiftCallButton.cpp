@@ -90,11 +90,8 @@ void LiftCallButton::HideMessage(UIManager& manager) {
 // button is cleared.
 void LiftCallButton::ButtonClick(UIManager& manage) {
     InteractableUI* box = manage.messageBox.get();
-    btnClicker* button = box ? box->btn.get() : nullptr;
+    btnClicker* button = box ? box->ClearButton(callable()) : nullptr;
     if (!button) return;
-    button->onClick.removeAllListeners();
-    box->SetButtonShown(callable());
-    if (!callable()) return;
     box->SetButtonText(kButtonLabel);
     button->onClick.addListener(
         [self = engine::Ref<LiftCallButton>(this), ui = engine::Ref<UIManager>(&manage)] {
