@@ -8,7 +8,6 @@
 #include "platform/render/GlFunctions.h"
 
 #include "platform/render/Display.h"
-#include "platform/render/LampTiles.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 
@@ -66,6 +65,11 @@ flat out vec4 vColour;
 flat out vec3 vAmbient;
 flat out vec3 vSun; // the sun's light on the face, shadow aside; none when the face looks away
 out vec2 vUv;
+#ifdef LAMPS
+uniform highp int uLightCount;
+uniform vec4 uLightPos[8];
+flat out int vLampCount;
+#endif
 #else
 out vec3 vNormal;
 out vec4 vColour;
@@ -96,6 +100,17 @@ void main() {
     vec3 a = abs(aNormal);
     vec3 box = aPosition * aBoxScale;
     vUv = a.x >= a.y && a.x >= a.z ? vec2(box.z, -box.y) : a.y >= a.z ? box.xz : vec2(box.x, -box.y);
+#ifdef LAMPS
+    // Every pixel of a flat face lies on its plane, so a lamp behind the plane, or farther from it
+    // than the lamp's range, adds nothing anywhere on the face: the face's pixels loop over the
+    // draw's lamps only as far as the last one that can light it.
+    int lamps = 0;
+    for (int i = 0; i < uLightCount; ++i) {
+        float ahead = dot(n, uLightPos[i].xyz - world.xyz);
+        if (ahead > 0.0 && ahead * uLightPos[i].w < 1.0) lamps = i + 1;
+    }
+    vLampCount = lamps;
+#endif
 #else
     vBoxPos = aPosition * aBoxScale;
     vBoxNormal = aNormal;
@@ -116,6 +131,9 @@ flat in vec4 vColour;
 flat in vec3 vAmbient;
 flat in vec3 vSun;
 in vec2 vUv;
+#ifdef LAMPS
+flat in highp int vLampCount;
+#endif
 #else
 in vec3 vNormal;
 in vec4 vColour;
@@ -130,10 +148,7 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 uniform float uExposure;
-uniform highp usampler2D uLampTiles;
-uniform highp usampler2D uLampCounts;
-uniform int uDrawLamps;
-uniform int uLightCount;
+uniform highp int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightColour[8];
 uniform vec4 uLightDir[8];
@@ -203,12 +218,17 @@ void main() {
 #endif
     }
 #ifdef LAMPS
-    // The draw's lamps (those that reach the mesh) up to the last that reaches this pixel's tile
-    // of the screen (see LampTiles).
-    uint tileLamps = texelFetch(uLampTiles, ivec2(gl_FragCoord.xy) / LAMP_TILE, 0).r;
-    int lampCount = int(texelFetch(uLampCounts, ivec2(int(tileLamps), uDrawLamps), 0).r);
-    for (int i = 0; i < uLightCount; ++i) {
-        if (i >= lampCount) break;
+    // The draw's lamps (those that reach the mesh), on a flat face only as far as the last that
+    // can light it. The test is at the bottom: the software rasteriser runs a loop's body until
+    // every pixel beside this one has stopped, and with the test on top the turn in which they
+    // stop would be worked once more for nothing.
+#ifdef FLAT
+    int lampCount = vLampCount;
+#else
+    int lampCount = uLightCount;
+#endif
+    int i = 0;
+    if (lampCount > 0) do {
         vec3 toLight = uLightPos[i].xyz - vWorld;
         float inverse = inversesqrt(max(dot(toLight, toLight), 1e-8));
         vec3 l = toLight * inverse;
@@ -221,7 +241,7 @@ void main() {
 #ifdef SPECULAR
         specular += light * pow(max(dot(n, normalize(v + l)), 0.0), shininess);
 #endif
-    }
+    } while (++i < lampCount);
 #endif
     vec3 colour = albedo.rgb * diffuse + vEmission.rgb;
 #ifdef SPECULAR
@@ -458,33 +478,6 @@ GlRenderer::GlRenderer() {
     beginShadowMap(64, glm::mat4(1.0f));
     endShadowMap();
 
-    // The lamps' two integer textures: each loop count by the tile's lamp mask (across) and the
-    // draw's (down), made once; and the view's tiles, filled by each view that has lamps.
-    constexpr int kMasks = 1 << LampTiles::kMaxLamps;
-    std::vector<std::uint8_t> counts(kMasks * kMasks);
-    for (int draw = 0; draw < kMasks; ++draw)
-        for (int tile = 0; tile < kMasks; ++tile)
-            counts[static_cast<std::size_t>(draw * kMasks + tile)] = static_cast<std::uint8_t>(
-                LampTiles::loopCount(static_cast<unsigned>(draw), static_cast<unsigned>(tile)));
-    lampCountTexture_ = integerTexture(GL_TEXTURE3, {kMasks, kMasks}, counts.data());
-    const std::uint8_t none = 0;
-    lampTileTexture_ = integerTexture(GL_TEXTURE2, {1, 1}, &none);
-    lampTileSize_ = {1, 1};
-    glActiveTexture(GL_TEXTURE0);
-}
-
-// A texture of one byte a texel read whole by texelFetch, bound to the given unit.
-unsigned GlRenderer::integerTexture(unsigned unit, glm::ivec2 size, const std::uint8_t* texels) {
-    unsigned id = 0;
-    glActiveTexture(unit);
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, size.x, size.y, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE, texels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return id;
 }
 
 // The display deletes it while its context is still current.
@@ -501,8 +494,6 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &whiteSurface_);
-    glDeleteTextures(1, &lampTileTexture_);
-    glDeleteTextures(1, &lampCountTexture_);
     if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
@@ -567,7 +558,7 @@ void GlRenderer::endShadowMap() {
 }
 
 void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
-                           const SceneLighting& lighting, glm::ivec2 size) {
+                           const SceneLighting& lighting) {
     viewProjection_ = projection * view;
     // A projection keeps the screen's winding when its 3 x 3 part turns handedness round, as
     // perspective and orthographic ones do (view space looks down -z); one that flips y does not.
@@ -586,8 +577,6 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
         viewLightDir_[i] = glm::vec4(glm::normalize(l.direction),
                                      l.spot ? 1.0f / std::max(l.cosInner - l.cosOuter, 0.001f) : 1.0f);
     }
-
-    uploadLampTiles(lighting, size);
 
     // Each lit variant takes the view's values when the view first uses it.
     ++viewVersion_;
@@ -633,8 +622,8 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-// Puts the draw's lamps first in the lit program's arrays, in the view's order, and tells it their
-// mask, so that a pixel's loop runs over them only as far as its tile needs.
+// Puts the draw's lamps first in the lit program's arrays, in the view's order (nearest first), so
+// that a flat face's pixels loop over them only as far as the last that can light the face.
 void GlRenderer::useLights(LitProgram& lit, unsigned lights) {
     if (lights == lit.lights) return;
     glm::vec4 pos[SceneLighting::maxLights]{}, colour[SceneLighting::maxLights]{},
@@ -647,7 +636,6 @@ void GlRenderer::useLights(LitProgram& lit, unsigned lights) {
         dir[count] = viewLightDir_[i];
         ++count;
     }
-    glUniform1i(lit.drawLamps, static_cast<int>(lights));
     glUniform1i(lit.lightCount, count);
     if (count > 0) {
         glUniform4fv(lit.lightPos, count, &pos[0].x);
@@ -665,7 +653,7 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
         std::string defines = "#version 300 es\n";
         if (variant & kTextured) defines += "#define TEXTURED\n";
         if (variant & kLamps)
-            defines += "#define LAMPS\n#define LAMP_TILE " + std::to_string(LampTiles::kTileSize) + "\n";
+            defines += "#define LAMPS\n";
         if (variant & kShadows) defines += "#define SHADOWS\n";
         if (variant & kSpecular) defines += "#define SPECULAR\n";
         if (variant & kFlat) defines += "#define FLAT\n";
@@ -680,10 +668,7 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
         lit.fogColour = at("uFogColour");
         lit.fogRange = at("uFogRange");
         lit.exposure = at("uExposure");
-        lit.lampTiles = at("uLampTiles");
-        lit.lampCounts = at("uLampCounts");
         lit.lightCount = at("uLightCount");
-        lit.drawLamps = at("uDrawLamps");
         lit.lightPos = at("uLightPos");
         lit.lightColour = at("uLightColour");
         lit.lightDir = at("uLightDir");
@@ -705,39 +690,12 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
         glUniform1f(lit.exposure, viewExposure_);
         glUniform1i(lit.texture, 0);
         glUniform1i(lit.shadowMap, 1);
-        glUniform1i(lit.lampTiles, 2);
-        glUniform1i(lit.lampCounts, 3);
         lit.lights = ~0u;
         glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, &viewShadowMatrix_[0][0]);
         glUniform2fv(lit.shadowTexel, 1, &viewShadowTexel_.x);
         lit.view = viewVersion_;
     }
     return lit;
-}
-
-// The view's lamp tiles into their texture on unit 2, one texel a tile. A view with no lamps
-// draws no lamp-lit program, so it leaves the texture as it is.
-void GlRenderer::uploadLampTiles(const SceneLighting& lighting, glm::ivec2 size) {
-    if (viewLights_ == 0) return;
-    LampTiles::Lamp lamps[SceneLighting::maxLights];
-    for (int i = 0; i < viewLights_; ++i)
-        lamps[i] = {lighting.lights[static_cast<std::size_t>(i)].position,
-                    lighting.lights[static_cast<std::size_t>(i)].range};
-    lampTiles_.build(viewProjection_, size, lamps, viewLights_);
-    const glm::ivec2 tiles(lampTiles_.columns(), lampTiles_.rows());
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, lampTileTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (tiles != lampTileSize_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, tiles.x, tiles.y, 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
-                     lampTiles_.masks().data());
-        lampTileSize_ = tiles;
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tiles.x, tiles.y, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
-                        lampTiles_.masks().data());
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::cull(Culling culling) {

@@ -7,7 +7,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/Draw2D.h"
-#include "platform/render/LampTiles.h"
 
 namespace engine {
 
@@ -76,9 +75,8 @@ public:
     // one it drew.
     unsigned shadowMapVersion() const { return shadowMapVersion_; }
 
-    // size: the target's pixels, for the lamps' screen tiles.
     void beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
-                   const SceneLighting& lighting, glm::ivec2 size);
+                   const SceneLighting& lighting);
     // Depth only, before the lit meshes: every pixel's nearest surface is known before any is
     // lit, so each pixel is lit once however many surfaces cover it.
     void drawDepth(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
@@ -86,7 +84,8 @@ public:
     // Many copies of one mesh in one call, painted with texture (null for none); blend for
     // see-through colours. lights says which of the view's lamps (bit i: lighting.lights[i])
     // reach these copies: with none, the lamps are left out of the call altogether; with some,
-    // each pixel adds up the lamps that reach its tile of the screen.
+    // each pixel adds up those lamps (on a flat face, only as far as the last one in front of the
+    // face and within its range of the face's plane).
     void drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
                     const Texture* texture, bool blend, unsigned lights = ~0u,
                     Culling culling = Culling::None);
@@ -109,8 +108,6 @@ private:
     struct LitProgram;
     LitProgram& litVariant(unsigned variant);
     void useLights(LitProgram& lit, unsigned lights);
-    void uploadLampTiles(const SceneLighting& lighting, glm::ivec2 size);
-    static unsigned integerTexture(unsigned unit, glm::ivec2 size, const std::uint8_t* texels);
     void uploadInstances(const Mesh& mesh, const MeshInstance* instances, std::size_t count);
     // Every instanced draw: the copies uploaded into the mesh's vertex array, then drawn at once.
     void drawInstances(unsigned vao, const Mesh& mesh, const MeshInstance* instances, std::size_t count);
@@ -123,7 +120,7 @@ private:
     struct LitProgram {
         unsigned program = 0;
         int viewProj = -1, eye = -1, sunDir = -1, sunColour = -1, skyAmbient = -1, groundAmbient = -1,
-            fogColour = -1, fogRange = -1, exposure = -1, lampTiles = -1, lampCounts = -1, drawLamps = -1, lightCount = -1, lightPos = -1, lightColour = -1,
+            fogColour = -1, fogRange = -1, exposure = -1, lightCount = -1, lightPos = -1, lightColour = -1,
             lightDir = -1, texture = -1, shadowMap = -1, shadowMatrix = -1, shadowTexel = -1;
         unsigned view = 0;     // the viewVersion_ whose values it holds
         unsigned lights = ~0u; // which of the view's lamps its arrays hold
@@ -158,9 +155,6 @@ private:
     // The view's projection turns the screen's winding round (a render texture's upside-down view).
     bool viewFlipped_ = false;
     Culling culling_ = Culling::None;
-    LampTiles lampTiles_;
-    unsigned lampTileTexture_ = 0, lampCountTexture_ = 0;
-    glm::ivec2 lampTileSize_{0};
 };
 
 } // namespace engine

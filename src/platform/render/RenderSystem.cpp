@@ -480,7 +480,7 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
     const glm::vec3 eye = camera.transform().position();
     GlRenderer& gl = Display::current()->renderer();
     const SceneLighting lighting = lightingFor(eye);
-    gl.beginView(camera.viewMatrix(), projection, eye, lighting, size);
+    gl.beginView(camera.viewMatrix(), projection, eye, lighting);
     const glm::mat4 viewProjection = projection * camera.viewMatrix();
     // Frustum planes (Gribb and Hartmann) for skipping meshes that are out of view.
     const glm::mat4 t = glm::transpose(viewProjection);

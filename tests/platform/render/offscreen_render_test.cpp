@@ -156,7 +156,8 @@ TEST_F(OffscreenRender, ALampLightsATurnedLongWallNearItAndNotFromBeyondItsRange
 
 // The built-in cube is lit at its corners where a face allows (the faces are flat), a copy of it
 // with nothing said about its faces per pixel: the two look the same, textured, in the sun and its
-// shadow, and lit by a lamp, from both sides of a turned, mirrored block.
+// shadow, and lit by two lamps, from both sides of a turned, mirrored block. The nearer lamp is
+// behind the faces the other lights, so a face's pixels must not stop at the first lamp in front.
 TEST_F(OffscreenRender, AFlatFacedBlockLooksTheSameAsTheSameBlockLitPerPixel) {
     load(R"({
       "assets": {"white": {"type": "Material", "colour": [0.9, 0.8, 0.7, 1], "specular": 0.4, "tileSize": 0.5}},
@@ -167,6 +168,8 @@ TEST_F(OffscreenRender, AFlatFacedBlockLooksTheSameAsTheSameBlockLitPerPixel) {
         {"name": "Sun", "transform": {"rotation": [60, 30, 0]}, "components": [{"type": "Light"}]},
         {"name": "Lamp", "transform": {"position": [-1, 1.5, 1]},
          "components": [{"type": "Light", "kind": "point", "range": 4, "intensity": 2}]},
+        {"name": "Lamp2", "transform": {"position": [2.2, 0.6, 0.6]},
+         "components": [{"type": "Light", "kind": "point", "range": 3, "intensity": 2, "colour": [0.4, 0.6, 1, 1]}]},
         {"name": "Post", "transform": {"position": [0.2, 1.5, 1.5], "scale": [0.3, 1, 0.3]},
          "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
         {"name": "Block", "transform": {"position": [0, 0, 2], "rotation": [0, 30, 0], "scale": [-3, 1, 2]},
