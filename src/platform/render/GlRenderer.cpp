@@ -33,8 +33,9 @@ namespace {
 // times the object's scale, choosing per pixel the two axes a face spans.
 // The software rasteriser works both sides of every per-pixel branch, so what a draw does not
 // need is compiled out instead: each lit program is one variant of this source, with TEXTURED,
-// LAMPS, SHADOWS, SPECULAR and FLAT defined or not (see litVariant), and each leaves out exactly
-// terms that would add nothing to that draw.
+// LAMPS, SHADOWS, SPECULAR, FLAT and SPOTS defined or not (see litVariant), and each leaves out
+// exactly terms that would add nothing to that draw (SPOTS: a cone for lamps that are spots, where
+// a point light's would be 1 everywhere).
 // FLAT is for meshes of flat faces whose corners share the face's normal (the cube, plane and
 // quad): across such a face the normal, the side the eye sees, the ambient and the sun's angle
 // are one value, and the texture and shadow-map coordinates change evenly, so the corners work
@@ -233,10 +234,14 @@ void main() {
         float inverse = inversesqrt(max(dot(toLight, toLight), 1e-8));
         vec3 l = toLight * inverse;
         float reach = clamp(1.0 - uLightPos[i].w / inverse, 0.0, 1.0);
+        float facing = max(dot(n, l), 0.0);
+#ifdef SPOTS
         // A spot's cone; a point light's cone edge is set so far out that this is always 1.
         float cone = clamp((dot(-l, uLightDir[i].xyz) - uLightColour[i].w) * uLightDir[i].w, 0.0, 1.0);
-        float facing = max(dot(n, l), 0.0);
         vec3 light = uLightColour[i].rgb * (reach * reach * cone * facing);
+#else
+        vec3 light = uLightColour[i].rgb * (reach * reach * facing);
+#endif
         diffuse += light;
 #ifdef SPECULAR
         specular += light * pow(max(dot(n, normalize(v + l)), 0.0), shininess);
@@ -574,6 +579,7 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
         // A point light's cone edge lies beyond every direction (-2, one over a spread of 1), so
         // its cone term is 1 wherever it shines, with no test in the shader.
         viewLightColour_[i] = glm::vec4(l.colour, l.spot ? l.cosOuter : -2.0f);
+        viewLightSpot_[i] = l.spot;
         viewLightDir_[i] = glm::vec4(glm::normalize(l.direction),
                                      l.spot ? 1.0f / std::max(l.cosInner - l.cosOuter, 0.001f) : 1.0f);
     }
@@ -657,6 +663,7 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
         if (variant & kShadows) defines += "#define SHADOWS\n";
         if (variant & kSpecular) defines += "#define SPECULAR\n";
         if (variant & kFlat) defines += "#define FLAT\n";
+        if (variant & kSpots) defines += "#define SPOTS\n";
         lit.program = link(defines + kLitVertex, defines + kLitFragment);
         const auto at = [&](const char* name) { return glGetUniformLocation(lit.program, name); };
         lit.viewProj = at("uViewProj");
@@ -781,7 +788,11 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
     bool shines = false;
     for (std::size_t i = 0; i < count && !shines; ++i)
         shines = instances[i].emission.w > 0.0f;
+    bool spots = false;
+    for (int i = 0; i < viewLights_; ++i)
+        spots = spots || ((lights & (1u << i)) != 0 && viewLightSpot_[i]);
     const unsigned variant = (textureId != 0 ? kTextured : 0u) | (lights != 0 ? kLamps : 0u) |
+                             (spots ? kSpots : 0u) |
                              (viewShadows_ ? kShadows : 0u) | (shines ? kSpecular : 0u) |
                              (mesh.flatFaces ? kFlat : 0u);
     useLights(litVariant(variant), lights);

@@ -116,7 +116,7 @@ private:
     unsigned flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
     // The lit program's variants, by what a draw needs (bits of the index); each is compiled on
     // first use and keeps which view's values and which lamps it holds.
-    static constexpr unsigned kTextured = 1, kLamps = 2, kShadows = 4, kSpecular = 8, kFlat = 16;
+    static constexpr unsigned kTextured = 1, kLamps = 2, kShadows = 4, kSpecular = 8, kFlat = 16, kSpots = 32;
     struct LitProgram {
         unsigned program = 0;
         int viewProj = -1, eye = -1, sunDir = -1, sunColour = -1, skyAmbient = -1, groundAmbient = -1,
@@ -125,7 +125,7 @@ private:
         unsigned view = 0;     // the viewVersion_ whose values it holds
         unsigned lights = ~0u; // which of the view's lamps its arrays hold
     };
-    LitProgram lit_[32];
+    LitProgram lit_[64];
     int flatViewProj_ = -1, flatColour_ = -1, flatEye_ = -1, flatFogColour_ = -1, flatFogRange_ = -1,
         flatExposure_ = -1;
     int skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBelow_ = -1, skySunDir_ = -1,
@@ -143,6 +143,7 @@ private:
     // The view's lamps as uniforms take them, and which of them the lit program holds now.
     glm::vec4 viewLightPos_[SceneLighting::maxLights]{}, viewLightColour_[SceneLighting::maxLights]{},
         viewLightDir_[SceneLighting::maxLights]{};
+    bool viewLightSpot_[SceneLighting::maxLights]{};
     int viewLights_ = 0;
     unsigned viewVersion_ = 0;
     glm::vec3 viewEye_{0.0f}, viewSunDir_{0.0f, -1.0f, 0.0f};

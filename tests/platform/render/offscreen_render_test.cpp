@@ -154,6 +154,31 @@ TEST_F(OffscreenRender, ALampLightsATurnedLongWallNearItAndNotFromBeyondItsRange
     EXPECT_LT(brightness(drawnPixel(onScreen("Eye", {2.85f, 0, 2}))), 0.02f) << "the lamp 3.85 from the wall";
 }
 
+// A spot lights the wall within its cone and not beside it, though its range reaches there; a
+// point light beside it in the same call lights all round.
+TEST_F(OffscreenRender, ASpotLightsWithinItsConeOnly) {
+    load(R"({
+      "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
+      "render": {"ambient": [0, 0, 0], "groundAmbient": [0, 0, 0], "fog": false, "skyColour": [0, 0, 0],
+                 "shadows": false},
+      "objects": [
+        {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -2]},
+         "components": [{"type": "Camera", "fieldOfView": 90}]},
+        {"name": "Wall", "transform": {"position": [0, 0, 6], "scale": [20, 8, 0.2]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
+        {"name": "Spot", "transform": {"position": [-2, 0, 3]},
+         "components": [{"type": "Light", "kind": "spot", "range": 8, "intensity": 2, "spotAngle": 30}]},
+        {"name": "Point", "transform": {"position": [3, 0, 5]},
+         "components": [{"type": "Light", "kind": "point", "range": 2, "intensity": 2}]}
+      ]
+    })");
+    const auto wallAt = [&](float x) { return brightness(drawnPixel(onScreen("Eye", {x, 0, 5.85f}))); };
+    scene->frame(kFrame, true);
+    EXPECT_GT(wallAt(-2), 0.3f) << "in the spot's cone";
+    EXPECT_LT(wallAt(0.5f), 0.02f) << "beside its cone, within its range";
+    EXPECT_GT(wallAt(3), 0.3f) << "the point light";
+}
+
 // The built-in cube is lit at its corners where a face allows (the faces are flat), a copy of it
 // with nothing said about its faces per pixel: the two look the same, textured, in the sun and its
 // shadow, and lit by two lamps, from both sides of a turned, mirrored block. The nearer lamp is
