@@ -573,13 +573,14 @@ void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, g
     const glm::vec3 sunDir = glm::normalize(lighting.sunDirection);
 
     viewLights_ = static_cast<int>(std::min<std::size_t>(lighting.lights.size(), SceneLighting::maxLights));
+    viewSpots_ = 0;
     for (int i = 0; i < viewLights_; ++i) {
         const LightSource& l = lighting.lights[static_cast<std::size_t>(i)];
         viewLightPos_[i] = glm::vec4(l.position, 1.0f / std::max(l.range, 0.001f));
         // A point light's cone edge lies beyond every direction (-2, one over a spread of 1), so
         // its cone term is 1 wherever it shines, with no test in the shader.
         viewLightColour_[i] = glm::vec4(l.colour, l.spot ? l.cosOuter : -2.0f);
-        viewLightSpot_[i] = l.spot;
+        if (l.spot) viewSpots_ |= 1u << i;
         viewLightDir_[i] = glm::vec4(glm::normalize(l.direction),
                                      l.spot ? 1.0f / std::max(l.cosInner - l.cosOuter, 0.001f) : 1.0f);
     }
@@ -788,9 +789,7 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
     bool shines = false;
     for (std::size_t i = 0; i < count && !shines; ++i)
         shines = instances[i].emission.w > 0.0f;
-    bool spots = false;
-    for (int i = 0; i < viewLights_; ++i)
-        spots = spots || ((lights & (1u << i)) != 0 && viewLightSpot_[i]);
+    const bool spots = (lights & viewSpots_) != 0;
     const unsigned variant = (textureId != 0 ? kTextured : 0u) | (lights != 0 ? kLamps : 0u) |
                              (spots ? kSpots : 0u) |
                              (viewShadows_ ? kShadows : 0u) | (shines ? kSpecular : 0u) |

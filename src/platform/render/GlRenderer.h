@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -143,8 +142,8 @@ private:
     // The view's lamps as uniforms take them, and which of them the lit program holds now.
     glm::vec4 viewLightPos_[SceneLighting::maxLights]{}, viewLightColour_[SceneLighting::maxLights]{},
         viewLightDir_[SceneLighting::maxLights]{};
-    bool viewLightSpot_[SceneLighting::maxLights]{};
     int viewLights_ = 0;
+    unsigned viewSpots_ = 0; // which of the view's lamps are spots (bit i: lamp i)
     unsigned viewVersion_ = 0;
     glm::vec3 viewEye_{0.0f}, viewSunDir_{0.0f, -1.0f, 0.0f};
     glm::vec2 viewFogRange_{0.0f};
