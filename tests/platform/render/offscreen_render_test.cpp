@@ -92,13 +92,19 @@ protected:
     std::unique_ptr<Display> display;
 };
 
-// A white wall two units ahead of the eye with no other light, and a row of nine small lamps in
-// front of it, the eye off to the left so the lamp on the far right is the ninth nearest.
-const char* const kLampRow = R"({
+// A scene lit by nothing but the lamps among its objects (a JSON list), its meshes painted a matt
+// white, "white".
+std::string litByLampsOnly(const std::string& objects) {
+    return R"({
   "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
   "render": {"ambient": [0, 0, 0], "groundAmbient": [0, 0, 0], "fog": false, "skyColour": [0, 0, 0],
              "shadows": false},
-  "objects": [
+  "objects": )" + objects + "}";
+}
+
+// A white wall two units ahead of the eye with no other light, and a row of nine small lamps in
+// front of it, the eye off to the left so the lamp on the far right is the ninth nearest.
+const std::string kLampRow = litByLampsOnly(R"([
     {"name": "Eye", "tag": "MainCamera", "transform": {"position": [-2, 0, 0]},
      "components": [{"type": "Camera", "fieldOfView": 90}]},
     {"name": "Wall", "transform": {"position": [0, 0, 6], "scale": [40, 40, 0.1]},
@@ -114,8 +120,7 @@ const char* const kLampRow = R"({
       {"name": "L7", "transform": {"position": [3, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]},
       {"name": "L8", "transform": {"position": [4, 0, 5.5]}, "components": [{"type": "Light", "kind": "point", "range": 0.9}]}
     ]}
-  ]
-})";
+  ])");
 
 TEST_F(OffscreenRender, PointLightsLightTheirSurroundingsTheNearestEightOnlyAndNothingWhenOff) {
     load(kLampRow);
@@ -136,19 +141,14 @@ TEST_F(OffscreenRender, PointLightsLightTheirSurroundingsTheNearestEightOnlyAndN
 // A lamp is measured against a long wall's box, turned as the wall is: one by the wall's far end
 // lights it there, one beyond its range of the wall lights nothing.
 TEST_F(OffscreenRender, ALampLightsATurnedLongWallNearItAndNotFromBeyondItsRange) {
-    load(R"({
-      "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
-      "render": {"ambient": [0, 0, 0], "groundAmbient": [0, 0, 0], "fog": false, "skyColour": [0, 0, 0],
-                 "shadows": false},
-      "objects": [
+    load(litByLampsOnly(R"([
         {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -2]},
          "components": [{"type": "Camera", "fieldOfView": 90}]},
         {"name": "Wall", "transform": {"position": [3, 0, 6], "rotation": [0, 90, 0], "scale": [20, 4, 0.2]},
          "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "white"}]},
         {"name": "Near", "transform": {"position": [2, 0, 12]}, "components": [{"type": "Light", "kind": "point", "range": 2}]},
         {"name": "Beyond", "transform": {"position": [-1, 0, 2]}, "components": [{"type": "Light", "kind": "point", "range": 3.5}]}
-      ]
-    })");
+      ])"));
     scene->frame(kFrame, true);
     EXPECT_GT(brightness(drawnPixel(onScreen("Eye", {2.85f, 0, 12}))), 0.3f) << "the lamp by the far end";
     EXPECT_LT(brightness(drawnPixel(onScreen("Eye", {2.85f, 0, 2}))), 0.02f) << "the lamp 3.85 from the wall";
@@ -157,11 +157,7 @@ TEST_F(OffscreenRender, ALampLightsATurnedLongWallNearItAndNotFromBeyondItsRange
 // A spot lights the wall within its cone and not beside it, though its range reaches there; a
 // point light beside it in the same call lights all round.
 TEST_F(OffscreenRender, ASpotLightsWithinItsConeOnly) {
-    load(R"({
-      "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
-      "render": {"ambient": [0, 0, 0], "groundAmbient": [0, 0, 0], "fog": false, "skyColour": [0, 0, 0],
-                 "shadows": false},
-      "objects": [
+    load(litByLampsOnly(R"([
         {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 0, -2]},
          "components": [{"type": "Camera", "fieldOfView": 90}]},
         {"name": "Wall", "transform": {"position": [0, 0, 6], "scale": [20, 8, 0.2]},
@@ -170,8 +166,7 @@ TEST_F(OffscreenRender, ASpotLightsWithinItsConeOnly) {
          "components": [{"type": "Light", "kind": "spot", "range": 8, "intensity": 2, "spotAngle": 30}]},
         {"name": "Point", "transform": {"position": [3, 0, 5]},
          "components": [{"type": "Light", "kind": "point", "range": 2, "intensity": 2}]}
-      ]
-    })");
+      ])"));
     const auto wallAt = [&](float x) { return brightness(drawnPixel(onScreen("Eye", {x, 0, 5.85f}))); };
     scene->frame(kFrame, true);
     EXPECT_GT(wallAt(-2), 0.3f) << "in the spot's cone";
