@@ -157,7 +157,8 @@ std::vector<std::string> coplanarPairs(const engine::Scene& scene, int& boxes) {
             // that box from every side they could be seen from: buried, never drawn over each other.
             std::vector<Polygon> against;
             for (const Face& c : faces)
-                if (c.object != a.object && c.object != b.object && glm::dot(c.normal, a.normal) < -kParallel &&
+                if (c.object != a.object && c.object != b.object &&
+                    glm::dot(c.normal, a.normal) < -kParallel &&
                     std::abs(glm::dot(a.normal, c.centre - a.centre)) <= kPlaneTolerance)
                     against.push_back(project(c, a.centre, s, t));
             glm::vec2 lo(1e9f), hi(-1e9f);
@@ -188,7 +189,6 @@ std::vector<std::string> coplanarPairs(const engine::Scene& scene, int& boxes) {
     return pairs;
 }
 
-
 TEST(PlayLevelFaces, NoTwoOpaqueBoxesShowFacesInOnePlane) {
     engine::Log log;
     engine::Settings settings{log};
@@ -196,7 +196,8 @@ TEST(PlayLevelFaces, NoTwoOpaqueBoxesShowFacesInOnePlane) {
     context.set(std::make_unique<engine::SceneManager>(context));
     engine::LoadIssues issues;
     // Loaded, not started: every chapter's objects stand where the files place them.
-    auto scene = engine::SceneLoader::prepareFile(context, engine::SceneLoader::pathForName("MC_maps"), issues);
+    auto scene =
+        engine::SceneLoader::prepareFile(context, engine::SceneLoader::pathForName("MC_maps"), issues);
     ASSERT_TRUE(scene) << (issues.errors.empty() ? "" : issues.errors.front());
     int boxes = 0;
     const std::vector<std::string> pairs = coplanarPairs(*scene, boxes);
@@ -218,8 +219,8 @@ protected:
         return coplanarPairs(*scene, boxes);
     }
     static std::string box(const std::string& name, const std::string& position, const std::string& scale) {
-        return R"({"name": ")" + name + R"(", "transform": {"position": )" + position + R"(, "scale": )" + scale +
-               R"(}, "components": [{"type": "MeshRenderer", "mesh": "cube"}]})";
+        return R"({"name": ")" + name + R"(", "transform": {"position": )" + position + R"(, "scale": )" +
+               scale + R"(}, "components": [{"type": "MeshRenderer", "mesh": "cube"}]})";
     }
 };
 
@@ -234,9 +235,11 @@ TEST_F(CoplanarCheck, FindsAFlushTileAndNothingElse) {
                                  box("Tile", "[2, -1.1, 0]", "[1, 0.2, 1]") + "]}";
     EXPECT_EQ(pairsIn(floor + "," + parented).size(), 1u) << "placed through its parent";
     // Two walls ending in one plane, a pillar pressed against that plane: the ends are buried.
-    const std::string walls = box("WallA", "[0, 1, 0]", "[4, 2, 0.5]") + "," + box("WallB", "[0, 1, 0.5]", "[4, 2, 1]");
+    const std::string walls =
+        box("WallA", "[0, 1, 0]", "[4, 2, 0.5]") + "," + box("WallB", "[0, 1, 0.5]", "[4, 2, 1]");
     EXPECT_EQ(pairsIn(walls).size(), 4u) << "tops, bottoms and both ends";
-    EXPECT_EQ(pairsIn(walls + "," + box("Pillar", "[2.5, 1, 0.5]", "[1, 2, 2]")).size(), 3u) << "one end buried";
+    EXPECT_EQ(pairsIn(walls + "," + box("Pillar", "[2.5, 1, 0.5]", "[1, 2, 2]")).size(), 3u)
+        << "one end buried";
 }
 
 } // namespace

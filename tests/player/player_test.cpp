@@ -73,7 +73,9 @@ TEST_P(Walk, FullDeflectionWalksTenUnitsASecondThroughTheCamerasView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Walk, ::testing::Values(WalkCase{0, 10}, WalkCase{60, 5}),
-                         [](const auto& info) { return "pitch" + std::to_string(static_cast<int>(info.param.pitch)); });
+                         [](const auto& info) {
+                             return "pitch" + std::to_string(static_cast<int>(info.param.pitch));
+                         });
 
 TEST_F(Player, JumpLiftsWithJumpSpeedAndHalfOfItWhileCrouched) {
     motor().Jump();

@@ -482,7 +482,6 @@ GlRenderer::GlRenderer() {
     // Likewise a shadow map always stands bound, even on a frame that draws none.
     beginShadowMap(64, glm::mat4(1.0f));
     endShadowMap();
-
 }
 
 // The display deletes it while its context is still current.
@@ -659,8 +658,7 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
     if (lit.program == 0) {
         std::string defines = "#version 300 es\n";
         if (variant & kTextured) defines += "#define TEXTURED\n";
-        if (variant & kLamps)
-            defines += "#define LAMPS\n";
+        if (variant & kLamps) defines += "#define LAMPS\n";
         if (variant & kShadows) defines += "#define SHADOWS\n";
         if (variant & kSpecular) defines += "#define SPECULAR\n";
         if (variant & kFlat) defines += "#define FLAT\n";
@@ -791,9 +789,8 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
         shines = instances[i].emission.w > 0.0f;
     const bool spots = (lights & viewSpots_) != 0;
     const unsigned variant = (textureId != 0 ? kTextured : 0u) | (lights != 0 ? kLamps : 0u) |
-                             (spots ? kSpots : 0u) |
-                             (viewShadows_ ? kShadows : 0u) | (shines ? kSpecular : 0u) |
-                             (mesh.flatFaces ? kFlat : 0u);
+                             (spots ? kSpots : 0u) | (viewShadows_ ? kShadows : 0u) |
+                             (shines ? kSpecular : 0u) | (mesh.flatFaces ? kFlat : 0u);
     useLights(litVariant(variant), lights);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureId != 0 ? textureId : whiteSurface_);

@@ -202,8 +202,8 @@ void RenderSystem::gatherMeshes() {
         if (scale.x > 0.0f && scale.y > 0.0f && scale.z > 0.0f) {
             axes = glm::mat3(glm::vec3(model[0]) / scale.x, glm::vec3(model[1]) / scale.y,
                              glm::vec3(model[2]) / scale.z);
-            if (std::abs(glm::dot(axes[0], axes[1])) < 1e-3f && std::abs(glm::dot(axes[1], axes[2])) < 1e-3f &&
-                std::abs(glm::dot(axes[0], axes[2])) < 1e-3f)
+            if (std::abs(glm::dot(axes[0], axes[1])) < 1e-3f &&
+                std::abs(glm::dot(axes[1], axes[2])) < 1e-3f && std::abs(glm::dot(axes[0], axes[2])) < 1e-3f)
                 half = mesh->boundsHalfSize() * scale;
         }
         drawables_.push_back({mesh, texture, instance,
@@ -328,7 +328,8 @@ void RenderSystem::drawShadowMap(const Camera* around) {
         batch(casters);
         gl.beginShadowMap(size, lightViewProjection, region);
         for (std::size_t i = 0; i < batchesUsed_; ++i)
-            gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size());
+            gl.drawShadowCasters(*batches_[i].mesh, batches_[i].instances.data(),
+                                 batches_[i].instances.size());
         gl.endShadowMap();
     };
     if (sameBox && shadowRegionsToMend(size, lightViewProjection)) {
@@ -341,7 +342,8 @@ void RenderSystem::drawShadowMap(const Camera* around) {
             shadowInRegion_.clear();
             for (std::size_t i = 0; i < shadowCasters_.size(); ++i) {
                 const glm::ivec4 c = shadowTexelsOf_[i];
-                if (c.x < r.z && r.x < c.z && c.y < r.w && r.y < c.w) shadowInRegion_.push_back(shadowVisible_[i]);
+                if (c.x < r.z && r.x < c.z && c.y < r.w && r.y < c.w)
+                    shadowInRegion_.push_back(shadowVisible_[i]);
             }
             drawCasters(shadowInRegion_, glm::ivec4(r.x, r.y, r.z - r.x, r.w - r.y));
             shadowStats_.texels += long(r.z - r.x) * long(r.w - r.y);
@@ -368,8 +370,10 @@ glm::ivec4 RenderSystem::shadowTexels(const ShadowCaster& caster, const glm::mat
     const glm::vec2 centre = (glm::vec2(p) / p.w + 1.0f) * half;
     const glm::vec2 reach =
         caster.radius * half *
-        glm::vec2(glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0])),
-                  glm::length(glm::vec3(lightViewProjection[0][1], lightViewProjection[1][1], lightViewProjection[2][1])));
+        glm::vec2(glm::length(glm::vec3(lightViewProjection[0][0], lightViewProjection[1][0],
+                                        lightViewProjection[2][0])),
+                  glm::length(glm::vec3(lightViewProjection[0][1], lightViewProjection[1][1],
+                                        lightViewProjection[2][1])));
     constexpr float margin = 2.0f;
     const glm::vec2 low = glm::clamp(glm::floor(centre - reach) - margin, 0.0f, float(size));
     const glm::vec2 high = glm::clamp(glm::ceil(centre + reach) + margin, 0.0f, float(size));
@@ -389,7 +393,8 @@ bool RenderSystem::shadowRegionsToMend(int size, const glm::mat4& lightViewProje
         for (std::size_t i = 0; i < shadowRegions_.size();) {
             const glm::ivec4 o = shadowRegions_[i];
             if (o.x <= r.z && r.x <= o.z && o.y <= r.w && r.y <= o.w) {
-                r = glm::ivec4(glm::min(glm::ivec2(r), glm::ivec2(o)), glm::max(glm::ivec2(r.z, r.w), glm::ivec2(o.z, o.w)));
+                r = glm::ivec4(glm::min(glm::ivec2(r), glm::ivec2(o)),
+                               glm::max(glm::ivec2(r.z, r.w), glm::ivec2(o.z, o.w)));
                 shadowRegions_.erase(shadowRegions_.begin() + std::ptrdiff_t(i));
                 i = 0;
             } else {
@@ -408,11 +413,13 @@ bool RenderSystem::shadowRegionsToMend(int size, const glm::mat4& lightViewProje
     if (shadowRegions_.size() > maxRegions) {
         glm::ivec4 all = shadowRegions_[0];
         for (const glm::ivec4& r : shadowRegions_)
-            all = glm::ivec4(glm::min(glm::ivec2(all), glm::ivec2(r)), glm::max(glm::ivec2(all.z, all.w), glm::ivec2(r.z, r.w)));
+            all = glm::ivec4(glm::min(glm::ivec2(all), glm::ivec2(r)),
+                             glm::max(glm::ivec2(all.z, all.w), glm::ivec2(r.z, r.w)));
         shadowRegions_.assign(1, all);
     }
     long texels = 0;
-    for (const glm::ivec4& r : shadowRegions_) texels += long(r.z - r.x) * long(r.w - r.y);
+    for (const glm::ivec4& r : shadowRegions_)
+        texels += long(r.z - r.x) * long(r.w - r.y);
     return texels <= long(size) * long(size) / 2;
 }
 
@@ -431,7 +438,8 @@ void RenderSystem::batch(const std::vector<const Drawable*>& visible) {
     for (const Drawable* d : visible_) {
         if (batchesUsed_ == 0 || batches_[batchesUsed_ - 1].mesh != d->mesh ||
             batches_[batchesUsed_ - 1].texture != d->texture ||
-            batches_[batchesUsed_ - 1].lights != d->lights || batches_[batchesUsed_ - 1].culling != d->culling) {
+            batches_[batchesUsed_ - 1].lights != d->lights ||
+            batches_[batchesUsed_ - 1].culling != d->culling) {
             if (batchesUsed_ == batches_.size()) batches_.emplace_back();
             Batch& b = batches_[batchesUsed_++];
             b.mesh = d->mesh;

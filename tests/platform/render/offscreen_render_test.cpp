@@ -99,7 +99,8 @@ std::string litByLampsOnly(const std::string& objects) {
   "assets": {"white": {"type": "Material", "colour": [1, 1, 1, 1], "specular": 0}},
   "render": {"ambient": [0, 0, 0], "groundAmbient": [0, 0, 0], "fog": false, "skyColour": [0, 0, 0],
              "shadows": false},
-  "objects": )" + objects + "}";
+  "objects": )" +
+           objects + "}";
 }
 
 // A white wall two units ahead of the eye with no other light, and a row of nine small lamps in
@@ -214,7 +215,8 @@ TEST_F(OffscreenRender, AFlatFacedBlockLooksTheSameAsTheSameBlockLitPerPixel) {
     int differ = 0, lit = 0;
     for (std::size_t i = 0; i < flat.size(); i += 4) {
         int most = 0;
-        for (std::size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(flat[i + c]) - int(perPixel[i + c])));
+        for (std::size_t c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(int(flat[i + c]) - int(perPixel[i + c])));
         differ += most > 2;
         lit += flat[i] > 20;
     }
@@ -390,7 +392,8 @@ TEST_F(OffscreenRender, SunShadowMapMendedWhereCastersMovedIsTheMapDrawnWhole) {
     const auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
         int n = 0;
         for (std::size_t i = 0; i < a.size(); i += 4)
-            if (!std::equal(a.begin() + std::ptrdiff_t(i), a.begin() + std::ptrdiff_t(i + 4), b.begin() + std::ptrdiff_t(i)))
+            if (!std::equal(a.begin() + std::ptrdiff_t(i), a.begin() + std::ptrdiff_t(i + 4),
+                            b.begin() + std::ptrdiff_t(i)))
                 ++n;
         return n;
     };
