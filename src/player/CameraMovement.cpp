@@ -3,6 +3,7 @@
 #include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/UiSystem.h"
 #include "settings/GameSettings.h"
 
@@ -26,19 +27,23 @@ void CameraMovement::onStart() {
     characterBody.reset(getComponent<engine::CharacterController>());
     if (controller) standJumpSpeed = controller->m_JumpSpeed;
     ui_ = scene().system<engine::UiSystem>();
-    applySettings(GameSettings::read(settings()));
 }
 
-void CameraMovement::applySettings(const GameSettings& s) {
-    lookMultiplier_ = s.lookSensitivity();
-    invertLook_ = s.invertLook();
-    leftHanded_ = s.leftHanded();
+const CameraMovement::Look& CameraMovement::look() const {
+    const engine::Settings& stored = settings();
+    if (!lookRead_ || stored.revision() != lookRevision_) {
+        const GameSettings s = GameSettings::read(stored);
+        look_ = {s.lookSensitivity(), s.invertLook(), s.leftHanded()};
+        lookRevision_ = stored.revision();
+        lookRead_ = true;
+    }
+    return look_;
 }
 
 // The half of the screen split with integer division: right of it, or left of it when left-handed.
 bool CameraMovement::onLookSide(float x, int screenWidth) const {
     const float half = static_cast<float>(screenWidth / 2);
-    return leftHanded_ ? x < half : x > half;
+    return look().leftHanded ? x < half : x > half;
 }
 
 bool CameraMovement::onControl(int pointerId) const {
@@ -52,8 +57,8 @@ void CameraMovement::turnBy(float pitchDelta, float yawDelta) {
 
 void CameraMovement::onUpdate() {
     if (const engine::Input* input = scene().context().get<engine::Input>()) {
-        const float perPixel = lookSensitivity * lookMultiplier_;
-        const float up = invertLook_ ? -1.0f : 1.0f;
+        const float perPixel = lookSensitivity * look().multiplier;
+        const float up = look().invert ? -1.0f : 1.0f;
         if (!pcControl) {
             // Each finger on the look half turns by its own drag, so two fingers add up.
             for (const engine::Touch& t : input->touches())

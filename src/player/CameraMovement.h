@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/physics/CharacterController.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Joystick.h"
@@ -8,7 +10,6 @@
 namespace engine {
 class UiSystem;
 }
-class GameSettings;
 
 // Turns the player by finger drag on the right half of the screen (or by mouse in desktop mode)
 // and switches between standing and crouching. The player's settings scale the turn, may invert
@@ -30,12 +31,12 @@ class CameraMovement : public engine::Component {
     void CrouchPlayer();
     void StandPlayer();
 
-    // The look settings: read from the stored settings before the first frame, and again from the
-    // settings panel whenever the player changes them.
-    void applySettings(const GameSettings& settings);
-    float lookMultiplier() const { return lookMultiplier_; }
-    bool invertLook() const { return invertLook_; }
-    bool leftHanded() const { return leftHanded_; }
+    // The look settings, read from the stored settings before the first frame and again whenever
+    // they changed since (the settings panel stores each change the player makes), so a change
+    // reaches the look at once without the panel knowing the look.
+    float lookMultiplier() const { return look().multiplier; }
+    bool invertLook() const { return look().invert; }
+    bool leftHanded() const { return look().leftHanded; }
 
 protected:
     void onStart() override;
@@ -46,8 +47,15 @@ private:
     bool onLookSide(float x, int screenWidth) const;
     bool onControl(int pointerId) const;
 
-    float lookMultiplier_ = 1.0f;
-    bool invertLook_ = false;
-    bool leftHanded_ = false;
+    struct Look {
+        float multiplier = 1.0f;
+        bool invert = false;
+        bool leftHanded = false;
+    };
+    const Look& look() const;
+
+    mutable Look look_;
+    mutable std::uint64_t lookRevision_ = 0;
+    mutable bool lookRead_ = false;
     engine::UiSystem* ui_ = nullptr;
 };

@@ -9,7 +9,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "player/CameraMovement.h"
 #include "settings/ScreenControls.h"
 
 GRIP_REGISTER(SettingsPanel) {
@@ -138,17 +137,14 @@ void SettingsPanel::changed(Key key, double value) {
         break;
     case Key::LookSensitivity:
     case Key::InvertLook:
-        applyLook();
+        // The look reads the stored settings again itself once they change.
         break;
     case Key::FrameCap:
         applyFrameCap();
         break;
     case Key::ControlsSize:
     case Key::ControlsOpacity:
-        applyControls();
-        break;
     case Key::LeftHanded:
-        applyLook();
         applyControls();
         break;
     case Key::KeyCount:
@@ -162,11 +158,6 @@ void SettingsPanel::applyVolumes() const {
     device->setGroupVolume(engine::AudioDevice::Group::Effects,
                            GameSettings::gainOf(values_->effectsVolume()));
     device->setGroupVolume(engine::AudioDevice::Group::Music, GameSettings::gainOf(values_->musicVolume()));
-}
-
-void SettingsPanel::applyLook() const {
-    for (CameraMovement* look : scene().findObjectsOfType<CameraMovement>(true))
-        look->applySettings(*values_);
 }
 
 void SettingsPanel::applyControls() const {

@@ -45,7 +45,6 @@ private:
     void show();
     void changed(GameSettings::Key key, double value);
     void applyVolumes() const;
-    void applyLook() const;
     void applyControls() const;
     void applyFrameCap() const;
     void label(engine::Slider* slider, const std::string& text) const;

@@ -169,6 +169,7 @@ bool Settings::store(std::string_view key, SettingsFormat::Value value) {
         it->second = std::move(value);
     }
     dirty_ = true;
+    ++revision_;
     return true;
 }
 
@@ -186,6 +187,7 @@ bool Settings::deleteKey(std::string_view key) {
     if (it == values_.end()) return false;
     values_.erase(it);
     dirty_ = true;
+    ++revision_;
     return true;
 }
 
@@ -193,6 +195,7 @@ void Settings::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
     dirty_ = true;
+    ++revision_;
 }
 
 bool Settings::flush() {

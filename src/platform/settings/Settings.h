@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/settings/SettingsFormat.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,10 @@ public:
 
     // Whether memory holds changes the file does not have yet.
     bool dirty() const { return dirty_; }
+    // Counts the changes made since the store was made (a value stored that differs from the one
+    // there, a key or all keys removed), so a reader that keeps the count it last read at knows when
+    // to read again, without the writer knowing who reads.
+    std::uint64_t revision() const { return revision_; }
     // Writes the file when there are changes: temporary file in the same folder, flushed and synced,
     // renamed over the old one, folder synced. Returns true when the file is up to date afterwards.
     // On failure the values stay in memory and dirty, the old file stays as it was, and the reason is
@@ -85,6 +90,7 @@ private:
     std::string lastWriteProblem_;
     WriteStep failAt_ = WriteStep::None;
     bool dirty_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace engine

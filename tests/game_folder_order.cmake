@@ -1,0 +1,48 @@
+# The game's folders stand in an order: each may include the engine and the folders before it, never
+# one after it, so no two folders lean on each other. The one exception is a contract: a header
+# that only declares what another folder's objects offer (an interface such as I_Interactable.h or
+# ITask.h), which any folder may include to talk to those objects without knowing their classes.
+# The engine (platform/) includes no game folder; the program (app/) may include them all.
+# docs/architecture.md says what each folder owns.
+#   cmake -DSRC=<source>/src -P game_folder_order.cmake
+cmake_minimum_required(VERSION 3.25)
+set(order ads menus guidance settings player interaction tasks mechanisms flow pursuer)
+set(contracts "interaction/I_Interactable.h" "tasks/ITask.h")
+set(include_regex "^[ \t]*#[ \t]*include[ \t]*\"([a-z]+)/([^\"]+)\"")
+
+set(problems "")
+file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+foreach(f IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" folder "${f}")
+  if(folder STREQUAL "app")
+    continue()
+  endif()
+  list(FIND order ${folder} rank)
+  if(rank EQUAL -1 AND NOT folder STREQUAL "platform")
+    string(APPEND problems "src/${f}: the folder ${folder} has no place in the order (add it to game_folder_order.cmake and docs/architecture.md)\n")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "${include_regex}")
+      continue()
+    endif()
+    set(target ${CMAKE_MATCH_1})
+    set(header "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+    list(FIND order ${target} target_rank)
+    if(target_rank EQUAL -1 OR target STREQUAL folder)
+      continue()
+    endif()
+    if(folder STREQUAL "platform")
+      string(APPEND problems "src/${f}: the engine includes the game's ${header}\n")
+    elseif(target_rank GREATER rank AND NOT header IN_LIST contracts)
+      string(APPEND problems "src/${f}: ${folder} includes ${header}, a folder after it\n")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  list(JOIN order " < " shown)
+  message(FATAL_ERROR "The game's folders stand in the order ${shown}; these includes break it:\n${problems}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} source files looked at; every include keeps the folders' order")
