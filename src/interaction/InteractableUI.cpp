@@ -17,8 +17,8 @@ FadeInOut* InteractableUI::fade() {
     return fade_.get();
 }
 
-// The box appears through the fade's Fade_Out_Method and leaves through
-// Fade_In_Method: the fade's names say the reverse of what they do.
+// On purpose: the box appears through the fade's Fade_Out_Method and leaves through
+// Fade_In_Method; the fade's names say the reverse of what they do.
 void InteractableUI::ShowMsg() {
     SetButtonShown(true);
     SetButtonText(buttonText);

@@ -7,12 +7,13 @@ class Button;
 class CanvasGroup;
 } // namespace engine
 
-// Fades a panel group in and out over `speed` seconds. The names say the reverse of what they do:
-// Fade_Out_Method makes the panel appear (and take input), Fade_In_Method makes it disappear. With
-// FadeOut on, the panel starts hidden and a press on `btn` shows it; with FadeIn on, a press on
-// `btn` hides it. A press pulses the button, asks the ad adapter for an interstitial, then fades
-// without waiting for the advertisement; presses during that fade are ignored (isBusy). With both
-// flags on, a press only shows: the first listener sets isBusy before the second one looks.
+// Fades a panel group in and out over `speed` seconds.
+// On purpose: the names say the reverse of what they do (the scenes' bindings use them): Fade_Out_Method
+// makes the panel appear (and take input), Fade_In_Method makes it disappear. With FadeOut on, the panel
+// starts hidden and a press on `btn` shows it; with FadeIn on, a press on `btn` hides it. A press pulses the
+// button, asks the ad adapter for an interstitial, then fades without waiting for the advertisement; presses
+// during that fade are ignored (isBusy). With both flags on, a press only shows: the first listener sets
+// isBusy before the second one looks.
 class FadeInOut : public engine::Component {
     GRIP_COMPONENT(FadeInOut)
 

@@ -2,10 +2,10 @@
 
 #include "platform/scene/Component.h"
 
-// A pop-up panel that opens by growing to full size and closes by shrinking away. Fade_Out opens
-// it and Fade_In closes it (the names say the reverse). Two seconds after its first opening has
-// finished, a tap anywhere on the screen closes it; from then on every later opening can be closed
-// by a tap at once. With noClicking on, only Fade_In closes it.
+// A pop-up panel that opens by growing to full size and closes by shrinking away.
+// On purpose: Fade_Out opens it and Fade_In closes it (the scenes' bindings use those names). Two seconds
+// after its first opening has finished, a tap anywhere on the screen closes it; from then on every later
+// opening can be closed by a tap at once. With noClicking on, only Fade_In closes it.
 class Panel : public engine::Component {
     GRIP_COMPONENT(Panel)
 
