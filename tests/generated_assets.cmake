@@ -1,0 +1,53 @@
+# The surfaces, the button icons, the guide pages' pictures and the sounds are made by scripts with
+# fixed seeds; the files in assets/ must be exactly what the scripts make today, so an edit to a
+# script is never left without its files, nor a file edited by hand.
+#   cmake -DSOURCE=<source folder> -DWORK=<scratch folder> -P generated_assets.cmake
+cmake_minimum_required(VERSION 3.25)
+find_program(PYTHON python3 REQUIRED)
+file(REMOVE_RECURSE ${WORK})
+# script, the folder it makes, the committed folder, and the files' pattern
+set(makers
+    "scripts/make-textures|textures|assets/textures|*.png"
+    "scripts/make-guide-pictures|ui|assets/ui|guide*.png"
+    "scripts/make-sounds|audio|assets/audio|*.wav")
+set(problems "")
+foreach(entry IN LISTS makers)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 script)
+  list(GET parts 1 made)
+  list(GET parts 2 committed)
+  list(GET parts 3 pattern)
+  file(MAKE_DIRECTORY ${WORK}/${made})
+  if(script MATCHES "make-sounds")
+    set(command ${SOURCE}/${script} ${WORK}/${made})
+  else()
+    set(command ${PYTHON} ${SOURCE}/${script} ${WORK}/${made})
+  endif()
+  execute_process(COMMAND ${command} RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE why)
+  if(failed)
+    string(APPEND problems "${script} failed: ${why}\n")
+    continue()
+  endif()
+  file(GLOB_RECURSE made_files RELATIVE ${WORK}/${made} ${WORK}/${made}/${pattern})
+  file(GLOB_RECURSE kept_files RELATIVE ${SOURCE}/${committed} ${SOURCE}/${committed}/${pattern})
+  foreach(f IN LISTS kept_files)
+    if(NOT f IN_LIST made_files)
+      string(APPEND problems "${committed}/${f}: no script makes it any more\n")
+    endif()
+  endforeach()
+  foreach(f IN LISTS made_files)
+    if(NOT f IN_LIST kept_files)
+      string(APPEND problems "${committed}/${f}: ${script} makes it, but it is not in the repository\n")
+      continue()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${made}/${f} ${SOURCE}/${committed}/${f}
+                    RESULT_VARIABLE differs)
+    if(differs)
+      string(APPEND problems "${committed}/${f}: not what ${script} makes (run it again and commit the result)\n")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "Generated assets out of step with their scripts:\n${problems}")
+endif()
+message(STATUS "every generated asset is what its script makes")
