@@ -202,6 +202,7 @@ void Runner::playFrames() {
         if (window_ && !pollWindow(frame)) break;
         if (!stepFrame(frame, frameLength())) break;
         framesRun_ = frame;
+        if (scenes_->quitRequested()) break;
     }
     if (window_) {
         const double spent = secondsSince(start);

@@ -8,6 +8,7 @@
 #include "platform/ui/UiSystem.h"
 
 GRIP_REGISTER(BackButton) {
+    b.field("quit", &BackButton::quit);
     b.op("GoBack", &BackButton::GoBack);
 }
 
@@ -37,4 +38,5 @@ void BackButton::GoBack() {
         ui->press(back->object());
         return;
     }
+    if (QuitGame* q = quit.get()) q->AskToQuit();
 }

@@ -9,10 +9,15 @@ GRIP_REGISTER(TypeText) {
     b.field("txtComponent", &TypeText::txtComponent);
     b.field("typingDelay", &TypeText::typingDelay);
     b.readOnly("isTypingComplete", &TypeText::isTypingComplete);
+    b.field("onTyped", &TypeText::onTyped);
+    b.field("onClosed", &TypeText::onClosed);
     b.op("CloseIntro", &TypeText::CloseIntro);
+    b.op("Replay", &TypeText::Replay);
 }
 
 void TypeText::onStart() {
+    if (typing_) return; // Replay, bound to a button, woke the panel and started it already
+    typing_ = true;
     startRoutine(TypeRoutine());
 }
 
@@ -30,6 +35,7 @@ engine::Routine TypeText::TypeRoutine() {
     co_await engine::EndOfFrame{};
     log().info("Typing is Complete");
     isTypingComplete = true;
+    onTyped.fire();
 }
 
 // A press and a release in the same frame leave the normal speed.
@@ -38,7 +44,7 @@ void TypeText::onUpdate() {
     if (!input) return;
     if (input->pointerDown()) {
         typingDelay = kHeldDelay;
-        if (isTypingComplete) CloseIntro();
+        if (isTypingComplete && !closed_) CloseIntro();
     }
     if (input->pointerUp()) typingDelay = kNormalDelay;
 }
@@ -46,5 +52,24 @@ void TypeText::onUpdate() {
 // The panel is only shrunk, never deactivated; typing that is still running goes on unseen.
 void TypeText::CloseIntro() {
     if (engine::Object* panel = Parent.get())
-        scene().tweens().scale(panel->transform(), glm::vec3(0.0f), kCloseSeconds);
+        closeTween_ = scene().tweens().scale(panel->transform(), glm::vec3(0.0f), kCloseSeconds).id();
+    closed_ = true;
+    onClosed.fire();
+}
+
+void TypeText::Replay() {
+    engine::Object* panel = Parent.get();
+    if (panel) {
+        scene().tweens().cancel(closeTween_);
+        panel->transform().setLocalScale(glm::vec3(1.0f));
+        panel->setActive(true);
+    }
+    object().setActive(true);
+    stopAllRoutines();
+    if (engine::Text* label = txtComponent.get()) label->setText("");
+    isTypingComplete = false;
+    closed_ = false;
+    typingDelay = kNormalDelay;
+    typing_ = true;
+    startRoutine(TypeRoutine());
 }

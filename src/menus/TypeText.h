@@ -7,6 +7,8 @@
 
 // The intro panel's typewriter: the story's premise is typed into a label one character at a
 // time, faster while a finger is held; once it is all out, a tap shrinks the panel away.
+// onTyped fires when the last character is out, onClosed when the panel starts to shrink away:
+// the menu marks the intro seen on either, so a player who leaves mid-story sees it again.
 class TypeText : public engine::Component {
     GRIP_COMPONENT(TypeText)
 
@@ -19,8 +21,12 @@ class TypeText : public engine::Component {
         "missing daughter, a key and a toy doll. He Wants to find out what's going on with the "
         "address written in this letter.";
     engine::Ref<engine::Object> Parent;
+    engine::EventHook onTyped;
+    engine::EventHook onClosed;
 
     void CloseIntro();
+    // The menu's Story entry: the panel comes back at full size, empty, and the text is typed anew.
+    void Replay();
     bool typingComplete() const { return isTypingComplete; }
     double delay() const { return typingDelay; }
 
@@ -35,4 +41,7 @@ private:
     // Seconds kept as a double, so six frames of 1/60 s make exactly one pause of 0.1 s.
     double typingDelay = kNormalDelay;
     bool isTypingComplete = false;
+    int closeTween_ = -1;
+    bool closed_ = false; // closed once; later taps on the menu below it do not close it again
+    bool typing_ = false; // a typing routine has been started (at the first start or by Replay)
 };

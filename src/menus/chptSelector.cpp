@@ -22,6 +22,12 @@ GRIP_REGISTER(chptSelector) {
     b.op("ShowStoredChapter", &chptSelector::ShowStoredChapter);
 }
 
+const char* chptSelector::storyChapterName(int k) {
+    static constexpr const char* names[kChapterSlots] = {"Abandoned Market", "Misty Mystery",
+                                                         "Market Adventure", "Midnight Thriller"};
+    return k >= 0 && k < kChapterSlots ? names[k] : "";
+}
+
 namespace {
 engine::Object* at(const std::vector<engine::Ref<engine::Object>>& list, int k) {
     if (k < 0 || k >= static_cast<int>(list.size())) return nullptr;

@@ -40,6 +40,8 @@ class chptSelector : public engine::Component {
     void ShowStoredChapter();
 
     const std::string& chapterName(int k) const { return chapterNames[static_cast<std::size_t>(k)]; }
+    // The story chapters' names by index, for screens that name a chapter without a selector.
+    static const char* storyChapterName(int k);
     engine::Image* highlight() const { return highlightImage.get(); }
 
 protected:
@@ -54,7 +56,7 @@ private:
     void SelectChapter(int k);
     void ShowPreview();
 
-    std::array<std::string, kChapterSlots> chapterNames{"Abandoned Market", "Misty Mystery",
-                                                        "Market Adventure", "Midnight Thriller"};
+    std::array<std::string, kChapterSlots> chapterNames{storyChapterName(0), storyChapterName(1),
+                                                        storyChapterName(2), storyChapterName(3)};
     engine::Ref<engine::Image> highlightImage;
 };

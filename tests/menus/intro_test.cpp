@@ -12,6 +12,8 @@ protected:
         load(R"({"objects": [{"name": "Intro", "components": [{"type": "ShowOnFirstStart"}], "children": [
             {"name": "Label", "components": [{"type": "Text"}]},
             {"name": "Typer", "components": [{"type": "TypeText", "Parent": "/Intro", "txtComponent": "/Intro/Label",
+              "onTyped": [{"target": "/Intro", "type": "ShowOnFirstStart", "method": "MarkSeen"}],
+              "onClosed": [{"target": "/Intro", "type": "ShowOnFirstStart", "method": "MarkSeen"}],
               "text": ")" +
              text + R"("}]}]}]})");
     }
@@ -85,14 +87,59 @@ TEST_F(Intro, TheFirstTapAfterTheTextIsOutShrinksThePanelAway) {
     EXPECT_TRUE(object("/Intro").activeSelf()) << "shrunk, not switched off";
 }
 
-TEST_F(Intro, ComingBackToTheMenuFindsTheIntroAlreadySeen) {
+// The menu marks the intro seen on its end (typed out, or closed early), as the shipped scene binds it.
+TEST_F(Intro, ItIsSeenOnlyOnceTypedOutOrClosedAndThenStaysAwayOnTheNextVisit) {
     open("abc");
     EXPECT_TRUE(object("/Intro").activeSelf());
+    frames(5);
+    EXPECT_EQ(settings.getInt("introSeen", 0), 0) << "a player who leaves mid-story meets it again";
+    open("abc");
+    EXPECT_TRUE(object("/Intro").activeSelf());
+    seconds(0.5);
+    ASSERT_TRUE(typer().typingComplete());
     EXPECT_EQ(settings.getInt("introSeen", 0), 1);
     open("abc");
     EXPECT_FALSE(object("/Intro").activeSelf());
     frames(60);
     EXPECT_EQ(shown(), "");
+
+    settings.deleteKey("introSeen");
+    open("a long story that is closed before its end");
+    frames(3);
+    typer().CloseIntro();
+    EXPECT_EQ(settings.getInt("introSeen", 0), 1);
+}
+
+TEST_F(Intro, ReplayBringsThePanelBackAndTypesTheStoryAgainFromTheStart) {
+    open("abc");
+    seconds(0.5);
+    press();
+    frames(1);
+    release();
+    seconds(0.55);
+    ASSERT_FLOAT_EQ(scale(), 0.0f);
+    typer().Replay();
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(typer().typingComplete());
+    frames(1);
+    EXPECT_EQ(shown(), "a");
+    seconds(0.5);
+    EXPECT_EQ(shown(), "abc");
+    EXPECT_TRUE(typer().typingComplete());
+    press();
+    frames(1);
+    release();
+    seconds(0.55);
+    EXPECT_FLOAT_EQ(scale(), 0.0f) << "closed by a tap again";
+
+    // From a menu that starts without it (seen before), the panel wakes and types once.
+    open("xy");
+    ASSERT_FALSE(object("/Intro").activeSelf());
+    typer().Replay();
+    EXPECT_TRUE(object("/Intro").activeSelf());
+    seconds(0.4);
+    EXPECT_EQ(shown(), "xy") << "one typing, not two";
 }
 
 } // namespace

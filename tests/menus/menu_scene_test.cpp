@@ -94,13 +94,102 @@ TEST_F(MenuScene, AtTheFirstStartTheIntroCoversTheMenuUntilItIsTypedAndTapped) {
     press("/Canvas/Play");
     stepSeconds(0.3);
     EXPECT_FALSE(manager->loadPending()) << "the intro takes the tap";
-    stepSeconds(25.0);
+    stepSeconds(3.0);
+    EXPECT_EQ(settings.getInt("introSeen", 0), 0) << "not seen while it is still typing";
+    stepSeconds(22.0);
     ASSERT_TRUE(log.contains("Typing is Complete"));
+    EXPECT_EQ(settings.getInt("introSeen", 0), 1);
     tap();
     stepSeconds(0.55);
     press("/Canvas/Play");
     stepSeconds(0.25);
     EXPECT_TRUE(manager->loadPending());
+}
+
+TEST_F(MenuScene, StoryShowsTheIntroAgainAndATapClosesItOnceTyped) {
+    ASSERT_FALSE(object("/Canvas/Intro").activeSelf()) << "seen before";
+    press("/Canvas/Story");
+    stepSeconds(0.3);
+    ASSERT_TRUE(object("/Canvas/Intro").activeSelf());
+    EXPECT_FLOAT_EQ(object("/Canvas/Intro").transform().localScale().x, 1.0f);
+    EXPECT_FALSE(component<engine::Text>("/Canvas/Intro/Story").text().empty());
+    press("/Canvas/Play");
+    stepSeconds(0.3);
+    EXPECT_FALSE(manager->loadPending()) << "the story lies over the menu";
+    stepSeconds(25.0);
+    tap();
+    stepSeconds(0.55);
+    EXPECT_FLOAT_EQ(object("/Canvas/Intro").transform().localScale().x, 0.0f);
+    press("/Canvas/Play");
+    stepSeconds(0.25);
+    EXPECT_TRUE(manager->loadPending());
+}
+
+// Quit on the menu and the back button at the menu both ask first; Stay and the back button
+// again leave the game running.
+TEST_F(MenuScene, QuitAndTheBackButtonAtTheMenuAskBeforeTheGameEnds) {
+    const auto asking = [&] { return object("/Canvas/QuitPanel").activeSelf(); };
+    back();
+    stepSeconds(0.3);
+    ASSERT_TRUE(asking());
+    tap();
+    stepSeconds(2.5);
+    tap();
+    stepSeconds(0.3);
+    EXPECT_TRUE(asking()) << "a tap beside it is no answer";
+    back();
+    stepSeconds(0.3);
+    EXPECT_FALSE(asking());
+
+    press("/Canvas/Quit");
+    stepSeconds(0.3);
+    ASSERT_TRUE(asking());
+    press("/Canvas/QuitPanel/Stay");
+    stepSeconds(0.4);
+    EXPECT_FALSE(asking());
+    EXPECT_FALSE(manager->quitRequested());
+
+    press("/Canvas/Quit");
+    stepSeconds(0.3);
+    press("/Canvas/QuitPanel/Quit");
+    stepSeconds(0.3);
+    EXPECT_TRUE(manager->quitRequested());
+    EXPECT_TRUE(log.contains("Leaving the game"));
+}
+
+// An event card past the progress is marked Locked from the start, and choosing one says which
+// chapter Play starts instead.
+TEST_F(MenuScene, EventCardsPastTheProgressShowLockedAndSayWhatStartsInstead) {
+    struct Case {
+        int passed;
+        const char* locks; // events 0, 1, 2
+        int tapped;
+        const char* hint;
+        int chapter;
+    };
+    const Case cases[] = {
+        {2, "111", 0, "Locked: Play starts chapter 3, Market Adventure instead", 2},
+        {4, "011", 2, "Locked: Play starts The Hunt instead", 4},
+        {4, "011", 0, nullptr, 4},
+        {6, "000", 1, nullptr, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("progress " + std::to_string(c.passed) + ", event " + std::to_string(c.tapped));
+        settings.setInt("TotalPassChapter", c.passed);
+        load(shippedScene("MainScene"), "MainScene");
+        step();
+        const std::string hintAtStart = component<engine::Text>("/Canvas/EventScreen/Hint").text();
+        std::string locks;
+        for (int k = 0; k < 3; ++k)
+            locks += object("/Canvas/EventScreen/Event" + std::to_string(k) + "/lock").activeSelf() ? '1' : '0';
+        EXPECT_EQ(locks, c.locks);
+        press("/Canvas/Events");
+        stepSeconds(1.0);
+        press("/Canvas/EventScreen/Event" + std::to_string(c.tapped));
+        stepSeconds(0.3);
+        EXPECT_EQ(component<engine::Text>("/Canvas/EventScreen/Hint").text(), c.hint ? c.hint : hintAtStart);
+        EXPECT_EQ(settings.getInt("chapter", -1), c.chapter);
+    }
 }
 
 TEST_F(MenuScene, AboutOpensAndATapClosesItOnlyAfterItsFirstTwoSeconds) {

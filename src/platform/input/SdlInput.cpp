@@ -48,7 +48,9 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) return true;
-        input_.postKey(sdl().GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        // A phone's back button is the desktop's Escape: every menu and the pause answer that one.
+        input_.postKey(e.key.keysym.sym == SDLK_AC_BACK ? "Escape" : sdl().GetKeyName(e.key.keysym.sym),
+                       e.type == SDL_KEYDOWN);
         return true;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -24,6 +24,9 @@ public:
     // Game code: switch scenes at the end of this frame. A bad scene is logged and the game stays.
     void requestLoad(const std::string& sceneName);
     bool loadPending() const { return pending_.has_value(); }
+    // Game code: end the program after this frame (the menu's Quit). The runner asks after each frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // Called after each switch with the new scene, e.g. for the runner's state and the window.
     void onSceneChanged(std::function<void(Scene&)> fn) { changed_ = std::move(fn); }
@@ -39,6 +42,7 @@ private:
     std::optional<std::string> pending_;
     std::function<void(Scene&)> changed_;
     long loads_ = 0;
+    bool quitRequested_ = false;
 };
 
 } // namespace engine

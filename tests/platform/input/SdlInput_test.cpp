@@ -85,4 +85,20 @@ TEST(SdlInput, KeysArriveByName) {
     EXPECT_EQ(input.joystickOverride(), glm::vec2(-1, 0));
 }
 
+TEST(SdlInput, APhonesBackButtonIsEscape) {
+    Input input;
+    SdlInput sdl(input);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    sdl.handleEvent(e);
+    input.beginFrame();
+    EXPECT_TRUE(input.keyDown("Escape"));
+    e.type = SDL_KEYUP;
+    sdl.handleEvent(e);
+    input.beginFrame();
+    EXPECT_TRUE(input.keyUp("Escape"));
+    EXPECT_FALSE(input.key("Escape"));
+}
+
 } // namespace
