@@ -12,6 +12,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/CanvasGroup.h"
 #include "player/PlayerMotor.h"
+#include "player/PlayerShootController.h"
 
 engine::Ref<GameManager> GameManager::instance;
 
@@ -206,4 +207,9 @@ void GameManager::RestoreBrokenGlass() {
 
 void GameManager::loosenGlass(bool fling) {
     if (engine::Object* glass = Glass.get()) shatterGlass(*glass, fling ? &random() : nullptr, glassSound);
+}
+
+PlayerShootController* GameManager::hands() const {
+    const engine::Object* player = Player.get();
+    return player ? player->getComponent<PlayerShootController>() : nullptr;
 }

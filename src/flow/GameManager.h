@@ -8,6 +8,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
 
+class PlayerShootController;
+
 // Starts the chapter named by the stored "chapter" in the play scene and ends it: tips, the
 // chapters' completion groups and the chapter's own object at creation; the player placed at
 // the chapter's spawn point, control handed over and the elevator sent before play; the
@@ -50,6 +52,10 @@ class GameManager : public engine::Component {
     // The glass as an earlier chapter left it: pieces loose where they lie, the pane gone. Bound
     // to the glass marker of a finished chapter; it turns nobody.
     void RestoreBrokenGlass();
+
+    // The player's two hands, for the level pieces that ask the left one to bend its line or
+    // hand it over; none when the scene has no player.
+    PlayerShootController* hands() const;
 
 private:
     void loosenGlass(bool fling);

@@ -40,16 +40,9 @@ void OpenDoor_M::onStart() {
 
 void OpenDoor_M::bendLine(int index, engine::Object* pole) {
     const GameManager* manager = gameManager.get();
-    const engine::Object* player = manager ? manager->Player.get() : nullptr;
-    auto* hands = player ? player->getComponent<PlayerShootController>() : nullptr;
-    if (!hands) return;
-    Shooter& left = hands->Left;
-    left.DebugAddLine = true;
     const engine::Object* marker = pole ? pole->child("Point") : nullptr;
-    engine::LineRenderer* line = left.Line.get();
-    // Entered out of turn, the line may be too short for this point: that setting is skipped.
-    if (marker && line && index < line->positionCount())
-        line->setPosition(index, marker->transform().position());
+    if (!manager || !marker) return;
+    if (PlayerShootController* hands = manager->hands()) hands->Left.Bend(index, marker->transform().position());
 }
 
 void OpenDoor_M::firstPole() {

@@ -7,8 +7,6 @@
 #include "platform/animation/Animation.h"
 #include "platform/scene/Component.h"
 
-struct Shooter;
-
 // A door that opens when the player has walked past its two poles: each pole passed bends the
 // left hand's line through the pole's "Point" marker (points 1 and 2 of the line), and the second
 // one plays the door's clip. The poles' order is not checked. The door also sets up its pickup,
@@ -37,8 +35,7 @@ protected:
 private:
     void firstPole();
     void secondPole();
-    // Asks the left line for one more point and puts point `index` (when the line has one) on
-    // the pole's marker.
+    // Asks the left line to run through the pole's marker as its point `index`.
     void bendLine(int index, engine::Object* pole);
 
     bool isActionComplete_ = false;

@@ -58,8 +58,7 @@ void marketDoor::Init() {
         k.OnComplete.addListener([hand = engine::Ref<engine::Object>(hand)] {
             // The left hand is the player's from now on; the pickup leaves the scene.
             const GameManager* game = GameManager::instance.get();
-            const engine::Object* player = game ? game->Player.get() : nullptr;
-            if (auto* hands = player ? player->getComponent<PlayerShootController>() : nullptr)
+            if (PlayerShootController* hands = game ? game->hands() : nullptr)
                 if (engine::Object* arm = hands->Left.parent.get()) arm->setActive(true);
             if (engine::Object* o = hand.get()) o->setActive(false);
         });

@@ -43,10 +43,7 @@ engine::Routine HandGrapper::HoldUntilDone(engine::Ref<I_Interactable> interacta
         co_await engine::EndOfFrame{};
     }
     if (elapsed < kLeastHold) co_await engine::WaitSeconds{kLeastHold};
-    if (PlayerShootController* hands = controller.get()) {
-        hands->Left.selecteInstance.reset();
-        hands->Left.ResetShoot();
-    }
+    if (PlayerShootController* hands = controller.get()) hands->Left.LetGo();
 }
 
 void HandGrapper::hold(Shooter& hand, const char* handle) {
@@ -67,9 +64,6 @@ void HandGrapper::onLateUpdate() {
 void HandGrapper::ReleaseManual() {
     PlayerShootController* hands = controller.get();
     if (!hands) return;
-    for (Shooter* hand : {&hands->Left, &hands->Right}) {
-        hand->selecteInstance.reset();
-        hand->StopToEnd = true;
-        hand->ResetShoot();
-    }
+    hands->Left.LetGo();
+    hands->Right.LetGo();
 }

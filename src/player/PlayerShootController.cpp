@@ -13,11 +13,8 @@ GRIP_REGISTER(PlayerShootController) {
 }
 
 void PlayerShootController::onCreate() {
-    for (Shooter* hand : {&Left, &Right}) {
-        hand->attach(*this);
-        hand->SetPreviousPosition();
-        if (hand->Line && hand->Line->positionCount() > 0) hand->points.push_back(hand->Line->position(0));
-    }
+    Left.attach(*this);
+    Right.attach(*this);
 }
 
 void PlayerShootController::Shoot_Blue_Hand() {
@@ -42,16 +39,12 @@ void PlayerShootController::onUpdate() {
         if (input->keyDown("G")) Right.DebugLine = true;
     }
     // Only the left hand's line takes extra points; the right hand's request is never served.
-    if (engine::takeRequest(Left.DebugAddLine)) {
-        if (engine::LineRenderer* line = Left.Line.get()) line->setPositionCount(line->positionCount() + 1);
-    }
+    if (engine::takeRequest(Left.DebugAddLine)) Left.AddLinePoint();
 }
 
 void PlayerShootController::onLateUpdate() {
-    Left.SetLineStart();
-    Right.SetLineStart();
-    if (!Left.StopToEnd) Left.SetLineEnd();
-    if (!Right.StopToEnd) Right.SetLineEnd();
+    Left.UpdateLine();
+    Right.UpdateLine();
     showRelease();
 }
 

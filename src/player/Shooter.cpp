@@ -22,6 +22,13 @@ GRIP_REGISTER_RECORD(Shooter) {
     b.field("returnSound", &Shooter::returnSound);
 }
 
+void Shooter::attach(engine::Component& owner) {
+    owner_ = &owner;
+    SetPreviousPosition();
+    if (engine::LineRenderer* line = Line.get(); line && line->positionCount() > 0)
+        points.push_back(line->position(0));
+}
+
 void Shooter::setHandZ(float z) {
     if (engine::Transform* hand = movePoint.get()) {
         glm::vec3 p = hand->localPosition();
@@ -68,9 +75,8 @@ void Shooter::ResetShoot() {
         .tweens()
         .value(owner_->lifetime(), length, kRestReach, moveSpeed,
                [this](float v) {
-                   if (engine::LineRenderer* l = Line.get(); l && l->positionCount() > 0)
-                       l->setPosition(l->positionCount() - 1, {0.0f, 0.0f, v});
                    setHandZ(v);
+                   SetLineEnd();
                })
         .onComplete([this] {
             selecteInstance.reset();
@@ -98,6 +104,38 @@ void Shooter::SetLineEnd() {
     engine::LineRenderer* line = Line.get();
     if (line && line->positionCount() > 0 && movePoint)
         line->setPosition(line->positionCount() - 1, movePoint->position());
+}
+
+void Shooter::UpdateLine() {
+    SetLineStart();
+    // A return after a hold keeps StopToEnd set until it completes; the end comes home with the hand.
+    if (!StopToEnd || isReturning) SetLineEnd();
+}
+
+void Shooter::Bend(int index, glm::vec3 at) {
+    engine::LineRenderer* line = Line.get();
+    if (!line || line->positionCount() < 2) return;
+    std::vector<glm::vec3> placed = line->positions();
+    const int bends = line->positionCount() - 2;
+    if (index >= 1 && index <= bends) {
+        placed[static_cast<std::size_t>(index)] = at;
+        if (static_cast<std::size_t>(index) < points.size()) points[static_cast<std::size_t>(index)] = at;
+    } else {
+        placed.insert(placed.end() - 1, at);
+        points.push_back(at);
+    }
+    line->setPositions(std::move(placed));
+}
+
+void Shooter::AddLinePoint() {
+    if (engine::LineRenderer* line = Line.get(); line && line->positionCount() > 0)
+        Bend(line->positionCount() - 1, line->position(line->positionCount() - 1));
+}
+
+void Shooter::LetGo() {
+    selecteInstance.reset();
+    StopToEnd = true;
+    ResetShoot();
 }
 
 void Shooter::SetPreviousPosition() {

@@ -10,6 +10,10 @@ class HandPose;
 
 // One launched hand: its line from a fixed start point to the moving hand, its reach and travel
 // time, and whether it is held at a handle. The two hands live in PlayerShootController.
+//
+// The hand owns its line: it runs from the start point, through the bend points in the order
+// they were added, to the hand (or to the point the hand is held at), in every state. Others ask
+// for a bend (Bend), a hold (StayInPosition) or a let-go (LetGo) and never write the line.
 struct Shooter {
     GRIP_RECORD(Shooter)
 
@@ -30,8 +34,9 @@ struct Shooter {
 
     static constexpr float kRestReach = 1.3f;
 
-    // The component whose scene runs this hand's tweens; set by the controller at creation.
-    void attach(engine::Component& owner) { owner_ = &owner; }
+    // The component whose scene runs this hand's tweens; at its creation the hand records its
+    // rest position and the line's point 0.
+    void attach(engine::Component& owner);
 
     void Shoot();
     void ResetShoot();
@@ -40,6 +45,17 @@ struct Shooter {
     void SetLineEnd();
     void SetPreviousPosition();
     void StayInPosition(glm::vec3 worldPosition);
+
+    // The line runs through `at` (world) as its point `index`: an existing bend there moves to it;
+    // an index past the bends adds `at` as the next bend, before the end.
+    void Bend(int index, glm::vec3 at);
+    // The hand lets go of what holds it and comes back, its line with it.
+    void LetGo();
+    // The DebugAddLine request: the line's end as it stands becomes one more bend.
+    void AddLinePoint();
+    // After each frame's updates: the start on the start point and, unless the hand is held, the
+    // end on the hand.
+    void UpdateLine();
 
     bool returning() const { return isReturning; }
     glm::vec3 restPosition() const { return restLocalPosition; }

@@ -28,27 +28,12 @@ void TaskBody::Do_Task() {
         log().info("task is already Complete");
         return;
     }
-    if (Shooter* hand = leftHand()) bendLine(*hand);
-    markDone();
-    log().info("task Complete");
-}
-
-Shooter* TaskBody::leftHand() const {
-    const GameManager* manager = gameManager.get();
-    const engine::Object* player = manager ? manager->Player.get() : nullptr;
-    auto* hands = player ? player->getComponent<PlayerShootController>() : nullptr;
-    return hands ? &hands->Left : nullptr;
-}
-
-// The line gains its extra point at the hands' next frame; until then the marker takes the
-// place of the point at pointIndex, when the line has one there.
-void TaskBody::bendLine(Shooter& hand) {
-    hand.DebugAddLine = true;
+    // The left line runs through the pole's marker as its point pointIndex, or as its next bend
+    // when it has not that many yet.
     const engine::Object* marker = object().child("Point");
     const glm::vec3 p = marker ? marker->transform().position() : transform().position();
-    if (engine::LineRenderer* line = hand.Line.get();
-        line && pointIndex >= 0 && pointIndex < line->positionCount())
-        line->setPosition(pointIndex, p);
-    hand.points.push_back(p);
-    hand.DrawLines();
+    if (const GameManager* manager = gameManager.get())
+        if (PlayerShootController* hands = manager->hands()) hands->Left.Bend(pointIndex, p);
+    markDone();
+    log().info("task Complete");
 }

@@ -3,8 +3,6 @@
 #include "flow/GameManager.h"
 #include "tasks/TaskKind.h"
 
-struct Shooter;
-
 // A pole the player walks into, in the order of its sequence. Each pole passed bends the left
 // hand's line through the pole's "Point" marker, so the line runs past the poles in order.
 class TaskBody : public TaskKind {
@@ -19,8 +17,4 @@ class TaskBody : public TaskKind {
 protected:
     void onStart() override;
     void onTriggerEnter(engine::Collider& other) override;
-
-private:
-    Shooter* leftHand() const;
-    void bendLine(Shooter& hand);
 };

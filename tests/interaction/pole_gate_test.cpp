@@ -70,12 +70,17 @@ TEST_F(Gate, BothPostsInTurnBendTheLineTwiceAndRaiseTheGateOnce) {
     EXPECT_NEAR(object("/Gate/Leaf").transform().localPosition().y, 3.0f, 1e-4);
 }
 
-TEST_F(Gate, TheSecondPostFirstOpensAtOnceAndSkipsThePointTheLineLacks) {
+// Out of turn, the line cannot have the second post as its point 2: it bends round that post
+// first, and the first post, passed afterwards, takes point 1.
+TEST_F(Gate, TheSecondPostFirstOpensAtOnceAndTheLineBendsRoundThePostsAsPassed) {
     enter("/Post2");
     EXPECT_TRUE(gate().isActionComplete());
     EXPECT_TRUE(leaf().isPlaying());
-    EXPECT_EQ(line().positionCount(), 3); // one more point; point 2 did not exist when it was set
-    EXPECT_NE(line().position(1), marker("/Post2"));
+    ASSERT_EQ(line().positionCount(), 3);
+    EXPECT_EQ(line().position(1), marker("/Post2"));
+    enter("/Post1");
+    ASSERT_EQ(line().positionCount(), 3);
+    EXPECT_EQ(line().position(1), marker("/Post1"));
 }
 
 TEST_F(Gate, EveryEntryRepeatsItsStepButARunningClipIsNotRestarted) {
@@ -85,7 +90,9 @@ TEST_F(Gate, EveryEntryRepeatsItsStepButARunningClipIsNotRestarted) {
     const float halfway = object("/Gate/Leaf").transform().localPosition().y;
     enter("/Post1");
     enter("/Post2");
-    EXPECT_EQ(line().positionCount(), 6);
+    // The bends are where they were: a post passed again adds no second bend.
+    EXPECT_EQ(line().positionCount(), 4);
+    EXPECT_EQ(line().position(1), marker("/Post1"));
     EXPECT_EQ(line().position(2), marker("/Post2"));
     EXPECT_GT(object("/Gate/Leaf").transform().localPosition().y, halfway);
 }

@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "interaction/I_Interactable.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -97,7 +100,7 @@ std::string bar(const std::string& name, const std::string& extra = "") {
 }
 
 class Grip : public testsupport::SceneFixture {
-protected:
+public:
     void start(const std::string& handle) {
         input = context.set(std::make_unique<engine::Input>());
         load(hands(handle));
@@ -277,5 +280,98 @@ TEST_F(Grip, HandTargetsTellTheHandsApartAndIgnoreBodies) {
     EXPECT_TRUE(log.contains("Left Hand is Hitted To Task"));
     EXPECT_FALSE(controller().Left.selecteInstance); // a target is no handle
 }
+
+// Every state a hand can be in, both hands: after each sampled frame the line's last point is on
+// its hand (and on the handle while held), its first point on the start point, and the bends in
+// between stay where they were put until the hand next comes back.
+struct LineCase {
+    const char* name;
+    std::string scene;                 // the handle, if any
+    std::function<void(Grip&)> begin;  // what starts the state
+    std::vector<int> samples;          // frames after begin at which to look
+    std::function<void(Grip&, int)> each = nullptr; // run before every frame (a moving handle)
+};
+
+const glm::vec3 kPlayerAt{3, 1, -2};
+const std::string kNothing = R"({"name": "Nothing"})";
+std::string handleAhead(std::string json) {
+    json.replace(json.find("[0, 0, 3]"), 9, "[3, 1, 1]");
+    return json;
+}
+const std::string kBothHandles = handleAhead(bar("Bar LeftHandle RightHandle"));
+const std::string kLever = handleAhead(bar("LeverLeftHandle", R"({"type": "GripTestLever", "isActionComplete": true})"));
+
+class LineEnd : public Grip, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineEnd, TheLinesLastPointIsOnItsHandInEveryState) {
+    const LineCase& c = GetParam();
+    start(c.scene);
+    // Away from the world's origin, so that a point measured along an arm is no point on the line.
+    object("/Player").transform().setPosition(kPlayerAt);
+    frames(1);
+    c.begin(*this);
+    int at = 0;
+    for (int sample : c.samples) {
+        for (; at < sample; ++at) {
+            if (c.each) c.each(*this, at);
+            frames(1);
+        }
+        for (const char* side : {"Left", "Right"}) {
+            const Shooter& shooter = std::string(side) == "Left" ? controller().Left : controller().Right;
+            const engine::LineRenderer& l = line(side);
+            ASSERT_GE(l.positionCount(), 2) << side << " frame " << sample;
+            const glm::vec3 end = l.position(l.positionCount() - 1);
+            EXPECT_LT(glm::distance(end, hand(side).transform().position()), 0.01f)
+                << side << " frame " << sample;
+            if (const engine::Transform* handle = shooter.selecteInstance.get()) {
+                EXPECT_LT(glm::distance(end, handle->position()), 0.01f) << side << " frame " << sample;
+            }
+            EXPECT_EQ(l.position(0), object(std::string("/Player/") + side + "Start").transform().position());
+            for (int i = 1; i + 1 < l.positionCount(); ++i)
+                EXPECT_EQ(l.position(i), shooter.points[static_cast<std::size_t>(i)]) << side << " bend " << i;
+        }
+    }
+}
+
+void launchBoth(Grip& g) {
+    g.controller().Shoot_Blue_Hand();
+    g.controller().Shoot_Red_Hand();
+}
+void gripThen(Grip& g, const std::function<void(Grip&)>& release) {
+    launchBoth(g);
+    g.seconds(1.0);
+    ASSERT_TRUE(g.controller().Left.selecteInstance && g.controller().Right.selecteInstance);
+    release(g);
+}
+void pressRelease(Grip& g) { g.scene->system<engine::UiSystem>()->press(g.object("/Canvas/Release")); }
+void keyRelease(Grip& g) { g.input->postKey("R", true); }
+// The bends a pole or a gate post asks for, then a flight out and back.
+void bendAndLaunch(Grip& g) {
+    g.controller().Left.Bend(1, {-2, 1, 2});
+    g.controller().Left.Bend(2, {-1, 1.5f, 4});
+    g.controller().Left.Bend(9, {1, 0.5f, 6});
+    g.controller().Right.Bend(1, {2, 1, 2});
+    launchBoth(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, LineEnd,
+    ::testing::Values(
+        LineCase{"AtRest", kNothing, [](Grip&) {}, {1, 30}},
+        LineCase{"FlyingOut", kNothing, launchBoth, {1, 10, 30, 59}},
+        LineCase{"ReturningAfterAFullFlight", kNothing, launchBoth, {61, 75, 100, 119, 125}},
+        LineCase{"HeldAtAHandle", kBothHandles, launchBoth, {30, 45, 60, 90}},
+        LineCase{"HeldWhileTheHandleMoves", kBothHandles, launchBoth, {40, 60, 80, 100},
+                 [](Grip& g, int frame) {
+                     if (frame > 35) g.object("/Bar LeftHandle RightHandle").transform().setPosition(kPlayerAt + glm::vec3(0.02f * (frame - 35), 0.5f, 3));
+                 }},
+        LineCase{"ReturningAfterTheReleaseButton", kBothHandles, [](Grip& g) { gripThen(g, pressRelease); },
+                 {1, 2, 20, 45, 59, 62}},
+        LineCase{"ReturningAfterTheReleaseKey", kBothHandles, [](Grip& g) { gripThen(g, keyRelease); },
+                 {1, 2, 20, 45, 59, 62}},
+        LineCase{"ReturningAfterAnActionsTwoSeconds", kLever, [](Grip& g) { g.controller().Shoot_Blue_Hand(); },
+                 {60, 110, 150, 170, 190, 210}},
+        LineCase{"WithBendsOutAndBack", kNothing, bendAndLaunch, {1, 30, 59, 70, 100, 121}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
