@@ -301,6 +301,39 @@ TEST(AdErrorNames, PrintByName) {
     EXPECT_EQ(out.str(), "NoFill NotReady TooSoon InvalidArgument Skipped");
 }
 
+// The log lines print every code by its own name; a number outside the codes reads as Unknown.
+TEST(AdErrorNames, EveryCodeHasItsOwnNameAndNoOtherDoes) {
+    const std::pair<std::string_view, std::string_view> names[] = {
+        {toString(AdInitializationError::Unknown), "Unknown"},
+        {toString(AdInitializationError::InternalError), "InternalError"},
+        {toString(AdInitializationError::InvalidArgument), "InvalidArgument"},
+        {toString(AdInitializationError::AdBlockerDetected), "AdBlockerDetected"},
+        {toString(static_cast<AdInitializationError>(9)), "Unknown"},
+        {toString(AdLoadError::Unknown), "Unknown"},
+        {toString(AdLoadError::InitializeFailed), "InitializeFailed"},
+        {toString(AdLoadError::Internal), "Internal"},
+        {toString(AdLoadError::InvalidArgument), "InvalidArgument"},
+        {toString(AdLoadError::NoFill), "NoFill"},
+        {toString(AdLoadError::Timeout), "Timeout"},
+        {toString(static_cast<AdLoadError>(-1)), "Unknown"},
+        {toString(AdShowError::NotInitialized), "NotInitialized"},
+        {toString(AdShowError::NotReady), "NotReady"},
+        {toString(AdShowError::VideoPlayerError), "VideoPlayerError"},
+        {toString(AdShowError::InvalidArgument), "InvalidArgument"},
+        {toString(AdShowError::NoConnection), "NoConnection"},
+        {toString(AdShowError::AlreadyShowing), "AlreadyShowing"},
+        {toString(AdShowError::Internal), "Internal"},
+        {toString(AdShowError::Timeout), "Timeout"},
+        {toString(AdShowError::TooSoon), "TooSoon"},
+        {toString(static_cast<AdShowError>(42)), "Unknown"},
+        {toString(AdShowCompletionState::Skipped), "Skipped"},
+        {toString(AdShowCompletionState::Completed), "Completed"},
+        {toString(AdShowCompletionState::Unknown), "Unknown"},
+    };
+    for (const auto& [name, expected] : names)
+        EXPECT_EQ(name, expected);
+}
+
 TEST(LocalAdSettingsTest, ReadsKeysAndReportsBadValues) {
     std::vector<std::string> problems;
     auto s = LocalAdSettings::fromJson(
