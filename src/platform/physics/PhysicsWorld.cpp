@@ -463,18 +463,20 @@ void PhysicsWorld::setGravityEnabled(BodyId id, bool on) {
     applyKind(b);
 }
 
+btRigidBody* PhysicsWorld::looseBody(BodyId id) {
+    btRigidBody* rigid = body(id).rigid.get();
+    if (rigid->isStaticOrKinematicObject()) return nullptr;
+    rigid->activate(true);
+    return rigid;
+}
+
 void PhysicsWorld::applyImpulse(BodyId id, const glm::vec3& impulse, const glm::vec3& worldPoint) {
-    Body& b = body(id);
-    if (b.rigid->isStaticOrKinematicObject()) return;
-    b.rigid->activate(true);
-    b.rigid->applyImpulse(toBt(impulse), toBt(worldPoint) - b.rigid->getCenterOfMassPosition());
+    if (btRigidBody* rigid = looseBody(id))
+        rigid->applyImpulse(toBt(impulse), toBt(worldPoint) - rigid->getCenterOfMassPosition());
 }
 
 void PhysicsWorld::applyCentralImpulse(BodyId id, const glm::vec3& impulse) {
-    Body& b = body(id);
-    if (b.rigid->isStaticOrKinematicObject()) return;
-    b.rigid->activate(true);
-    b.rigid->applyCentralImpulse(toBt(impulse));
+    if (btRigidBody* rigid = looseBody(id)) rigid->applyCentralImpulse(toBt(impulse));
 }
 
 glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
@@ -482,10 +484,7 @@ glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
 }
 
 void PhysicsWorld::setLinearVelocity(BodyId id, const glm::vec3& velocity) {
-    Body& b = body(id);
-    if (b.rigid->isStaticOrKinematicObject()) return;
-    b.rigid->activate(true);
-    b.rigid->setLinearVelocity(toBt(velocity));
+    if (btRigidBody* rigid = looseBody(id)) rigid->setLinearVelocity(toBt(velocity));
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
@@ -493,10 +492,7 @@ glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& velocity) {
-    Body& b = body(id);
-    if (b.rigid->isStaticOrKinematicObject()) return;
-    b.rigid->activate(true);
-    b.rigid->setAngularVelocity(toBt(velocity));
+    if (btRigidBody* rigid = looseBody(id)) rigid->setAngularVelocity(toBt(velocity));
 }
 
 void PhysicsWorld::setGravity(const glm::vec3& gravity) {

@@ -13,6 +13,7 @@
 
 class btCollisionObject;
 class btCollisionWorld;
+class btRigidBody;
 
 namespace engine {
 
@@ -151,6 +152,9 @@ private:
 
     Body& body(BodyId id);
     const Body& body(BodyId id) const;
+    // The body's rigid body, woken, when forces and velocities move it (a dynamic body); null for a
+    // static or kinematic one, which only its pose moves.
+    btRigidBody* looseBody(BodyId id);
     void insert(Body& b);
     void extract(Body& b);
     // Wakes the sleeping loose bodies whose bounds overlap b's.
