@@ -23,11 +23,9 @@ GRIP_REGISTER(Footsteps) {
 
 void Footsteps::onStart() {
     body_ = object().getComponent<engine::CharacterController>();
-    untilStep_ = stepInterval * 0.5f;
+    cadence_.restart(stepInterval);
 }
 
-// Walking pace, not the frame, sets the rhythm: the first step comes half an interval after the
-// player sets off, then one every interval for as long as the walk goes on.
 void Footsteps::onUpdate() {
     const glm::vec3 now = transform().position();
     const float dt = scene().deltaTime();
@@ -35,14 +33,7 @@ void Footsteps::onUpdate() {
     const glm::vec3 v = body_ ? body_->velocity() : glm::vec3(0.0f);
     const float speed = glm::length(glm::vec3(v.x, 0.0f, v.z));
     const bool walking = body_ != nullptr && body_->isGrounded() && speed > 0.5f;
-    if (!walking) {
-        untilStep_ = stepInterval * 0.5f;
-        return;
-    }
-    untilStep_ -= dt;
-    if (untilStep_ > 0.0f) return;
-    untilStep_ += stepInterval;
-    ++steps_;
+    if (!cadence_.advance(walking, dt, stepInterval)) return;
     if (!spatial) {
         engine::AudioSystem::playFlat(scene(), clipUnderfoot(), volume);
         return;

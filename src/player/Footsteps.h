@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
+#include "player/StepCadence.h"
 
 namespace engine {
 class CharacterController;
@@ -33,7 +34,7 @@ public:
     std::shared_ptr<engine::AudioClip> wood;
     std::shared_ptr<engine::AudioClip> glass;
 
-    int stepsTaken() const { return steps_; }
+    int stepsTaken() const { return cadence_.steps(); }
 
 protected:
     void onStart() override;
@@ -43,6 +44,5 @@ private:
     std::shared_ptr<engine::AudioClip> clipUnderfoot() const;
 
     engine::CharacterController* body_ = nullptr;
-    float untilStep_ = 0.0f;
-    int steps_ = 0;
+    StepCadence cadence_;
 };

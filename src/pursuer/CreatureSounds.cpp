@@ -20,7 +20,7 @@ GRIP_REGISTER(CreatureSounds) {
 
 void CreatureSounds::onStart() {
     creature_.reset(getComponent<brumvel_body_controller>());
-    untilStep_ = stepInterval * 0.5f;
+    cadence_.restart(stepInterval);
 }
 
 void CreatureSounds::onUpdate() {
@@ -43,14 +43,7 @@ void CreatureSounds::onUpdate() {
 
     // The agent's own velocity: a creature carried to a spot or standing at its goal makes no steps.
     const glm::vec3 v = a && a->isActiveAndEnabled() ? a->velocity() : glm::vec3(0.0f);
-    if (glm::length(glm::vec3(v.x, 0.0f, v.z)) < 0.5f || stepInterval <= 0.0f) {
-        untilStep_ = stepInterval * 0.5f;
-        return;
-    }
-    untilStep_ -= dt;
-    if (untilStep_ > 0.0f) return;
-    untilStep_ += stepInterval;
-    ++steps_;
+    if (!cadence_.advance(glm::length(glm::vec3(v.x, 0.0f, v.z)) >= 0.5f, dt, stepInterval)) return;
     engine::AudioSystem::playAt(scene(), stepSound, transform().position(), stepVolume, stepMinDistance,
                                 stepMaxDistance);
 }

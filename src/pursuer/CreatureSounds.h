@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/Component.h"
+#include "player/StepCadence.h"
 
 class brumvel_body_controller;
 
@@ -27,7 +28,7 @@ public:
     float stepMinDistance = 3.0f;
     float stepMaxDistance = 35.0f;
 
-    int stepsTaken() const { return steps_; }
+    int stepsTaken() const { return cadence_.steps(); }
     int growls() const { return growls_; }
 
 protected:
@@ -38,9 +39,8 @@ private:
     void growl();
 
     engine::Ref<brumvel_body_controller> creature_;
-    float untilStep_ = 0.0f;
+    StepCadence cadence_;
     float untilGrowl_ = 0.0f;
     bool wasHunting_ = false;
-    int steps_ = 0;
     int growls_ = 0;
 };
