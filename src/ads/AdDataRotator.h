@@ -24,8 +24,6 @@ class AdDataRotator : public engine::Component {
     // A uniformly random integer from start to end - 1.
     int randomIndex(int start, int end);
 
-    int lastPlacement() const { return placementIndex; }
-
 protected:
     // At creation, not at the start step: the scheduler's start step may draw before this
     // component's own start step runs, and a reset then would let that unit come twice.

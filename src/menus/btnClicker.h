@@ -17,7 +17,6 @@ class btnClicker : public engine::Component {
     static constexpr float kPulseScale = 1.2f;
     static constexpr double kPulseSeconds = 0.1;
 
-    bool animating() const { return isAnimating; }
     bool active() const { return isActive; }
 
 protected:

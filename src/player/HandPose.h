@@ -22,8 +22,6 @@ public:
     void Close();
     void Open() { closed_ = false; }
     bool closed() const { return closed_; }
-    // 0 open .. 1 closed, as the fingers are drawn now.
-    float curl() const { return curl_; }
 
 protected:
     void onStart() override;
