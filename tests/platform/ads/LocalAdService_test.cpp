@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 // Writes every outcome as one line, and notes whether it arrived inside tick() on this thread.
-class Recorder : public AdInitializationListener, public AdLoadListener, public AdShowListener {
+class AdOutcomes : public AdInitializationListener, public AdLoadListener, public AdShowListener {
 public:
     std::vector<std::string> lines;
     bool inTick = false;
@@ -74,7 +74,7 @@ protected:
         rec.lines.clear();
     }
     std::unique_ptr<LocalAdService> service = std::make_unique<LocalAdService>(quickSettings());
-    Recorder rec;
+    AdOutcomes rec;
 };
 
 // Script steps: "load U", "show U", "click", "wait S".
@@ -195,7 +195,7 @@ TEST_F(LocalAdServiceTest, FillRateUsesSeededDraws) {
         s.fillRate = 0.5;
         s.seed = seed;
         LocalAdService service(s);
-        Recorder rec;
+        AdOutcomes rec;
         service.initialize("g", true, nullptr);
         for (int i = 0; i < 40; ++i)
             service.load(std::string("U").append(std::to_string(i)), &rec);
@@ -267,7 +267,7 @@ TEST_F(LocalAdServiceTest, ScriptedFailuresReachTheListener) {
 
 TEST_F(LocalAdServiceTest, AListenerGoneBeforeItsOutcomeIsSkipped) {
     ready();
-    auto gone = std::make_unique<Recorder>();
+    auto gone = std::make_unique<AdOutcomes>();
     service->load("A", gone.get());
     service->load("B", &rec);
     gone.reset();

@@ -1,4 +1,4 @@
-#include "Recorder.h"
+#include "StepRecorder.h"
 #include "platform/render/Material.h"
 #include "support/SceneFixture.h"
 
@@ -38,7 +38,7 @@ struct Hooked : engine::Component {
     GRIP_COMPONENT(Hooked)
     engine::EventHook onDone;
     engine::EventHook onMaybe;
-    engine::Ref<Recorder> other;
+    engine::Ref<StepRecorder> other;
     std::vector<engine::Ref<engine::Object>> targets;
 };
 
@@ -72,18 +72,18 @@ namespace {
 
 const char* kHookScene = R"({
   "objects": [
-    {"name": "T", "components": [{"type": "Recorder", "label": "t"}]},
+    {"name": "T", "components": [{"type": "StepRecorder", "label": "t"}]},
     {"name": "H", "components": [{"type": "Hooked", "other": "/T", "targets": ["/T", "/H"],
-      "onDone": [{"target": "/T", "type": "Recorder", "method": "Ping"},
-                 {"target": "/T", "type": "Recorder", "method": "SetValue", "arg": 2.5},
-                 {"target": "/T", "type": "Recorder", "method": "flag", "arg": true}]}]}
+      "onDone": [{"target": "/T", "type": "StepRecorder", "method": "Ping"},
+                 {"target": "/T", "type": "StepRecorder", "method": "SetValue", "arg": 2.5},
+                 {"target": "/T", "type": "StepRecorder", "method": "flag", "arg": true}]}]}
   ]
 })";
 
 TEST_F(SceneFixture, HookRunsBindingsThenListenersInOrderOverASnapshot) {
     load(kHookScene);
     auto& h = component<Hooked>("/H");
-    auto& t = component<Recorder>("/T");
+    auto& t = component<StepRecorder>("/T");
     EXPECT_TRUE(h.onDone.isSet());
     EXPECT_FALSE(h.onMaybe.isSet());
     EXPECT_EQ(h.other.get(), &t);
@@ -205,21 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                  {"bad.json", "/A", "unknown class \"Nope\""}},
         BadScene{"unknown_field",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
-                 {"/A: Recorder", "unknown field \"lable\""}},
+                 R"({"objects": [{"name": "A", "components": [{"type": "StepRecorder", "lable": "x"}]}]})",
+                 {"/A: StepRecorder", "unknown field \"lable\""}},
         BadScene{"wrong_type",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "flag": 1}]}]})",
-                 {"/A: Recorder.flag", "expected true or false"}},
+                 R"({"objects": [{"name": "A", "components": [{"type": "StepRecorder", "flag": 1}]}]})",
+                 {"/A: StepRecorder.flag", "expected true or false"}},
         BadScene{"dangling_path",
                  R"({"objects": [{"name": "A", "components": [{"type": "Hooked", "other": "/Missing"}]}]})",
                  {"/A: Hooked.other", "no object at \"/Missing\""}},
         BadScene{"unknown_operation",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Hooked",
-                     "onDone": [{"target": "/A", "type": "Recorder", "method": "Pong"}]}]}]})",
+                 R"({"objects": [{"name": "A", "components": [{"type": "StepRecorder"}, {"type": "Hooked",
+                     "onDone": [{"target": "/A", "type": "StepRecorder", "method": "Pong"}]}]}]})",
                  {"/A: Hooked.onDone", "no operation \"Pong\""}},
         BadScene{"missing_argument",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Hooked",
-                     "onDone": [{"target": "/A", "type": "Recorder", "method": "SetValue"}]}]}]})",
+                 R"({"objects": [{"name": "A", "components": [{"type": "StepRecorder"}, {"type": "Hooked",
+                     "onDone": [{"target": "/A", "type": "StepRecorder", "method": "SetValue"}]}]}]})",
                  {"SetValue needs an \"arg\""}},
         BadScene{"unknown_asset",
                  R"({"objects": [], "assets": {"x": {"type": "Mystery"}}})",
@@ -279,14 +279,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneFixture, PrefabInstancesTakeOverridesAndRelativeReferences) {
     load(R"({
       "prefabs": {"Door": {"name": "Door", "components": [{"type": "Hooked", "other": "./Handle"}],
-                           "children": [{"name": "Handle", "components": [{"type": "Recorder", "label": "handle"}]}]}},
+                           "children": [{"name": "Handle", "components": [{"type": "StepRecorder", "label": "handle"}]}]}},
       "objects": [
         {"prefab": "Door", "name": "Door1", "transform": {"position": [1, 2, 3]}},
-        {"prefab": "Door", "name": "Door2", "overrides": {"Handle": {"Recorder": {"label": "second"}, "active": false}}}
+        {"prefab": "Door", "name": "Door2", "overrides": {"Handle": {"StepRecorder": {"label": "second"}, "active": false}}}
       ]})");
     EXPECT_EQ(component<Hooked>("/Door1").other->label, "handle");
     EXPECT_EQ(object("/Door1").transform().position(), glm::vec3(1, 2, 3));
-    EXPECT_EQ(object("/Door2/Handle").getComponent<Recorder>()->label, "second");
+    EXPECT_EQ(object("/Door2/Handle").getComponent<StepRecorder>()->label, "second");
     EXPECT_FALSE(object("/Door2/Handle").activeSelf());
     EXPECT_EQ(component<Hooked>("/Door2").other->object().path(), "/Door2/Handle");
 }

@@ -1,13 +1,13 @@
 #include <functional>
 
-#include "Recorder.h"
+#include "StepRecorder.h"
 #include "support/SceneFixture.h"
 
-GRIP_REGISTER(Recorder) {
-    b.field("label", &Recorder::label);
-    b.field("flag", &Recorder::flag);
-    b.op("Ping", &Recorder::Ping);
-    b.op("SetValue", &Recorder::SetValue);
+GRIP_REGISTER(StepRecorder) {
+    b.field("label", &StepRecorder::label);
+    b.field("flag", &StepRecorder::flag);
+    b.op("Ping", &StepRecorder::Ping);
+    b.op("SetValue", &StepRecorder::SetValue);
 }
 
 namespace {
@@ -16,10 +16,10 @@ using testsupport::SceneFixture;
 
 const char* kScene = R"({
   "objects": [
-    {"name": "A", "components": [{"type": "Recorder", "label": "a"}],
+    {"name": "A", "components": [{"type": "StepRecorder", "label": "a"}],
      "children": [
-       {"name": "B", "active": false, "components": [{"type": "Recorder", "label": "b"}]},
-       {"name": "C", "components": [{"type": "Recorder", "label": "c", "enabled": false}]}
+       {"name": "B", "active": false, "components": [{"type": "StepRecorder", "label": "b"}]},
+       {"name": "C", "components": [{"type": "StepRecorder", "label": "c", "enabled": false}]}
      ]}
   ]
 })";
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"a:disable"}},
         LifecycleCase{"enable_a_disabled_component",
                       [](SceneFixture& f) {
-                          f.component<Recorder>("/A/C").setEnabled(true);
+                          f.component<StepRecorder>("/A/C").setEnabled(true);
                           f.step();
                       },
                       {"c:enable", "c:start", "a:update", "c:update", "a:late", "c:late"}},
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         LifecycleCase{
             "add_at_run_time_starts_before_its_first_update",
             [](SceneFixture& f) {
-                auto& r = f.object("/A").addComponent<Recorder>();
+                auto& r = f.object("/A").addComponent<StepRecorder>();
                 r.label = "n";
                 f.log.info("added");
                 f.step();
@@ -88,7 +88,7 @@ TEST_F(SceneFixture, LoadRunsCreateAndEnableInSceneOrderThenStartBeforeFirstUpda
 TEST_F(SceneFixture, HandlesReadEmptyOnceTheTargetIsDestroyed) {
     load(kScene);
     engine::Ref<engine::Object> a = &object("/A");
-    engine::Ref<Recorder> b = object("/A/B").getComponent<Recorder>();
+    engine::Ref<StepRecorder> b = object("/A/B").getComponent<StepRecorder>();
     scene->destroy(*a);
     EXPECT_TRUE(a);
     step();
@@ -133,12 +133,12 @@ TEST_F(SceneFixture, TransformKeepsWorldPoseWhenReparentedAndReadsEulerIn0To360)
 
 TEST_F(SceneFixture, LookupsFindByTagTypeAndInterfaceInSceneOrder) {
     load(R"({"objects": [
-      {"name": "X", "tag": "Player", "active": false, "components": [{"type": "Recorder", "label": "x"}]},
-      {"name": "Y", "tag": "Player", "children": [{"name": "Z", "components": [{"type": "Recorder", "label": "z"}]}]}
+      {"name": "X", "tag": "Player", "active": false, "components": [{"type": "StepRecorder", "label": "x"}]},
+      {"name": "Y", "tag": "Player", "children": [{"name": "Z", "components": [{"type": "StepRecorder", "label": "z"}]}]}
     ]})");
     EXPECT_EQ(scene->findWithTag("Player"), &object("/Y"));
-    EXPECT_EQ(scene->findObjectOfType<Recorder>()->label, "z");
-    EXPECT_EQ(scene->findObjectsOfType<Recorder>(true).size(), 2u);
+    EXPECT_EQ(scene->findObjectOfType<StepRecorder>()->label, "z");
+    EXPECT_EQ(scene->findObjectsOfType<StepRecorder>(true).size(), 2u);
     EXPECT_EQ(object("/Y").getComponentInChildren<engine::Component>()->object().name(), "Z");
 }
 

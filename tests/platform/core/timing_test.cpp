@@ -1,21 +1,21 @@
 // Delayed calls, routines and tweens: when each runs, in frames of 1/60 s.
-#include "Recorder.h"
+#include "StepRecorder.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
 class Timing : public testsupport::SceneFixture {
 protected:
-    Recorder& rec() {
+    StepRecorder& rec() {
         if (!rec_) {
             auto& s = makeScene();
             auto& o = s.createObject("R");
-            rec_ = &o.addComponent<Recorder>();
+            rec_ = &o.addComponent<StepRecorder>();
             log.clear();
         }
         return *rec_;
     }
-    Recorder* rec_ = nullptr;
+    StepRecorder* rec_ = nullptr;
 };
 
 TEST_F(Timing, DelayedCallRunsOnceInTheFirstFrameAtOrPastItsTime) {
@@ -64,7 +64,7 @@ TEST_F(Timing, ZeroIntervalRepeatRunsOncePerFrameInsteadOfHanging) {
     EXPECT_EQ(r.pings, 3);
 }
 
-engine::Routine waitKinds(Recorder& r, std::vector<std::string>& seen) {
+engine::Routine waitKinds(StepRecorder& r, std::vector<std::string>& seen) {
     seen.push_back("begin");
     co_await engine::NextFrame{};
     seen.push_back("next@" + std::to_string(r.scene().frameCount()));

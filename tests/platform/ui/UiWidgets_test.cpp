@@ -67,7 +67,7 @@ protected:
     engine::Slider& slider() { return component<engine::Slider>("/Canvas/Group/Slider"); }
     // The opacity the UI draws the shape centred at a screen point (pixels, y up) with.
     float drawnAlpha(glm::vec2 centre) {
-        struct Recorder : engine::Draw2D {
+        struct DrawCalls : engine::Draw2D {
             glm::vec2 centre{0.0f};
             float alpha = -1.0f;
             glm::ivec2 screenSize() const override { return {1920, 1080}; }

@@ -6,8 +6,8 @@
 #include "platform/scene/Component.h"
 
 // A component that writes each of its steps to the log as "label:step", for lifecycle tests.
-class Recorder : public engine::Component {
-    GRIP_COMPONENT(Recorder)
+class StepRecorder : public engine::Component {
+    GRIP_COMPONENT(StepRecorder)
 
     std::string label = "r";
     int pings = 0;
