@@ -15,16 +15,16 @@ struct LocalAdSettings {
     std::string gameId;
     std::vector<std::string> units;
     bool testMode = true;
-    double initializeDelay = 0.1;
-    double loadDelay = 0.5;
-    double fillRate = 1.0;
-    // How long a show covers the game before it completes by itself (the panel's countdown).
+    double initializeDelay = 0.1; // seconds from initialise to its callback
+    double loadDelay = 0.5;       // seconds from a load to its callback
+    double fillRate = 1.0;        // the share of loads that get an ad, 0 to 1
+    // Seconds a show covers the game before it completes by itself (the panel's countdown).
     double showSeconds = 3.0;
     // Pacing: at most one show per pacingSeconds, none in the first launchGraceSeconds after the
     // service starts; 0 switches either rule off.
     double pacingSeconds = 30.0;
     double launchGraceSeconds = 10.0;
-    std::uint64_t seed = 1;
+    std::uint64_t seed = 1; // of the fill's random draws
 
     // Reads the keys present in a JSON object (a scene's "ads" block) over base; each bad value is
     // reported in problems and keeps base's.

@@ -14,13 +14,14 @@ class dtQueryFilter;
 
 namespace engine {
 
+// How the mesh is built for the agents that walk it. Lengths are world units (metres).
 struct NavMeshSettings {
-    float agentRadius = 0.5f;
-    float agentHeight = 2.0f;
-    float agentClimb = 0.4f;
-    float agentSlope = 45.0f;
-    float cellSize = 0.3f;
-    float cellHeight = 0.2f;
+    float agentRadius = 0.5f; // units kept clear of walls
+    float agentHeight = 2.0f; // units of headroom an agent needs
+    float agentClimb = 0.4f;  // the highest step an agent walks up, units
+    float agentSlope = 45.0f; // the steepest walkable slope, degrees
+    float cellSize = 0.3f;    // the voxels' width, units
+    float cellHeight = 0.2f;  // the voxels' height, units
 };
 
 struct NavPath {
