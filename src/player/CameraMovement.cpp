@@ -71,7 +71,8 @@ void CameraMovement::onUpdate() {
                    input->axis("Mouse X") * perPixel * 20.0f);
         }
     }
-    if (engine::takeRequest(Crouch)) {
+    // The body crouches only when it may move: the chapter holds it still until it hands over control.
+    if (engine::takeRequest(Crouch) && (!controller || controller->isActiveAndEnabled())) {
         isCrouched = !isCrouched;
         if (isCrouched)
             CrouchPlayer();

@@ -61,9 +61,11 @@ void HandGrapper::onLateUpdate() {
         if (input->keyDown("R")) ReleaseManual();
 }
 
+// The same rule for the Release button, the key R and a script: with nothing held there is
+// nothing to let go, and the hands stay as they are.
 void HandGrapper::ReleaseManual() {
     PlayerShootController* hands = controller.get();
-    if (!hands) return;
+    if (!hands || !hands->holdsSomething()) return;
     hands->Left.LetGo();
     hands->Right.LetGo();
 }

@@ -11,11 +11,12 @@ class I_Interactable;
 // name ("LeftHandle" for the left hand, "RightHandle" for the right), also while that object
 // moves. The left hand sets a grabbed interactable going and lets go once its action is complete,
 // after two seconds at the least; a grabbed task is done at once. ReleaseManual (the Release
-// button, or the key R) lets both hands go.
+// button, or the key R) lets both hands go while either holds on to something, and does nothing
+// otherwise.
 //
 // Each hand carries one, and each holds both hands after every frame's updates and listens for R,
-// so with two of them the hold runs twice and one press of R releases twice (the second finds the
-// returns already running).
+// so with two of them the hold runs twice and one press of R releases twice (the second finds
+// nothing held any more).
 class HandGrapper : public engine::Component {
     GRIP_COMPONENT(HandGrapper)
 

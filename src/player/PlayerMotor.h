@@ -33,7 +33,11 @@ class PlayerMotor : public engine::Component {
 
     static constexpr float kWalkSpeed = 10.0f;
 
-    void Jump() { m_JumpRequested = true; }
+    // Switched off (the chapter has not handed the player control yet), the body takes no jump:
+    // one asked for meanwhile would otherwise go off the moment control comes.
+    void Jump() {
+        if (isActiveAndEnabled()) m_JumpRequested = true;
+    }
 
 protected:
     void onStart() override;

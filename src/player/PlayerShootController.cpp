@@ -17,14 +17,16 @@ void PlayerShootController::onCreate() {
     Right.attach(*this);
 }
 
-void PlayerShootController::Shoot_Blue_Hand() {
-    if (Left.parent) Left.parent->setActive(true);
-    Left.Shoot();
+bool PlayerShootController::isLocked(const Shooter& hand) {
+    const engine::Object* arm = hand.parent.get();
+    return arm && !arm->activeSelf();
 }
 
-void PlayerShootController::Shoot_Red_Hand() {
-    if (Right.parent) Right.parent->setActive(true);
-    Right.Shoot();
+// A launch never switches the arm on: that is the level's to do, when it gives the player the hand.
+bool PlayerShootController::Launch(Shooter& hand) {
+    if (isLocked(hand)) return false;
+    hand.Shoot();
+    return true;
 }
 
 void PlayerShootController::onUpdate() {

@@ -4,8 +4,12 @@
 #include "platform/ui/Button.h"
 #include "player/Shooter.h"
 
-// Owns the two hands, launches them (from scene-bound buttons, or the debug keys H and G one
-// frame after the key went down) and brings both lines up to date after each frame's updates.
+// Owns the two hands, launches them and brings both lines up to date after each frame's updates.
+// Every way to launch a hand goes through one gate, Launch: the on-screen buttons (bound to
+// Shoot_Blue_Hand and Shoot_Red_Hand), the keys H and G (one frame after the key went down), a
+// script's key, press, call or request flag, and any input added later. A hand whose arm is
+// switched off is not the player's yet (chapter 0 keeps the blue one in the market): it stays
+// locked whatever the input, until the level switches its arm on.
 // The Release button takes presses only while a hand holds on to something; otherwise it is
 // switched off, and drawn as its disabledAlpha says.
 class PlayerShootController : public engine::Component {
@@ -18,8 +22,12 @@ class PlayerShootController : public engine::Component {
     // Either hand is held at a handle (or at what it grabbed, until it lets go).
     bool holdsSomething() const { return Left.selecteInstance || Right.selecteInstance; }
 
-    void Shoot_Blue_Hand();
-    void Shoot_Red_Hand();
+    void Shoot_Blue_Hand() { Launch(Left); }
+    void Shoot_Red_Hand() { Launch(Right); }
+
+    // The gate: launches the hand unless it is locked; says whether it went.
+    bool Launch(Shooter& hand);
+    static bool isLocked(const Shooter& hand);
 
 protected:
     void onCreate() override;

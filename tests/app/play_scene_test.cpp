@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Chapters, ShippedScenes, ::testing::Range(0, 7));
 
 class ScriptedPlay : public ShippedScenes {};
 
-// In chapter 0 the left hand's button stays locked until the blue hand is taken; the debug key
-// launches it all the same.
-TEST_P(ScriptedPlay, TheJoystickWalksThePlayerAndBothHandsLaunch) {
+// In chapter 0 the blue hand stays in the market until it is taken: its key does nothing, and
+// its arm stays off and its button covered, while the red hand launches.
+TEST_P(ScriptedPlay, TheJoystickWalksThePlayerAndOnlyTheHandThePlayerHasLaunches) {
     std::ofstream(dir_ / "script.json") << R"([
       {"frame": 10, "joystick": [0, 1]},
       {"frame": 40, "joystick": [0, 0]},
@@ -102,17 +102,18 @@ TEST_P(ScriptedPlay, TheJoystickWalksThePlayerAndBothHandsLaunch) {
     auto& player = find(d, "/PlayerRoot/Player");
     // Half a second at full deflection from spawn 0 (facing +z): about five units forward.
     EXPECT_NEAR(player["position"][2].get<float>(), -12.0f + 5.0f, 0.5f);
-    auto hand = [&](const std::string& side) {
-        return find(d, "/PlayerRoot/Player/ViewPivot/MainCamera/" + side + "Arm/" + side + "Hand");
+    const std::string camera = "/PlayerRoot/Player/ViewPivot/MainCamera/";
+    auto handZ = [&](const std::string& side) {
+        return find(d, camera + side + "Arm/" + side + "Hand")["localPosition"][2].get<float>();
     };
-    // Both hands are out along their arms, the left one further (it left first).
-    auto& controller = find(d, "/PlayerRoot/Player")["components"][4]["fields"];
-    EXPECT_EQ(controller["Left"]["isReturning"], false);
-    float leftZ = hand("Left")["position"][2].get<float>() - player["position"][2].get<float>();
-    float rightZ = hand("Right")["position"][2].get<float>() - player["position"][2].get<float>();
-    EXPECT_GT(leftZ, 2.0f);
-    EXPECT_GT(rightZ, 1.4f);
-    EXPECT_GT(leftZ, rightZ);
+    EXPECT_FLOAT_EQ(handZ("Left"), 1.3f);
+    EXPECT_EQ(find(d, camera + "LeftArm")["active"], false);
+    EXPECT_EQ(find(d, "/Canvas/LeftHandButton/Locked")["active"], true);
+    for (auto& c : find(d, "/Canvas/LeftHandButton")["components"]) {
+        if (c["type"] != "Button") continue;
+        EXPECT_EQ(c["fields"]["interactable"], false);
+    }
+    EXPECT_GT(handZ("Right"), 1.4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(ChapterZero, ScriptedPlay, ::testing::Values(0));

@@ -208,21 +208,19 @@ TEST_F(Grip, AnActionThatNeverCompletesKeepsTheHandUntilTheReleaseKey) {
     EXPECT_FALSE(controller().Left.StopToEnd);
 }
 
-TEST_F(Grip, ReleaseAtRestSendsBothHandsOutToFullReachAndBackHeldOffTheirLines) {
+// With nothing held there is nothing to let go: the key R, like the Release button, leaves both
+// hands at rest instead of flinging them out and back.
+TEST_F(Grip, ReleaseWithNothingHeldLeavesBothHandsAtRest) {
     start(bar("Bar"));
     component<HandGrapper>("/Player/LeftArm/LeftHand").ReleaseManual();
-    for (Shooter* s : {&controller().Left, &controller().Right}) {
-        EXPECT_TRUE(s->returning());
-        EXPECT_TRUE(s->StopToEnd);
-    }
-    frames(1);
-    EXPECT_GT(handZ("Left"), 4.9f);
-    EXPECT_GT(handZ("Right"), 4.9f);
-    seconds(1.0);
-    for (const char* side : {"Left", "Right"})
+    input->postKey("R", true);
+    frames(10);
+    for (const char* side : {"Left", "Right"}) {
+        const Shooter& s = std::string(side) == "Left" ? controller().Left : controller().Right;
+        EXPECT_FALSE(s.returning()) << side;
+        EXPECT_FALSE(s.StopToEnd) << side;
         EXPECT_FLOAT_EQ(handZ(side), 1.3f) << side;
-    EXPECT_FALSE(controller().Left.StopToEnd);
-    EXPECT_FALSE(controller().Right.StopToEnd);
+    }
 }
 
 // A press on Release with nothing held would only fling both hands out and back; the button takes

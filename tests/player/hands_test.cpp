@@ -1,4 +1,5 @@
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerShootController.h"
 #include "support/SceneFixture.h"
 
@@ -16,14 +17,19 @@ const char* kHands = R"({
        {"name": "RightLine", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]], "colour": [1, 0, 0]}]},
        {"name": "LeftStart", "transform": {"position": [-0.3, 0, 0]}},
        {"name": "RightStart", "transform": {"position": [0.3, 0, 0]}},
-       {"name": "LeftArm", "active": false, "children": [{"name": "LeftHand", "transform": {"position": [-0.3, 0, 1.3]}}]},
+       {"name": "LeftArm", "children": [{"name": "LeftHand", "transform": {"position": [-0.3, 0, 1.3]}}]},
        {"name": "RightArm", "children": [{"name": "RightHand", "transform": {"position": [0.3, 0, 1.3]}}]}
-     ]}
+     ]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+      {"name": "Left", "components": [{"type": "RectTransform", "anchoredPosition": [-200, 0], "sizeDelta": [150, 110]}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "/Player", "type": "PlayerShootController", "method": "Shoot_Blue_Hand"}]}]},
+      {"name": "Right", "components": [{"type": "RectTransform", "anchoredPosition": [200, 0], "sizeDelta": [150, 110]}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "/Player", "type": "PlayerShootController", "method": "Shoot_Red_Hand"}]}]}]}
   ]
 })";
 
 class Hands : public testsupport::SceneFixture {
-protected:
+public:
     void SetUp() override {
         input = context.set(std::make_unique<engine::Input>());
         load(kHands);
@@ -43,7 +49,6 @@ protected:
 
 TEST_F(Hands, AnUnheldLaunchGoesOutToFullReachAndSnapsBackToRest) {
     hands().Shoot_Blue_Hand();
-    EXPECT_TRUE(object("/Player/LeftArm").activeSelf());
     frames(30);
     EXPECT_NEAR(leftZ(), 1.3f + 3.7f * 0.5f, 1e-3);
     // The line's end follows the hand after every frame's updates.
@@ -111,5 +116,48 @@ TEST_F(Hands, DebugKeysLaunchOneFrameLaterAndOnlyTheLeftLineTakesPoints) {
     EXPECT_EQ(component<engine::LineRenderer>("/Player/RightLine").positionCount(), 2);
     EXPECT_TRUE(hands().Right.DebugAddLine);
 }
+
+// Every way a player can launch a hand reaches the one gate, and a hand whose arm the level has
+// not switched on yet stays where it is whatever the input: its arm stays off.
+struct LaunchCase {
+    const char* name;
+    void (*launch)(Hands&, bool left);
+};
+
+class LaunchGate : public Hands, public ::testing::WithParamInterface<std::tuple<LaunchCase, bool, bool>> {};
+
+TEST_P(LaunchGate, ALockedHandStaysLockedWhateverTheInput) {
+    const auto& [path, left, locked] = GetParam();
+    const std::string side = left ? "Left" : "Right";
+    object("/Player/" + side + "Arm").setActive(!locked);
+    path.launch(*this, left);
+    frames(20);
+    const float z = object("/Player/" + side + "Arm/" + side + "Hand").transform().localPosition().z;
+    if (locked) {
+        EXPECT_FLOAT_EQ(z, 1.3f);
+        EXPECT_FALSE(object("/Player/" + side + "Arm").activeSelf()) << "no launch switches an arm on";
+        EXPECT_FALSE((left ? hands().Left : hands().Right).DebugLine) << "a request is served, and refused";
+    } else {
+        EXPECT_GT(z, 2.0f);
+    }
+    // The other hand stays at rest either way.
+    const std::string other = left ? "Right" : "Left";
+    EXPECT_FLOAT_EQ(object("/Player/" + other + "Arm/" + other + "Hand").transform().localPosition().z, 1.3f);
+}
+
+const LaunchCase kPaths[] = {
+    {"Button", [](Hands& h, bool left) { h.scene->system<engine::UiSystem>()->press(h.object(left ? "/Canvas/Left" : "/Canvas/Right")); }},
+    {"Key", [](Hands& h, bool left) { h.input->postKey(left ? "H" : "G", true); }},
+    {"RequestFlag", [](Hands& h, bool left) { (left ? h.hands().Left : h.hands().Right).DebugLine = true; }},
+    {"Operation", [](Hands& h, bool left) { left ? h.hands().Shoot_Blue_Hand() : h.hands().Shoot_Red_Hand(); }},
+    {"Gate", [](Hands& h, bool left) { h.hands().Launch(left ? h.hands().Left : h.hands().Right); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, LaunchGate,
+                         ::testing::Combine(::testing::ValuesIn(kPaths), ::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Left" : "Right") +
+                                    (std::get<2>(info.param) ? "Locked" : "Unlocked");
+                         });
 
 } // namespace

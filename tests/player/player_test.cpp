@@ -99,6 +99,22 @@ TEST_F(Player, JumpLiftsWithJumpSpeedAndHalfOfItWhileCrouched) {
     EXPECT_FLOAT_EQ(body().height(), 1.5f);
 }
 
+// Held still (the chapter has not handed over control), the body takes neither a jump nor a
+// crouch, and none asked for meanwhile goes off once control comes.
+TEST_F(Player, HeldStillTheBodyNeitherJumpsNorCrouchesThenOrLater) {
+    motor().setEnabled(false);
+    motor().Jump();
+    look().Crouch = true;
+    frames(2);
+    EXPECT_FALSE(look().isCrouched);
+    EXPECT_FLOAT_EQ(body().height(), 1.5f);
+    motor().setEnabled(true);
+    frames(2);
+    EXPECT_FALSE(motor().m_InJump);
+    EXPECT_FALSE(look().isCrouched);
+    EXPECT_TRUE(body().isGrounded());
+}
+
 TEST_F(Player, CrouchLowersTheViewOverAThirdOfASecond) {
     look().Crouch = true;
     frames(1);
