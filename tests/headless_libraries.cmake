@@ -1,10 +1,11 @@
 # A headless run (no window, no pictures, no sound device) loads neither SDL2 nor GL: the play
 # level, which has pictures and sounds, played for a few frames with its sound written to a file.
-#   cmake -DPROGRAM=<gripline> -DWORK=<scratch folder> -P headless_libraries.cmake
+#   cmake -DPROGRAM=<gripline> -DWORK=<scratch folder> [-DEMULATOR=<qemu>] -P headless_libraries.cmake
+# (EMULATOR runs a cross-built program.)
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=libs ${PROGRAM} --headless --scene MC_maps --frames 3
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=libs ${EMULATOR} ${PROGRAM} --headless --scene MC_maps --frames 3
                         --prefs ${WORK}/settings.json --audio-out ${WORK}/sound.wav
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE loaded)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/sound.wav)

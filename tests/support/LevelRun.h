@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,6 +27,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
+        name_ = name;
         // One folder per process too: the same test may run in another checkout at the same time.
         dir_ =
             std::filesystem::temp_directory_path() / ("gripline-" + name + "-" + std::to_string(::getpid()));
@@ -65,8 +67,16 @@ protected:
         inputs.push_back({{"frame", frames + 1}, {"press", "/Canvas/LevelComplete/Continue"}});
         app::RunOptions o;
         o.frames = frames + kFramesAfterContinue;
+        // scripts/test-arm64 gathers every chapter bot's session, recorded here, with the state it
+        // ended in, and replays each on the other processor's build to the same state.
+        const char* sessions = std::getenv("GRIP_BOT_SESSIONS");
+        if (sessions) o.recordPath = (std::filesystem::path(sessions) / (name_ + ".session.json")).string();
         const int reached = prefs.count("TotalPassChapter") ? prefs["TotalPassChapter"] : 0;
         std::string log = run(o, chapter, inputs, std::move(prefs));
+        if (sessions)
+            std::filesystem::copy_file(dir_ / "state.json",
+                                       std::filesystem::path(sessions) / (name_ + ".state.json"),
+                                       std::filesystem::copy_options::overwrite_existing);
         afterContinue_ = std::move(state_);
         std::ifstream in(completed);
         state_ = nlohmann::json::parse(in);
@@ -109,6 +119,8 @@ protected:
     float height(const std::string& path) const { return object(path)["position"][1].get<float>(); }
 
     std::filesystem::path dir_;
+    // The test's own name, as a file name.
+    std::string name_;
     nlohmann::json state_;
     // The state at the end of a finishChapter run, after Continue.
     nlohmann::json afterContinue_;
