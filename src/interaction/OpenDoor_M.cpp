@@ -1,5 +1,6 @@
 #include "interaction/OpenDoor_M.h"
 
+#include "player/PlayerLocator.h"
 #include "player/PlayerShootController.h"
 
 GRIP_REGISTER(OpenDoor_M) {
@@ -13,7 +14,7 @@ GRIP_REGISTER(OpenDoor_M) {
 }
 
 void OpenDoor_M::onStart() {
-    gameManager = GameManager::instance;
+    hands_.reset(PlayerLocator::hands(scene()));
     // The poles may outlive the door; they then call nobody.
     engine::Ref<OpenDoor_M> self(this);
     if (engine::Object* p = Pole_1.get()) {
@@ -39,10 +40,9 @@ void OpenDoor_M::onStart() {
 }
 
 void OpenDoor_M::bendLine(int index, engine::Object* pole) {
-    const GameManager* manager = gameManager.get();
     const engine::Object* marker = pole ? pole->child("Point") : nullptr;
-    if (!manager || !marker) return;
-    if (PlayerShootController* hands = manager->hands()) hands->Left.Bend(index, marker->transform().position());
+    if (!marker) return;
+    if (PlayerShootController* hands = hands_.get()) hands->Left.Bend(index, marker->transform().position());
 }
 
 void OpenDoor_M::firstPole() {

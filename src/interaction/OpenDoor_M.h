@@ -1,11 +1,12 @@
 #pragma once
 
-#include "flow/GameManager.h"
 #include "interaction/I_Interactable.h"
 #include "interaction/Key.h"
 #include "interaction/Pole.h"
 #include "platform/animation/Animation.h"
 #include "platform/scene/Component.h"
+
+class PlayerShootController;
 
 // A door that opens when the player has walked past its two poles: each pole passed bends the
 // left hand's line through the pole's "Point" marker (points 1 and 2 of the line), and the second
@@ -42,5 +43,5 @@ private:
     engine::Ref<Pole> pole1;
     engine::Ref<Pole> pole2;
     engine::Ref<Key> key;
-    engine::Ref<GameManager> gameManager;
+    engine::Ref<PlayerShootController> hands_;
 };

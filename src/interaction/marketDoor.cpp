@@ -2,9 +2,9 @@
 
 #include "interaction/WorldSound.h"
 
-#include "flow/GameManager.h"
 #include "interaction/Glass.h"
 #include "interaction/UIManager.h"
+#include "player/PlayerLocator.h"
 #include "player/PlayerShootController.h"
 
 GRIP_REGISTER(marketDoor) {
@@ -57,10 +57,10 @@ void marketDoor::Init() {
         k.CheckEventIntialization();
         k.OnComplete.addListener([hand = engine::Ref<engine::Object>(hand)] {
             // The left hand is the player's from now on; the pickup leaves the scene.
-            const GameManager* game = GameManager::instance.get();
-            if (PlayerShootController* hands = game ? game->hands() : nullptr)
+            engine::Object* o = hand.get();
+            if (PlayerShootController* hands = o ? PlayerLocator::hands(o->scene()) : nullptr)
                 if (engine::Object* arm = hands->Left.parent.get()) arm->setActive(true);
-            if (engine::Object* o = hand.get()) o->setActive(false);
+            if (o) o->setActive(false);
         });
     }
 }

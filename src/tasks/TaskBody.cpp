@@ -1,19 +1,19 @@
 #include "tasks/TaskBody.h"
 
 #include "platform/physics/Collider.h"
+#include "player/PlayerLocator.h"
 #include "player/PlayerShootController.h"
 
 GRIP_REGISTER(TaskBody) {
     b.inherit<TaskKind>();
     b.field("pointIndex", &TaskBody::pointIndex);
-    b.field("gameManager", &TaskBody::gameManager);
     b.op("Do_Task", &TaskBody::Do_Task);
     b.op("Done_Task", &TaskBody::Done_Task);
     b.op("Reset_Task", &TaskBody::Reset_Task);
 }
 
 void TaskBody::onStart() {
-    gameManager = GameManager::instance;
+    hands_.reset(PlayerLocator::hands(scene()));
 }
 
 void TaskBody::onTriggerEnter(engine::Collider& other) {
@@ -32,8 +32,7 @@ void TaskBody::Do_Task() {
     // when it has not that many yet.
     const engine::Object* marker = object().child("Point");
     const glm::vec3 p = marker ? marker->transform().position() : transform().position();
-    if (const GameManager* manager = gameManager.get())
-        if (PlayerShootController* hands = manager->hands()) hands->Left.Bend(pointIndex, p);
+    if (PlayerShootController* hands = hands_.get()) hands->Left.Bend(pointIndex, p);
     markDone();
     log().info("task Complete");
 }

@@ -23,7 +23,7 @@ const char* kMarket = R"json({
   "physics": {"gravity": [0, 0, 0]},
   "objects": [
     {"name": "Game", "components": [{"type": "GameManager", "Player": "/Player"}]},
-    {"name": "Player", "components": [{"type": "PlayerShootController",
+    {"name": "Player", "tag": "Player", "components": [{"type": "PlayerShootController",
         "Left": {"Line": "/Player/Line", "parent": "/Player/LeftArm", "startPoint": "/Player", "movePoint": "/Player/LeftArm/Hand"},
         "Right": {"Line": "/Player/Line", "startPoint": "/Player", "movePoint": "/Player/LeftArm/Hand"}}],
      "children": [{"name": "Line", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]]}]},
