@@ -2,12 +2,12 @@
 # no desktop-only header (the window system, desktop GL, SDL, POSIX process headers) and call no
 # SDL or GL function. What the desktop needs lives in the backends: the runner (src/app), SDL2
 # opened at run time (src/platform/sdl), drawing (src/platform/render), input (src/platform/input)
-# and sound (src/platform/audio), and the stored settings' file writing, which uses POSIX calls a
-# phone has too.
+# and sound (src/platform/audio), and the file writing of the stored settings and of the checked
+# file writer, which use POSIX calls a phone has too.
 #   cmake -DSRC=<source>/src -P portable_sources.cmake
 cmake_minimum_required(VERSION 3.25)
 set(backends "app/" "platform/sdl/" "platform/render/" "platform/input/" "platform/audio/")
-set(posix_allowed "platform/settings/Settings.cpp")
+set(posix_allowed "platform/settings/Settings.cpp" "platform/core/FileWriter.cpp")
 set(header_regex "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|GL/|GLES|EGL|X11/|GLFW|imgui|unistd\\.h|sys/|dlfcn\\.h|windows\\.h)")
 set(call_regex "(^|[^A-Za-z0-9_])(SDL_[A-Za-z]+|gl[A-Z][A-Za-z0-9]*|X[A-Z][a-z]+[A-Za-z]*)[ \t]*\\(")
 

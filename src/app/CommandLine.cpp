@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/scene/Asset.h"
@@ -82,18 +83,36 @@ bool parseLong(const std::string& s, long& out) {
     out = v;
     return true;
 }
-// "1280x720": two whole numbers of pixels, each from 16 to 16384.
-bool parseSize(const std::string& s, std::optional<glm::ivec2>& out) {
+// "1280x720": two whole numbers of pixels within the screen's bounds.
+std::string parseSize(const std::string& s, std::optional<glm::ivec2>& out) {
     const auto x = s.find('x');
     long w = 0, h = 0;
     if (x == std::string::npos || !parseLong(s.substr(0, x), w) || !parseLong(s.substr(x + 1), h))
-        return false;
-    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+        return "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720";
+    if (auto why = screenSizeProblem(w, h); !why.empty()) return "--size " + s + ": " + why;
     out = glm::ivec2(static_cast<int>(w), static_cast<int>(h));
-    return true;
+    return {};
 }
 
 } // namespace
+
+std::string screenSizeProblem(long long w, long long h) {
+    if (w >= kMinScreenSide && h >= kMinScreenSide && w <= kMaxScreenSide && h <= kMaxScreenSide &&
+        w * h <= kMaxScreenPixels)
+        return {};
+    return "the screen is from " + std::to_string(kMinScreenSide) + " to " + std::to_string(kMaxScreenSide) +
+           " pixels a side and at most 7680x4320 pixels in all";
+}
+
+std::string screenSizeProblem(const nlohmann::json& size) {
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer())
+        return "it is [width, height] in whole pixels";
+    // Read wide, so that a number past the range of an int is not cut into one inside it.
+    const auto side = [](const nlohmann::json& n) {
+        return n.is_number_unsigned() && n.get<unsigned long long>() > 1ull << 40 ? 1LL << 40 : n.get<long long>();
+    };
+    return screenSizeProblem(side(size[0]), side(size[1]));
+}
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
@@ -133,8 +152,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !parseLong(v, n) || n < 0) return fail("--seed needs a whole number, 0 or more");
             o.seed = static_cast<unsigned long long>(n);
         } else if (a == "--size") {
-            if (!value(v) || !parseSize(v, o.size))
-                return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720");
+            if (!value(v)) return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720");
+            if (auto why = parseSize(v, o.size); !why.empty()) return fail(why);
         } else if (a == "--prefs") {
             if (!value(o.prefsPath)) return fail("--prefs needs a file path");
         } else if (a == "--set-pref") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +37,14 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+// The screens a run may draw: each side from 16 to 8192 pixels, at most 7680 x 4320 pixels in all.
+// The largest real screens are well inside; past them one frame's buffers take gigabytes.
+inline constexpr long long kMinScreenSide = 16, kMaxScreenSide = 8192, kMaxScreenPixels = 7680LL * 4320;
+// Empty when w x h is within those bounds, else the bounds in words.
+std::string screenSizeProblem(long long w, long long h);
+// The same for a script's [width, height].
+std::string screenSizeProblem(const nlohmann::json& size);
 // What --help prints: the arguments, the scenes there are to open and the desktop controls.
 std::string usageText();
 

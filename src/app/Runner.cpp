@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "app/StateDump.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/core/FileWriter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
@@ -32,15 +32,6 @@ std::string defaultPrefsPath() {
     return path;
 }
 
-bool writeFile(const std::string& path, const std::string& text, engine::Log& log) {
-    std::ofstream out(path, std::ios::binary);
-    if (out) out << text;
-    if (!out) {
-        log.error("cannot write " + path);
-        return false;
-    }
-    return true;
-}
 
 // The number of frames a run lasts: as asked, or 600 headless, or until the window closes. Seconds
 // are frames of 1/60 s where frames are fixed; a real-time window counts them on the clock instead.
@@ -67,7 +58,7 @@ int Runner::run() {
     if (!loadScript()) return 1;
     applySession();
     openSettings();
-    makeServices();
+    if (!makeServices()) return 1;
     if (!openDisplay()) return 1;
     startRecording();
     if (!loadScene()) return 1;
@@ -97,19 +88,25 @@ void Runner::openSettings() {
         settings_.setInt(key, value);
 }
 
-void Runner::makeServices() {
+bool Runner::makeServices() {
     context_.setSeed(options_.seed.value_or(1));
     input_ = context_.set(std::make_unique<engine::Input>());
     // The desktop and the tests use the local ad service; a phone build puts its network's here.
     ads_ = context_.set<engine::AdService>(
         std::unique_ptr<engine::AdService>(engine::LocalAdService::create(context_)));
     // A recorded run mixes on the game's clock into the file instead of playing aloud.
+    // The file is made before the first frame, so a path that cannot be written stops the run at once.
     if (!options_.audioOutPath.empty()) {
         audioRecorder_ = context_.set(engine::AudioDevice::createSilent());
-        audioRecorder_->startRecording();
+        std::string why;
+        if (!audioRecorder_->recordToFile(options_.audioOutPath, &why)) {
+            log_.error("audio out failed: " + why);
+            return false;
+        }
     }
     // Last in, so the scene leaves first, while the services it uses are still there.
     scenes_ = context_.set(std::make_unique<engine::SceneManager>(context_));
+    return true;
 }
 
 bool Runner::openDisplay() {
@@ -146,6 +143,7 @@ bool Runner::openDisplay() {
     }
     window_ = display_ && !options_.headless;
     context_.setHasDisplay(display_ != nullptr);
+    context_.setPlaysSound(window_);
     input_->setScreenSize(size);
     if (display_) {
         input_->setScreenSize(display_->size());
@@ -271,9 +269,11 @@ void Runner::finish() {
         }
     }
     if (!options_.dumpStatePath.empty() && scenes_->current())
-        if (!writeFile(options_.dumpStatePath, dumpState(*scenes_->current(), settings_).dump(2) + "\n",
-                       log_))
+        if (auto why = engine::writeWholeFile(options_.dumpStatePath,
+                                              dumpState(*scenes_->current(), settings_).dump(2) + "\n")) {
+            log_.error("the state dump failed: " + *why);
             exitCode_ = 1;
+        }
     if (!options_.screenshotPath.empty() && display_) {
         std::string why;
         if (!display_->screenshot(options_.screenshotPath, &why)) {
@@ -282,10 +282,12 @@ void Runner::finish() {
         }
     }
     if (audioRecorder_) {
-        std::string why;
-        if (!audioRecorder_->writeRecording(options_.audioOutPath, &why)) {
+        std::string why, note;
+        if (!audioRecorder_->endRecordingFile(&why, &note)) {
             log_.error("audio out failed: " + why);
             exitCode_ = 1;
+        } else if (!note.empty()) {
+            log_.warning("audio out: " + note + " (" + options_.audioOutPath + ")");
         }
     }
     settings_.flush();

@@ -46,7 +46,8 @@ private:
     // wherever the command line leaves them open; any other run opens the menu scene by default.
     void applySession();
     void openSettings();
-    void makeServices();
+    // False when the --audio-out file cannot be made.
+    bool makeServices();
     bool openDisplay();
     bool loadScript();
     bool loadScene();

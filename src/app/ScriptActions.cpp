@@ -8,6 +8,7 @@
 
 #include "app/StateDump.h"
 #include "platform/ads/AdService.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
 #include "platform/render/Display.h"
@@ -162,9 +163,8 @@ const bool builtins = [] {
         engine::Scene* scene = ctx.scenes.current();
         if (!scene) return "dump: no scene is running";
         const std::string path = a["dump"].get<std::string>();
-        std::ofstream out(path, std::ios::binary);
-        if (out) out << dumpState(*scene, ctx.context.settings()).dump(2) << "\n";
-        if (!out) return "dump: cannot write " + path;
+        if (auto why = engine::writeWholeFile(path, dumpState(*scene, ctx.context.settings()).dump(2) + "\n"))
+            return "dump failed: " + *why;
         return {};
     });
     ScriptActions::add("ad", [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
@@ -184,7 +184,7 @@ const bool builtins = [] {
                 return "nothing is drawn before the first frame (give \"frame\": 2 or later)";
             const std::string path = a["screenshot"].get<std::string>();
             std::string why;
-            if (!display->screenshot(path, &why)) return "cannot write " + path + ": " + why;
+            if (!display->screenshot(path, &why)) return "screenshot failed: " + why;
             return {};
         },
         checkScreenshot);

@@ -1,8 +1,12 @@
 #include "app/SessionRecorder.h"
 
-#include <fstream>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <variant>
 
+#include "platform/core/FileWriter.h"
+#include "app/CommandLine.h"
 #include "platform/settings/Settings.h"
 
 namespace app {
@@ -23,6 +27,39 @@ nlohmann::json SessionStart::toJson() const {
             {"settings", settings}};
 }
 
+namespace {
+
+// The stored values of a hand-edited recording are held to what the settings file holds: an
+// integer that does not fit 32 bits is refused, as the file's reader refuses it, and not cut down.
+std::string storedValuesProblem(const nlohmann::json& values) {
+    using Format = engine::SettingsFormat;
+    if (values.size() > Format::kMaxKeys)
+        return "\"settings\" holds " + std::to_string(values.size()) + " values, more than the " +
+               std::to_string(Format::kMaxKeys) + " a settings file may hold";
+    for (auto& [k, v] : values.items()) {
+        const std::string key = "the stored value \"" + Format::printable(k) + "\"";
+        if (auto why = Format::keyProblem(k)) return key + ": the key " + *why;
+        if (v.is_number_integer()) {
+            const bool fits = v.is_number_unsigned()
+                                  ? v.get<unsigned long long>() <= static_cast<unsigned long long>(INT32_MAX)
+                                  : v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX;
+            if (!fits)
+                return key + " is " + v.dump() + ", out of the range of a whole-number setting (" +
+                       std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) + ")";
+        } else if (v.is_number()) {
+            const double d = v.get<double>();
+            // As the file's reader: what rounds to the largest float is still one.
+            if (!(std::fabs(d) < std::numeric_limits<float>::max() + 0x1p103))
+                return key + " is " + v.dump() + ", out of the range of a number setting";
+        } else if (!v.is_string()) {
+            return key + " is not a number or a text";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 std::string SessionStart::fromJson(const nlohmann::json& j, SessionStart& out) {
     if (!j.is_object())
         return "\"session\" needs {\"scene\", \"seed\", \"screen\", \"mouseAsTouch\", \"settings\"}";
@@ -34,16 +71,12 @@ std::string SessionStart::fromJson(const nlohmann::json& j, SessionStart& out) {
     if (!j.contains("seed") || !j["seed"].is_number_integer() || j["seed"].get<long long>() < 0)
         return "session: \"seed\" is a whole number, 0 or more";
     const nlohmann::json& s = j.value("screen", nlohmann::json());
-    if (!s.is_array() || s.size() != 2 || !s[0].is_number_integer() || !s[1].is_number_integer() ||
-        s[0].get<int>() < 16 || s[1].get<int>() < 16 || s[0].get<int>() > 16384 || s[1].get<int>() > 16384)
-        return "session: \"screen\" is [width, height] in pixels, each from 16 to 16384";
+    if (auto why = screenSizeProblem(s); !why.empty()) return "session: \"screen\": " + why;
     if (!j.contains("mouseAsTouch") || !j["mouseAsTouch"].is_boolean())
         return "session: \"mouseAsTouch\" is true or false";
     if (!j.contains("settings") || !j["settings"].is_object())
         return "session: \"settings\" is an object of stored values";
-    for (auto& [k, v] : j["settings"].items())
-        if (!v.is_number() && !v.is_string())
-            return "session: the stored value \"" + k + "\" is not a number or a text";
+    if (auto why = storedValuesProblem(j["settings"]); !why.empty()) return "session: " + why;
     out.scene = j["scene"].get<std::string>();
     out.seed = j["seed"].get<unsigned long long>();
     out.screen = {s[0].get<int>(), s[1].get<int>()};
@@ -150,10 +183,10 @@ bool SessionRecorder::write(const std::string& path, std::string* error) const {
     for (std::size_t i = 0; i < script_.size(); ++i)
         text += "  " + script_[i].dump() + (i + 1 < script_.size() ? ",\n" : "\n");
     text += "]\n";
-    std::ofstream out(path, std::ios::binary);
-    if (out) out << text;
-    if (!out) {
-        if (error) *error = "cannot write " + path;
+    // Every write, the last flush and the close are checked: a short recording fits in one buffer,
+    // and a full disk shows only when that buffer is written out.
+    if (auto why = engine::writeWholeFile(path, text)) {
+        if (error) *error = *why;
         return false;
     }
     return true;

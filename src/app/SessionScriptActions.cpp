@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/ScriptActions.h"
 #include "app/SessionRecorder.h"
 #include "platform/input/Input.h"
@@ -25,10 +26,7 @@ std::string checkSession(const nlohmann::json& a) {
 }
 
 std::string checkScreen(const nlohmann::json& a) {
-    const nlohmann::json& s = a["screen"];
-    if (!s.is_array() || s.size() != 2 || !s[0].is_number_integer() || !s[1].is_number_integer() ||
-        s[0].get<int>() < 16 || s[1].get<int>() < 16 || s[0].get<int>() > 16384 || s[1].get<int>() > 16384)
-        return "\"screen\" is [width, height] in pixels, each from 16 to 16384";
+    if (auto why = screenSizeProblem(a["screen"]); !why.empty()) return "\"screen\": " + why;
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stb_image.h>
 #include <unistd.h>
 
@@ -80,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{{"--scene"}, "--scene"}, ArgCase{{"--size", "1280x720"}, ""},
                       ArgCase{{"--size", "1280"}, "--size"}, ArgCase{{"--size", "0x720"}, "--size"},
                       ArgCase{{"--size", "1280x-720"}, "--size"},
-                      ArgCase{{"--size", "99999x720"}, "--size"}));
+                      ArgCase{{"--size", "99999x720"}, "--size"},
+                      // Past the largest real screens, one frame's buffers take gigabytes.
+                      ArgCase{{"--size", "16384x16384"}, "--size 16384x16384: the screen is from 16 to 8192"},
+                      ArgCase{{"--size", "8192x8192"}, "at most 7680x4320 pixels in all"},
+                      ArgCase{{"--size", "7680x4320"}, ""}, ArgCase{{"--size", "4320x7680"}, ""}));
 
 TEST(Help, NamesTheScenesTheDesktopControlsAndWhereSetPrefWrites) {
     const std::string help = app::usageText();
@@ -454,7 +459,89 @@ INSTANTIATE_TEST_SUITE_P(
                               "nothing is drawn before the first frame"},
                       BadShot{"IntoAMissingFolder",
                               {{"frame", 2}, {"screenshot", "no/such/folder/a.png"}},
-                              "cannot write"}),
+                              "no/such/folder/a.png failed: No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a run writes, onto a full disk: every write, the last flush and the close are checked,
+// so each says which file could not be written and why and the run ends with 1, however small
+// the file (a recording of a few frames fits in one buffer).
+struct FullDisk {
+    const char* name;
+    bool draws;
+    std::function<void(app::RunOptions&, nlohmann::json& script)> aim;
+    std::string mentions;
+};
+
+class FullDisks : public Runner, public ::testing::WithParamInterface<FullDisk> {};
+
+TEST_P(FullDisks, SayWhichFileAndWhyAndExitWithOne) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    if (GetParam().draws && !keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 4;
+    o.size = glm::ivec2(32, 32);
+    o.scene = write("s.json", R"({"objects": [{"name": "C", "components": [{"type": "Counter"}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    nlohmann::json script = nlohmann::json::array();
+    GetParam().aim(o, script);
+    if (!script.empty()) o.scriptPath = write("script.json", script.dump());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::run(o), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(err.find(GetParam().mentions + "writing /dev/full failed: No space left on device"),
+              std::string::npos)
+        << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullDisks,
+    ::testing::Values(
+        FullDisk{"Screenshot", true, [](auto& o, auto&) { o.screenshotPath = "/dev/full"; }, "screenshot failed: "},
+        FullDisk{"ScriptScreenshot", true,
+                 [](auto&, auto& script) { script.push_back({{"frame", 2}, {"screenshot", "/dev/full"}}); },
+                 "(screenshot): screenshot failed: "},
+        FullDisk{"ShortRecording", false, [](auto& o, auto&) { o.recordPath = "/dev/full"; },
+                 "the recording failed: "},
+        FullDisk{"StateDump", false, [](auto& o, auto&) { o.dumpStatePath = "/dev/full"; },
+                 "the state dump failed: "},
+        FullDisk{"ScriptDump", false,
+                 [](auto&, auto& script) { script.push_back({{"frame", 2}, {"dump", "/dev/full"}}); },
+                 "(dump): dump failed: "},
+        FullDisk{"AudioOut", false, [](auto& o, auto&) { o.audioOutPath = "/dev/full"; }, "audio out failed: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A headless run opens no sound device, pictures or not. SDL's disk driver stands in for a sound
+// card: it makes its file when a device is opened, as a run with a window shows.
+TEST_F(Runner, AHeadlessRunThatTakesPicturesOpensNoSoundDevice) {
+    if (!keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    const std::string card = (dir_ / "card.raw").string();
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", card.c_str(), 1);
+    app::RunOptions o;
+    o.frames = 2;
+    o.size = glm::ivec2(32, 32);
+    o.scene = write("s.json", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource"}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    testing::internal::CaptureStderr();
+    const int windowed = app::run(o);
+    const bool windowOpenedACard = std::filesystem::exists(card);
+    std::filesystem::remove(card);
+    o.headless = true;
+    o.screenshotPath = (dir_ / "shot.png").string();
+    const int headless = app::run(o);
+    testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(windowed, 0);
+    EXPECT_EQ(headless, 0);
+    EXPECT_TRUE(std::filesystem::exists(o.screenshotPath));
+    if (!windowOpenedACard) GTEST_SKIP() << "SDL has no disk sound driver here";
+    EXPECT_FALSE(std::filesystem::exists(card));
+}
 
 } // namespace

@@ -97,6 +97,13 @@ const nlohmann::json goodSession = {{"scene", "MC_maps"},
                                     {"mouseAsTouch", false},
                                     {"settings", {{"chapter", 0}}}};
 
+// The good session with one of its parts replaced, as a hand-edited recording has it.
+nlohmann::json sessionWith(const char* part, nlohmann::json value) {
+    nlohmann::json session = goodSession;
+    session[part] = std::move(value);
+    return {{"frame", 1}, {"session", session}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SessionActions,
     ::testing::Values(BadAction{"SessionLate", {{"frame", 2}, {"session", goodSession}}, "begins at frame 1"},
@@ -112,9 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"mouseAsTouch", false},
                                    {"settings", {{"chapter", {1, 2}}}}}}},
                                 "\"chapter\" is not a number"},
+                      // Stored values are held to what the settings file holds, not cut down to it.
+                      BadAction{"SessionSettingBeyond32Bits",
+                                sessionWith("settings", {{"TotalPassChapter", 4294967298ull}}),
+                                "\"TotalPassChapter\" is 4294967298, out of the range of a whole-number setting"},
+                      BadAction{"SessionSettingBelow32Bits", sessionWith("settings", {{"chapter", -2147483649ll}}),
+                                "\"chapter\" is -2147483649, out of the range"},
+                      BadAction{"SessionSettingBeyondAFloat", sessionWith("settings", {{"volume", 1e39}}),
+                                "\"volume\" is 1e+39, out of the range of a number setting"},
+                      BadAction{"SessionSettingWithAnEmptyKey", sessionWith("settings", {{"", 1}}),
+                                "the key is empty"},
+                      BadAction{"SessionScreenPastTheCeiling", sessionWith("screen", {16384, 16384}),
+                                "session: \"screen\": the screen is from 16 to 8192 pixels a side"},
                       BadAction{"NoFrameTime", {{"frame", 1}, {"frameTime", 0}}, "more than 0"},
                       BadAction{"LongFrameTime", {{"frame", 1}, {"frameTime", 2.5}}, "at most 1"},
-                      BadAction{"TinyScreen", {{"frame", 1}, {"screen", {8, 8}}}, "from 16 to 16384"},
+                      BadAction{"TinyScreen", {{"frame", 1}, {"screen", {8, 8}}}, "from 16 to 8192 pixels a side"},
                       BadAction{"EndFalse", {{"frame", 1}, {"end", false}}, "takes true"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -39,6 +39,8 @@ std::unique_ptr<AudioDevice> AudioDevice::openSdl(std::string* error) {
 
 AudioDevice::~AudioDevice() {
     if (sdlDevice_ != 0) sdl().CloseAudioDevice(sdlDevice_);
+    // A run that ended early still leaves a whole file of what it played.
+    if (recordFile_) recordFile_->finish();
 }
 
 AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, bool loop, float volume,
@@ -158,9 +160,16 @@ void AudioDevice::advance(double seconds) {
         recordDue_ += seconds * AudioClip::sampleRate;
         const int frames = static_cast<int>(recordDue_);
         recordDue_ -= frames;
-        const std::size_t start = recording_.size();
-        recording_.resize(start + static_cast<std::size_t>(frames) * channels);
-        mixLocked(recording_.data() + start, frames);
+        if (recordFile_) {
+            // A failed write is kept by the writer and reported when the file is finished.
+            recordScratch_.resize(static_cast<std::size_t>(frames) * channels);
+            mixLocked(recordScratch_.data(), frames);
+            recordFile_->append(recordScratch_.data(), recordScratch_.size());
+        } else {
+            const std::size_t start = recording_.size();
+            recording_.resize(start + static_cast<std::size_t>(frames) * channels);
+            mixLocked(recording_.data() + start, frames);
+        }
     }
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
@@ -213,6 +222,38 @@ bool AudioDevice::writeRecording(const std::string& path, std::string* error) co
         wav.samples = recording_;
     }
     return wav.write(path, error);
+}
+
+bool AudioDevice::recordToFile(const std::string& path, std::string* error) {
+    std::lock_guard lock(mutex_);
+    auto file = std::make_unique<WavWriter>(channels, AudioClip::sampleRate);
+    if (!file->open(path)) {
+        if (error) *error = file->error();
+        return false;
+    }
+    recordFile_ = std::move(file);
+    recordingOn_ = true;
+    return true;
+}
+
+void AudioDevice::setPlainWavLimitForTesting(std::uint64_t bytes) {
+    std::lock_guard lock(mutex_);
+    if (recordFile_) recordFile_->setPlainLimitForTesting(bytes);
+}
+
+bool AudioDevice::endRecordingFile(std::string* error, std::string* note) {
+    std::lock_guard lock(mutex_);
+    if (!recordFile_) return true;
+    std::unique_ptr<WavWriter> file = std::move(recordFile_);
+    recordingOn_ = false;
+    if (!file->finish()) {
+        if (error) *error = file->error();
+        return false;
+    }
+    if (file->rf64() && note)
+        *note = "the sound (" + std::to_string(static_cast<long long>(file->seconds())) +
+                " s) is longer than a WAV file can count, so it was written as RF64";
+    return true;
 }
 
 void AudioDevice::sdlCallback(void* self, unsigned char* stream, int bytes) {

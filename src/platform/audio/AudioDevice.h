@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/WavWriter.h"
 
 namespace engine {
 
@@ -80,12 +81,21 @@ public:
     void mix(float* out, int frames);
 
     // While recording, advance() also mixes the frame's share of samples into a kept stereo
-    // track, so a headless run hears exactly what the game played and when (--audio-out).
+    // track, so a test hears exactly what the game played and when.
     // Meant for the silent device: the SDL thread mixes a real device on its own.
     void startRecording();
     const std::vector<float>& recording() const { return recording_; }
     // The recording as a 16-bit stereo WAV file.
     bool writeRecording(const std::string& path, std::string* error) const;
+
+    // The same, streamed into a 16-bit stereo WAV file frame by frame instead of kept (--audio-out:
+    // an hour of play would otherwise hold 1.3 GB). False with the reason when the file cannot be
+    // made. endRecordingFile() finishes it; `note` then says when the sound outgrew a plain WAV and
+    // the file was finished as RF64.
+    bool recordToFile(const std::string& path, std::string* error);
+    bool endRecordingFile(std::string* error, std::string* note);
+    // A test's stand-in for four gigabytes, passed on to the file's writer.
+    void setPlainWavLimitForTesting(std::uint64_t bytes);
 
 private:
     struct Voice {
@@ -116,6 +126,8 @@ private:
     bool recordingOn_ = false;
     double recordDue_ = 0.0; // samples owed to the recording, fractions carried between frames
     std::vector<float> recording_;
+    std::unique_ptr<WavWriter> recordFile_;
+    std::vector<float> recordScratch_;
 };
 
 } // namespace engine

@@ -44,7 +44,7 @@ AudioSystem::AudioSystem(Scene& scene) : SceneSystem(scene) {
     Context& context = scene.context();
     if (context.get<AudioDevice>()) return;
     // The sound card is for a game with a window; headless runs and tests stay silent and exact.
-    if (context.hasDisplay()) {
+    if (context.playsSound()) {
         std::string error = "SDL audio: ";
         std::string why;
         quietenAlsaErrors();

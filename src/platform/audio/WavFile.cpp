@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/audio/WavWriter.h"
+
 namespace engine {
 
 namespace {
@@ -68,7 +70,9 @@ std::optional<WavFile> WavFile::read(const std::string& path, std::string* error
 std::optional<WavFile> WavFile::parse(const std::string& text, std::string* error) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+    // RF64 is a WAV file too long for 32-bit sizes; its data chunk reads to the end of the file.
+    if (size < 12 || (std::memcmp(data, "RIFF", 4) != 0 && std::memcmp(data, "RF64", 4) != 0) ||
+        std::memcmp(data + 8, "WAVE", 4) != 0)
         return fail(error, "not a WAV file (no RIFF WAVE header)");
     int format = 0, channels = 0, bits = 0;
     std::uint32_t rate = 0;
@@ -130,37 +134,10 @@ std::optional<WavFile> WavFile::parse(const std::string& text, std::string* erro
 }
 
 bool WavFile::write(const std::string& path, std::string* error) const {
-    std::ofstream out(path, std::ios::binary);
-    const auto u32 = [&](std::uint32_t v) {
-        const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-        out.write(reinterpret_cast<const char*>(b), 4);
-    };
-    const auto u16 = [&](std::uint32_t v) {
-        const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-        out.write(reinterpret_cast<const char*>(b), 2);
-    };
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(kPcm);
-    u16(static_cast<std::uint32_t>(channels));
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * channels * 2));
-    u16(static_cast<std::uint32_t>(channels * 2));
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (float s : samples)
-        u16(static_cast<std::uint16_t>(
-            static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
-    if (!out) {
-        if (error) *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    WavWriter out(channels, rate);
+    if (out.open(path) && out.append(samples.data(), samples.size()) && out.finish()) return true;
+    if (error) *error = out.error();
+    return false;
 }
 
 } // namespace engine

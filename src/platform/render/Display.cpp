@@ -4,6 +4,7 @@
 
 #include <stb_image_write.h>
 
+#include "platform/core/FileWriter.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlFunctions.h"
 #include "platform/render/GlRenderer.h"
@@ -200,8 +201,18 @@ bool Display::screenshot(const std::string& pngPath, std::string* error) {
     }
     for (std::size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    if (stbi_write_png(pngPath.c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) == 0) {
-        if (error != nullptr) *error = "cannot write " + pngPath;
+    // Encoded in memory and written by one checked writer: the library's own file writing does not
+    // look at what the disk says, and a full disk left a 0-byte picture behind.
+    std::string png;
+    const auto append = [](void* into, void* bytes, int size) {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row)) == 0) {
+        if (error != nullptr) *error = "cannot encode the picture for " + pngPath;
+        return false;
+    }
+    if (auto why = writeWholeFile(pngPath, png)) {
+        if (error != nullptr) *error = *why;
         return false;
     }
     return true;

@@ -62,6 +62,10 @@ public:
     // Whether the game draws to a window; headless runs and tests have none.
     bool hasDisplay() const { return hasDisplay_; }
     void setHasDisplay(bool on) { hasDisplay_ = on; }
+    // Whether the game plays aloud: only with a window. A headless run that draws its pictures
+    // offscreen has a display but opens no sound device.
+    bool playsSound() const { return playsSound_; }
+    void setPlaysSound(bool on) { playsSound_ = on; }
 
 private:
     using Holder = std::unique_ptr<void, void (*)(void*)>;
@@ -73,6 +77,7 @@ private:
     Settings& settings_;
     std::vector<Entry> services_;
     bool hasDisplay_ = false;
+    bool playsSound_ = false;
     std::uint64_t seed_ = 1;
 };
 

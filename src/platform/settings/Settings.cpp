@@ -58,20 +58,47 @@ std::string Settings::defaultPathIn(const std::string& folder) {
     return folder + "/" + kFileName;
 }
 
+namespace {
+
+// What a path holds when it is not a plain file, in words for the log.
+std::string kindOfEntry(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe (FIFO)";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+} // namespace
+
 bool Settings::open(const std::string& path) {
     path_ = path;
     values_.clear();
+    savedBytes_ = SettingsFormat::kFrameBytes;
     dirty_ = false;
     writeBlocked_.reset();
     lastWriteProblem_.clear();
 
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a plain file (or a link to one) is read. A pipe would wait for a writer forever and a
+    // link to /dev/zero never ends; neither is replaced by a save either.
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return true;
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) return true;
-    std::string text;
     int readError = fd < 0 ? errno : 0;
-    if (fd >= 0) {
+    // Asked of the file opened, so nothing put in its place in between slips through.
+    if (fd >= 0 && ::fstat(fd, &st) != 0) readError = errno;
+    if (fd >= 0 && readError == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return leaveAlone("it is " + kindOfEntry(st.st_mode) + ", not a settings file",
+                          "is " + kindOfEntry(st.st_mode) + ", not a file");
+    }
+    std::string text;
+    if (fd >= 0 && readError == 0) {
+        // One byte past the bound is enough to know the file is too large, whatever it claims.
         char buf[8192];
-        for (;;) {
+        while (text.size() <= SettingsFormat::kMaxFileBytes) {
             ssize_t n = ::read(fd, buf, sizeof buf);
             if (n > 0)
                 text.append(buf, static_cast<std::size_t>(n));
@@ -82,24 +109,31 @@ bool Settings::open(const std::string& path) {
                 break;
             }
         }
-        ::close(fd);
     }
-    if (readError != 0) {
+    if (fd >= 0) ::close(fd);
+    if (readError != 0)
         // Replacing a file we could not read would throw away progress that may well be intact.
-        writeBlocked_ = "it could not be read at start (" + errorText(readError) + ")";
-        lastWriteProblem_ = *writeBlocked_;
-        log_.error("Could not read stored settings " + path_ + ": " + errorText(readError) +
-                   "; playing from defaults and leaving the file untouched this run");
-        return false;
-    }
+        return leaveAlone("it could not be read at start (" + errorText(readError) + ")",
+                          "could not be read: " + errorText(readError));
 
     SettingsFormat::Values loaded;
     if (auto problem = SettingsFormat::parse(text, loaded)) {
+        if (text.size() > SettingsFormat::kMaxFileBytes && st.st_size > 0)
+            problem = SettingsFormat::tooLarge(static_cast<std::size_t>(st.st_size));
         setAside(*problem);
         return false;
     }
     values_ = std::move(loaded);
+    savedBytes_ = SettingsFormat::savedBytes(values_);
     return true;
+}
+
+bool Settings::leaveAlone(const std::string& blocked, const std::string& what) {
+    writeBlocked_ = blocked;
+    lastWriteProblem_ = blocked;
+    log_.error("Stored settings " + path_ + " " + what +
+               "; playing from defaults and leaving it untouched this run");
+    return false;
 }
 
 void Settings::setAside(const std::string& why) {
@@ -161,13 +195,22 @@ bool Settings::setString(std::string_view key, std::string_view value) {
 bool Settings::store(std::string_view key, SettingsFormat::Value value) {
     if (auto why = SettingsFormat::keyProblem(key)) return refuse(key, "the key " + *why);
     auto it = values_.find(key);
-    if (it == values_.end()) {
+    // Storing what is already there is common (a flag set every frame) and must not cost a write.
+    if (it != values_.end() && sameValue(it->second, value)) return true;
+    if (it == values_.end() && values_.size() >= SettingsFormat::kMaxKeys)
+        return refuse(key, "the settings already hold " + std::to_string(values_.size()) +
+                               " keys, the most a settings file keeps");
+    // The file must stay within what the next start reads back.
+    const std::size_t before = it == values_.end() ? 0 : SettingsFormat::entryBytes(key, it->second);
+    const std::size_t bytes = savedBytes_ - before + SettingsFormat::entryBytes(key, value);
+    if (bytes > SettingsFormat::kMaxFileBytes)
+        return refuse(key, "the settings file would be " + std::to_string(bytes) + " bytes, more than the " +
+                               std::to_string(SettingsFormat::kMaxFileBytes) + " it may hold");
+    savedBytes_ = bytes;
+    if (it == values_.end())
         values_.emplace(std::string(key), std::move(value));
-    } else {
-        // Storing what is already there is common (a flag set every frame) and must not cost a write.
-        if (sameValue(it->second, value)) return true;
+    else
         it->second = std::move(value);
-    }
     dirty_ = true;
     ++revision_;
     return true;
@@ -185,6 +228,7 @@ bool Settings::hasKey(std::string_view key) const {
 bool Settings::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return false;
+    savedBytes_ -= SettingsFormat::entryBytes(key, it->second);
     values_.erase(it);
     dirty_ = true;
     ++revision_;
@@ -194,6 +238,7 @@ bool Settings::deleteKey(std::string_view key) {
 void Settings::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
+    savedBytes_ = SettingsFormat::kFrameBytes;
     dirty_ = true;
     ++revision_;
 }
@@ -231,10 +276,12 @@ std::optional<std::string> Settings::writeFile(const std::string& text) {
         std::filesystem::create_directories(folder, ec);
     if (ec) return "creating the folder " + folder + " failed: " + ec.message();
 
-    // A temporary file left by a run that died mid-write is simply written over.
+    // A temporary file left by a run that died mid-write is removed and made anew: whatever stood
+    // there (a pipe would hold the write up) is never opened.
+    ::unlink(temporary.c_str());
     int fd = failing(WriteStep::OpenTemporary)
                  ? (errno = EIO, -1)
-                 : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                 : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return failed("creating " + temporary, errno);
 
     auto abandon = [&](const std::string& what) {

@@ -38,9 +38,10 @@ public:
     static std::string defaultPathIn(const std::string& folder);
 
     // Reads the file at `path`, which the store then writes to. A missing file is a fresh start.
-    // A damaged one is moved aside (kept, never overwritten) and the game starts from defaults; a file
-    // that exists but cannot be read is left alone and not written this run. Returns false in those
-    // two cases, true when the values are the file's (or the file is new).
+    // A damaged one (or one past the bounds in SettingsFormat) is moved aside (kept, never
+    // overwritten) and the game starts from defaults; a file that exists but cannot be read, and
+    // anything that is not a plain file (a folder, a pipe, a device), is left alone and not written
+    // this run. Returns false in those cases, true when the values are the file's (or the file is new).
     bool open(const std::string& path);
     const std::string& path() const { return path_; }
 
@@ -79,12 +80,16 @@ private:
     bool store(std::string_view key, SettingsFormat::Value value);
     bool refuse(std::string_view key, const std::string& why);
     void setAside(const std::string& why);
+    // Starts from defaults and never writes over the file this run; `what` goes into the log line.
+    bool leaveAlone(const std::string& blocked, const std::string& what);
     std::optional<std::string> writeFile(const std::string& text);
     bool failing(WriteStep step) const { return failAt_ == step; }
 
     Log& log_;
     std::string path_;
     SettingsFormat::Values values_;
+    // The bytes the file takes once saved (at most), kept within what open() reads back.
+    std::size_t savedBytes_ = SettingsFormat::kFrameBytes;
     // Set when the file on disk must not be replaced this run, with the reason.
     std::optional<std::string> writeBlocked_;
     std::string lastWriteProblem_;

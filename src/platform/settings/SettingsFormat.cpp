@@ -147,7 +147,8 @@ private:
     }
 
     bool store(SettingsFormat::Value v) {
-        out_.emplace(std::move(key_), std::move(v));
+        if (out_.size() >= SettingsFormat::kMaxKeys) return fail(SettingsFormat::tooManyKeys());
+        out_.emplace_hint(out_.end(), std::move(key_), std::move(v));
         return true;
     }
 
@@ -198,32 +199,80 @@ double shortestDouble(float f) {
 
 std::optional<std::string> SettingsFormat::parse(std::string_view text, Values& out) {
     out.clear();
+    if (text.size() > kMaxFileBytes) return tooLarge(text.size());
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "it is empty";
     Reader reader(out);
     const bool parsed = Json::sax_parse(text, &reader, nlohmann::detail::input_format_t::json, true);
     auto problem = reader.finish(parsed);
+    if (!problem)
+        if (const std::size_t saved = savedBytes(out); saved > kMaxFileBytes)
+            problem = "it would save as " + std::to_string(saved) + " bytes, more than the " +
+                      std::to_string(kMaxFileBytes) + " a settings file may hold";
     if (problem) out.clear();
     return problem;
 }
 
+namespace {
+
+int kindOf(const SettingsFormat::Value& value) {
+    return static_cast<int>(value.index());
+}
+
+// One `"key": value` as the file writes it.
+std::string entryText(std::string_view key, const SettingsFormat::Value& value) {
+    std::string text = Json(std::string(key)).dump();
+    text += ": ";
+    if (auto* i = std::get_if<int>(&value))
+        text += std::to_string(*i);
+    else if (auto* f = std::get_if<float>(&value))
+        text += Json(shortestDouble(*f)).dump();
+    else
+        text += Json(std::get<std::string>(value)).dump();
+    return text;
+}
+
+} // namespace
+
+// Written by hand, section by section, in the layout of an indented JSON dump: each value is
+// appended once, where building a document of ordered members looked every key up again.
 std::string SettingsFormat::serialize(const Values& values) {
-    auto ints = nlohmann::ordered_json::object();
-    auto floats = nlohmann::ordered_json::object();
-    auto strings = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values) {
-        if (auto* i = std::get_if<int>(&value))
-            ints[key] = *i;
-        else if (auto* f = std::get_if<float>(&value))
-            floats[key] = shortestDouble(*f);
-        else
-            strings[key] = std::get<std::string>(value);
+    static constexpr const char* kSections[] = {"ints", "floats", "strings"};
+    std::string text = "{\n  \"version\": " + std::to_string(kVersion);
+    for (int kind = 0; kind < 3; ++kind) {
+        text += ",\n  \"";
+        text += kSections[kind];
+        text += "\": {";
+        bool first = true;
+        for (const auto& [key, value] : values) {
+            if (kindOf(value) != kind) continue;
+            text += first ? "\n    " : ",\n    ";
+            text += entryText(key, value);
+            first = false;
+        }
+        text += first ? "}" : "\n  }";
     }
-    nlohmann::ordered_json root;
-    root["version"] = kVersion;
-    root["ints"] = std::move(ints);
-    root["floats"] = std::move(floats);
-    root["strings"] = std::move(strings);
-    return root.dump(2) + "\n";
+    text += "\n}\n";
+    return text;
+}
+
+std::size_t SettingsFormat::entryBytes(std::string_view key, const Value& value) {
+    return entryText(key, value).size() + 6; // the indent, and a comma and a line's end
+}
+
+std::size_t SettingsFormat::savedBytes(const Values& values) {
+    std::size_t bytes = kFrameBytes;
+    for (const auto& [key, value] : values)
+        bytes += entryBytes(key, value);
+    return bytes;
+}
+
+std::string SettingsFormat::tooLarge(std::size_t bytes) {
+    return "it is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+           " a settings file may hold";
+}
+
+std::string SettingsFormat::tooManyKeys() {
+    return "it holds more than the " + std::to_string(kMaxKeys) + " keys a settings file may hold";
 }
 
 std::optional<std::string> SettingsFormat::keyProblem(std::string_view key) {

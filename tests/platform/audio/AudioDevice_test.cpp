@@ -1,5 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -217,6 +218,88 @@ TEST(SilentAudioDevice, RecordingHoldsWhatWasPlayedOnTheFrameClockOnItsSide) {
     ASSERT_EQ(wav->samples.size(), frames * 2);
     EXPECT_NEAR(wav->samples[std::size_t(0.3 * 44100) * 2 + 1], 0.5f, 1e-4f);
     std::remove(path.c_str());
+}
+
+std::string fileBytes(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::string bytes;
+    if (!f) return bytes;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
+}
+
+std::uint64_t le(const std::string& b, std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+// Two seconds of a tone on one side, then quiet: the same on a device that keeps its track and on
+// one that streams it into a file.
+void playTwoSeconds(AudioDevice& device) {
+    device.setListener({0, 0, 0}, {1, 0, 0});
+    device.play(constantClip(1.0, 0.5f), false, 1.0f, {true, {3, 0, 0}, 5.0f, 20.0f});
+    for (int i = 0; i < 120; ++i)
+        device.advance(1.0 / 60.0);
+}
+
+TEST(SilentAudioDevice, RecordingToAFileStreamsAsItPlaysAndHoldsTheSameSound) {
+    const std::string path = ::testing::TempDir() + "gripline_audio_stream.wav";
+    auto kept = AudioDevice::createSilent();
+    kept->startRecording();
+    playTwoSeconds(*kept);
+
+    auto streamed = AudioDevice::createSilent();
+    std::string error, note;
+    ASSERT_TRUE(streamed->recordToFile(path, &error)) << error;
+    playTwoSeconds(*streamed);
+    EXPECT_TRUE(streamed->recording().empty()) << "nothing of it is kept in memory";
+    // Two seconds of 16-bit stereo are 352800 bytes; all but the last buffer's worth is on disk.
+    EXPECT_GT(fileBytes(path).size(), 352800u - 65536u);
+    ASSERT_TRUE(streamed->endRecordingFile(&error, &note)) << error;
+    EXPECT_EQ(note, "");
+
+    const std::string bytes = fileBytes(path);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(le(bytes, 4, 4), bytes.size() - 8);
+    const auto wav = engine::WavFile::read(path, &error);
+    std::remove(path.c_str());
+    ASSERT_TRUE(wav) << error;
+    ASSERT_EQ(wav->samples.size(), kept->recording().size());
+    for (std::size_t i = 0; i < wav->samples.size(); i += 997)
+        ASSERT_NEAR(wav->samples[i], kept->recording()[i], 1.0f / 32767) << i;
+}
+
+// A plain WAV counts its bytes in 32 bits. A longer sound is finished as RF64, whose 64-bit sizes
+// take the place kept free for them, and the run is told so. (The test lowers 4 GB to 1000 bytes.)
+TEST(SilentAudioDevice, ASoundLongerThanAWavCountsIsFinishedAsRf64) {
+    const std::string path = ::testing::TempDir() + "gripline_audio_rf64.wav";
+    auto device = AudioDevice::createSilent();
+    std::string error, note;
+    ASSERT_TRUE(device->recordToFile(path, &error)) << error;
+    device->setPlainWavLimitForTesting(1000);
+    playTwoSeconds(*device);
+    ASSERT_TRUE(device->endRecordingFile(&error, &note)) << error;
+    EXPECT_NE(note.find("longer than a WAV file can count, so it was written as RF64"), std::string::npos) << note;
+
+    const std::string bytes = fileBytes(path);
+    ASSERT_GT(bytes.size(), 80u);
+    EXPECT_EQ(bytes.substr(0, 4), "RF64");
+    EXPECT_EQ(le(bytes, 4, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(bytes.substr(12, 4), "ds64");
+    EXPECT_EQ(le(bytes, 20, 8), bytes.size() - 8);
+    EXPECT_EQ(le(bytes, 28, 8), bytes.size() - 80);
+    EXPECT_EQ(le(bytes, 36, 8), 2u * 44100u);
+    EXPECT_EQ(bytes.substr(72, 4), "data");
+    EXPECT_EQ(le(bytes, 76, 4), 0xFFFFFFFFu);
+    const auto wav = engine::WavFile::read(path, &error);
+    std::remove(path.c_str());
+    ASSERT_TRUE(wav) << error;
+    EXPECT_EQ(wav->samples.size(), 2u * 2u * 44100u);
 }
 
 } // namespace

@@ -79,12 +79,13 @@ TEST_F(AudioSourceTest, ClipFilesMustStayInsideTheAssetsFolder) {
 
 namespace {
 
-// With a display the game looks for a sound card. Where there is none the sound library's own
+// With a window the game looks for a sound card. Where there is none the sound library's own
 // error lines stay quiet, and the game's one line says that it plays silently.
 class AudioWithADisplay : public testsupport::SceneFixture {};
 
 TEST_F(AudioWithADisplay, LookingForASoundCardPrintsOnlyTheGamesOwnLine) {
     context.setHasDisplay(true);
+    context.setPlaysSound(true);
     testing::internal::CaptureStderr();
     load(R"({"objects": [{"name": "A", "components": [{"type": "AudioSource"}]}]})");
     const std::string err = testing::internal::GetCapturedStderr();

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -241,7 +242,24 @@ TEST(SettingsDefaultPath, AppendsTheFileNameToTheDataFolder) {
 struct DamagedCase {
     const char* name;
     std::string content;
+    std::string reason = {}; // the log line holds it, when given
 };
+
+// A valid file of `keys` whole numbers, as the game writes it.
+std::string fileOfKeys(std::size_t keys) {
+    std::string text = "{\n  \"version\": 1,\n  \"ints\": {";
+    for (std::size_t i = 0; i < keys; ++i)
+        text += (i ? ",\n    \"k" : "\n    \"k") + std::to_string(i) + "\": 1";
+    return text + "\n  }\n}\n";
+}
+
+// `keys` texts of `length` bytes with no space between them: about 100 bytes a key.
+std::string tightStrings(std::size_t keys, std::size_t length) {
+    std::string text = "{\"version\":1,\"strings\":{";
+    for (std::size_t i = 0; i < keys; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":\"" + std::string(length, 'x') + "\"";
+    return text + "}}";
+}
 void PrintTo(const DamagedCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -259,7 +277,7 @@ TEST_P(SettingsDamagedFileTest, IsSetAsideAndDefaultsAreUsed) {
     EXPECT_EQ(s.getInt("chapter", -1), -1);
     EXPECT_FALSE(fs::exists(path_));
     EXPECT_EQ(readFile(aside), content);
-    EXPECT_TRUE(onlyLineMentions({path_ + " ", aside})) << logText();
+    EXPECT_TRUE(onlyLineMentions({path_ + " ", aside, GetParam().reason})) << logText();
     EXPECT_EQ(errorLines(), 1);
 
     // The game goes on saving into a fresh file; the damaged one is kept as it was.
@@ -302,7 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"EmptyKey", R"({"version": 1, "ints": {"": 1}})"},
         DamagedCase{"KeyTooLong", R"({"version": 1, "ints": {")" + std::string(257, 'k') + R"(": 1}})"},
         DamagedCase{"InvalidUtf8", "{\"version\": 1, \"strings\": {\"name\": \"\xc0\xaf\"}}"},
-        DamagedCase{"DeepNesting", std::string(100000, '[')}),
+        DamagedCase{"DeepNesting", std::string(100000, '[')},
+        // The bounds: a file past them is not the game's, and reading it must not hold up the start.
+        DamagedCase{"OneKeyTooMany", fileOfKeys(10001), "more than the 10000 keys"},
+        DamagedCase{"LargerThanTheBound", R"({"version": 1})" + std::string(1 << 20, ' '),
+                    "it is 1048590 bytes, more than the 1048576"},
+        // Within the bounds as written, but not once saved with the game's spacing.
+        DamagedCase{"WouldSaveLargerThanTheBound", tightStrings(10000, 88), "it would save as"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, SetAsideNeverOverwritesAnEarlierDamagedFile) {
@@ -500,7 +524,93 @@ INSTANTIATE_TEST_SUITE_P(
                     "finite"},
         RefusedCase{"NegativeInfinity",
                     [](Settings& s) { return s.setFloat("volume", -std::numeric_limits<float>::infinity()); },
-                    "finite"}),
+                    "finite"},
+        // What the next start would refuse to read is not stored.
+        RefusedCase{"ValueTooLargeForTheFile",
+                    [](Settings& s) { return s.setString("long", std::string(1 << 20, 'x')); },
+                    "more than the 1048576 it may hold"},
+        RefusedCase{"ReplacedByOneTooLarge",
+                    [](Settings& s) { return s.setString("name", std::string(1 << 20, 'x')); },
+                    "more than the 1048576 it may hold"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// Only a plain file (or a link to one) is read: a pipe would wait for a writer forever and a link
+// to /dev/zero never ends. Whatever stands there is left as it is, and the game plays on defaults.
+struct SpecialEntry {
+    const char* name;
+    std::function<bool(const std::string& path)> make; // false: it cannot be made here
+    const char* kind;
+};
+void PrintTo(const SpecialEntry& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SettingsSpecialFileTest : public SettingsTest, public ::testing::WithParamInterface<SpecialEntry> {};
+
+TEST_P(SettingsSpecialFileTest, IsRefusedAndLeftUntouched) {
+    if (!GetParam().make(path_)) GTEST_SKIP() << "cannot make one here";
+    struct stat before {};
+    ASSERT_EQ(::lstat(path_.c_str(), &before), 0);
+
+    Settings s(log_);
+    EXPECT_FALSE(s.open(path_));
+    EXPECT_EQ(s.getInt("chapter", -1), -1);
+    EXPECT_TRUE(onlyLineMentions({path_ + " is " + GetParam().kind, "playing from defaults", "untouched"}))
+        << logText();
+    EXPECT_TRUE(s.setInt("chapter", 2));
+    EXPECT_FALSE(s.flush());
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(fs::exists(path_ + ".damaged"));
+    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+    EXPECT_EQ(log_.lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SettingsSpecialFileTest,
+    ::testing::Values(
+        SpecialEntry{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, "a pipe (FIFO)"},
+        SpecialEntry{"LinkToDevZero",
+                     [](const std::string& p) {
+                         return fs::exists("/dev/zero") && ::symlink("/dev/zero", p.c_str()) == 0;
+                     },
+                     "a character device"},
+        SpecialEntry{"Folder", [](const std::string& p) { return fs::create_directory(p); }, "a folder"}),
+    [](const ::testing::TestParamInfo<SpecialEntry>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, ALinkToAPlainFileIsReadAndSavedThrough) {
+    const std::string real = (dir_ / "real.json").string();
+    writeFile(real, R"({"version": 1, "ints": {"chapter": 3}})");
+    ASSERT_EQ(::symlink(real.c_str(), path_.c_str()), 0);
+    Settings s(log_);
+    ASSERT_TRUE(s.open(path_));
+    EXPECT_EQ(s.getInt("chapter"), 3);
+    EXPECT_TRUE(log_.lines().empty()) << logText();
+}
+
+// At the key bound a new key is refused (the file would not be read back) while those there
+// still change; a file of exactly that many keys reads back whole.
+TEST_F(SettingsTest, HoldsAtMostTheKeysAFileMayHold) {
+    {
+        Settings s(log_);
+        ASSERT_TRUE(s.open(path_));
+        for (int i = 0; i < 10000; ++i)
+            ASSERT_TRUE(s.setInt(std::string("k").append(std::to_string(i)), i));
+        EXPECT_FALSE(s.setInt("one more", 1));
+        EXPECT_TRUE(onlyLineMentions({"\"one more\"", "already hold 10000 keys"})) << logText();
+        EXPECT_TRUE(s.setInt("k5", -5));
+        EXPECT_TRUE(s.flush());
+    }
+    Settings again(log_);
+    ASSERT_TRUE(again.open(path_));
+    EXPECT_EQ(again.values().size(), 10000u);
+    EXPECT_EQ(again.getInt("k5"), -5);
+    EXPECT_TRUE(again.deleteKey("k6"));
+    EXPECT_TRUE(again.setInt("one more", 1));
+    EXPECT_EQ(log_.lines().size(), 1u) << logText();
+}
 
 } // namespace
