@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/scene/Component.h"
@@ -12,6 +13,13 @@ Scene::Scene(Context& context, std::string name)
       tweens_(clock_), uiTweens_(unscaledClock_) {
     for (auto& r : SceneSystem::factories())
         if (auto s = r.factory(*this)) systems_.push_back(std::move(s));
+    // A system made early may have looked for one made after it.
+    systemSlots_.clear();
+}
+
+std::size_t Scene::nextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Scene::~Scene() {
@@ -26,6 +34,8 @@ Scene::~Scene() {
     while (!systems_.empty()) {
         auto last = std::move(systems_.back());
         systems_.pop_back();
+        // The leaving system may look up the ones made before it, but none may find it.
+        systemSlots_.clear();
         last.reset();
     }
 }

@@ -122,11 +122,22 @@ public:
     void destroy(Object& object, double delay = 0);
     void destroy(Component& component);
 
+    // The scene's system of class T (or one deriving from it), or null. Looked up once a class and
+    // kept, as the systems are fixed once the scene is made: a lookup in the frame is an index.
     template <class T>
     T* system() const {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const std::size_t slot = systemSlot<T>();
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1);
+        SystemSlot& kept = systemSlots_[slot];
+        if (!kept.looked) {
+            for (auto& s : systems_)
+                if (auto* t = dynamic_cast<T*>(s.get())) {
+                    kept.system = t;
+                    break;
+                }
+            kept.looked = true;
+        }
+        return static_cast<T*>(kept.system);
     }
     const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
@@ -232,6 +243,20 @@ private:
     TweenRunner tweens_;
     TweenRunner uiTweens_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+
+    // What system<T>() found for each class, by the class's slot number; forgotten whenever the
+    // list of systems changes (as the scene is made and while it leaves).
+    struct SystemSlot {
+        bool looked = false;
+        void* system = nullptr;
+    };
+    static std::size_t nextSystemSlot();
+    template <class T>
+    static std::size_t systemSlot() {
+        static const std::size_t slot = nextSystemSlot();
+        return slot;
+    }
+    mutable std::vector<SystemSlot> systemSlots_;
 };
 
 } // namespace engine
