@@ -29,6 +29,7 @@ GRIP_REGISTER(GameManager) {
     b.field("Drone", &GameManager::Drone);
     b.field("AllTasksComplete", &GameManager::AllTasksComplete);
     b.field("breakGlassKey", &GameManager::breakGlassKey);
+    b.field("retryKey", &GameManager::retryKey);
     b.field("completeSound", &GameManager::completeSound);
     b.field("failSound", &GameManager::failSound);
     b.field("glassSound", &GameManager::glassSound);
@@ -42,6 +43,7 @@ GRIP_REGISTER(GameManager) {
     b.op("Stop_Drone_Audio", &GameManager::Stop_Drone_Audio);
     b.op("BreakGlass", &GameManager::BreakGlass);
     b.op("RestoreBrokenGlass", &GameManager::RestoreBrokenGlass);
+    b.op("RetryFromCheckpoint", &GameManager::RetryFromCheckpoint);
 }
 
 namespace {
@@ -112,7 +114,9 @@ void GameManager::onDestroy() {
 
 engine::Routine GameManager::BeginChapter() {
     engine::Object* player = Player.get();
-    engine::Transform* spawn = at(SpwanPoints, index);
+    resumedAt.reset(checkpointToResume());
+    engine::Transform* spawn = resumedAt ? &resumedAt->transform() : at(SpwanPoints, index);
+    if (resumedAt) startRoutine(RestoreCheckpoints());
     if (player && spawn)
         if (engine::Transform* holder = player->transform().parent()) {
             holder->setPosition(spawn->position());
@@ -131,6 +135,36 @@ engine::Routine GameManager::BeginChapter() {
             if (auto* disabler = chapter->getComponent<EventObjectDisabler>()) disabler->DisableObjects();
         if (elvator) elvator->DoAnimationFloorNeg2();
     }
+}
+
+// Only a start that Retry asked for resumes; any other start of the chapter clears its checkpoints.
+Checkpoint* GameManager::checkpointToResume() {
+    const bool retry = settings().getInt(retryKey, -1) == index;
+    if (settings().hasKey(retryKey)) settings().deleteKey(retryKey);
+    engine::Object* chapter = static_cast<int>(chapters.size()) > 4 ? at(chapters, index) : nullptr;
+    if (!chapter) return nullptr;
+    Checkpoint* last = nullptr;
+    for (Checkpoint* point : chapter->getComponentsInChildren<Checkpoint>()) {
+        if (retry && point->reached())
+            last = point;
+        else
+            point->Clear();
+    }
+    return last;
+}
+
+// The steps are replayed at the end of the first frame, once everything in the level has started
+// and the tips are up, so what they switch on and show stays.
+engine::Routine GameManager::RestoreCheckpoints() {
+    co_await engine::EndOfFrame{};
+    engine::Object* chapter = at(chapters, index);
+    if (!chapter) co_return;
+    for (Checkpoint* point : chapter->getComponentsInChildren<Checkpoint>())
+        if (point->reached()) point->Restore();
+}
+
+void GameManager::RetryFromCheckpoint() {
+    settings().setInt(retryKey, index);
 }
 
 void GameManager::showPanel(engine::Object* panel) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/Checkpoint.h"
 #include "guidance/GuidanceManager.h"
 #include "mechanisms/Elvator.h"
 #include "platform/audio/AudioSource.h"
@@ -52,6 +53,11 @@ class GameManager : public engine::Component {
     // The glass as an earlier chapter left it: pieces loose where they lie, the pane gone. Bound
     // to the glass marker of a finished chapter; it turns nobody.
     void RestoreBrokenGlass();
+    // Bound to the failure panel's Retry, before it loads the play scene again: the next start of
+    // this chapter resumes at its last checkpoint reached.
+    void RetryFromCheckpoint();
+    // This start of the chapter put the player at a checkpoint, not at the spawn point.
+    bool resumedAtCheckpoint() const { return static_cast<bool>(resumedAt); }
 
     // The player's two hands, for the level pieces that ask the left one to bend its line or
     // hand it over; none when the scene has no player.
@@ -67,10 +73,14 @@ protected:
 
 private:
     engine::Routine BeginChapter();
+    Checkpoint* checkpointToResume();
+    engine::Routine RestoreCheckpoints();
     void setUpCompletionGroups();
     void showPanel(engine::Object* panel);
     void storeProgress(int chapter);
     void setPlayerWalking(bool on);
 
     std::string breakGlassKey = "breakGlass";
+    std::string retryKey = "retryChapter";
+    engine::Ref<Checkpoint> resumedAt;
 };

@@ -2,7 +2,14 @@
 
 #include "flow/GameManager.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 GRIP_REGISTER(brumvel_body_controller) {
     b.field("useLookAt", &brumvel_body_controller::useLookAt);
@@ -11,8 +18,13 @@ GRIP_REGISTER(brumvel_body_controller) {
     b.field("idle", &brumvel_body_controller::idle);
     b.field("walk", &brumvel_body_controller::walk);
     b.field("death", &brumvel_body_controller::death);
+    b.field("graceSeconds", &brumvel_body_controller::graceSeconds);
+    b.field("reachDistance", &brumvel_body_controller::reachDistance);
+    b.field("sightAngle", &brumvel_body_controller::sightAngle);
+    b.field("OnHuntStart", &brumvel_body_controller::OnHuntStart);
     b.readOnly("isChasing", &brumvel_body_controller::isChasing);
     b.readOnly("isDead", &brumvel_body_controller::isDead);
+    b.readOnly("hasSetOff", &brumvel_body_controller::hasSetOff);
     b.op("SetSpecificPosition", &brumvel_body_controller::SetSpecificPosition);
     b.op("SetSpecificPosition2", &brumvel_body_controller::SetSpecificPosition2);
     b.op("OnHandHit", &brumvel_body_controller::OnHandHit);
@@ -32,13 +44,72 @@ void brumvel_body_controller::onStart() {
     }
     playerTransform.reset(&player->transform());
     isChasing = true;
-    if (useLookAt) playerTransform->lookAt(transform().position());
-    invokeRepeating("ChasePlayer", kFirstChase, kChaseInterval);
+    if (engine::Object* lookAt = object().child("LookAt")) eye.reset(&lookAt->transform());
+    startRoutine(AwaitHunt());
 }
 
 // Nothing schedules the chase again: a creature switched off and on stands where it is.
 void brumvel_body_controller::onDisable() {
+    switchedOff = true;
     cancelInvoke("ChasePlayer");
+}
+
+// The look at the creature waits for the end of its first frame, when the game flow has put the
+// player where the chapter starts (a turn made before that would go with the player's holder).
+// A chapter resumed at a checkpoint leaves the player facing the way on: they have seen it.
+engine::Routine brumvel_body_controller::AwaitHunt() {
+    co_await engine::EndOfFrame{};
+    if (useLookAt && !(gameManager && gameManager->resumedAtCheckpoint())) lookFromPlayer();
+    co_await engine::WaitSeconds{graceSeconds};
+    while (!maySetOff())
+        co_await engine::NextFrame{};
+    if (switchedOff || !isChasing || isDead) co_return;
+    setOffOnHunt();
+}
+
+bool brumvel_body_controller::maySetOff() const {
+    if (switchedOff || !isChasing || isDead || reachDistance <= 0.0f) return true;
+    const engine::Transform* player = playerTransform.get();
+    if (!player || glm::distance(player->position(), transform().position()) > reachDistance) return true;
+    return seenByPlayer();
+}
+
+void brumvel_body_controller::setOffOnHunt() {
+    hasSetOff = true;
+    if (OnHuntStart.isSet()) OnHuntStart.fire();
+    ChasePlayer();
+    invokeRepeating("ChasePlayer", kChaseInterval, kChaseInterval);
+}
+
+bool brumvel_body_controller::seenByPlayer() const {
+    engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera) return false;
+    const engine::Transform& view = camera->transform();
+    const glm::vec3 from = view.position();
+    const glm::vec3 to = eye ? eye->position() : transform().position() + glm::vec3(0.0f, 1.5f, 0.0f);
+    const glm::vec3 line = to - from;
+    const float distance = glm::length(line);
+    if (distance < 1e-3f) return true;
+    const glm::vec3 dir = line / distance;
+    if (glm::dot(dir, view.forward()) < std::cos(glm::radians(sightAngle))) return false;
+    const engine::PhysicsSystem* physics = engine::PhysicsSystem::of(scene());
+    if (!physics) return true;
+    // The player's own body and hands do not hide it; triggers are seen through.
+    const engine::Layers& layers = scene().layers();
+    const std::uint32_t mask =
+        ~(layers.mask("Player") | layers.mask("Hands") | layers.mask("Ignore Raycast"));
+    glm::vec3 start = from;
+    float left = distance;
+    while (left > 0.05f) {
+        auto hit = physics->raycast(start, dir, left, mask);
+        if (!hit || !hit->object) return true;
+        if (hit->object == &object() || hit->object->transform().isChildOf(transform())) return true;
+        if (!hit->collider || !hit->collider->isTrigger()) return false;
+        const float past = hit->distance + 0.05f;
+        start += dir * past;
+        left -= past;
+    }
+    return true;
 }
 
 void brumvel_body_controller::ChasePlayer() {
