@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::Pace;
 using testsupport::Route;
 
 class ChapterBot : public testsupport::LevelRun {
@@ -20,6 +21,13 @@ protected:
         return fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"].get<float>();
     }
 };
+
+// Each chapter's bot plays at a bot's pace and at a new player's, who reads first and takes a
+// second before each look and each press.
+class ChapterBotAtPace : public ChapterBot, public ::testing::WithParamInterface<Pace> {};
+
+INSTANTIATE_TEST_SUITE_P(Paces, ChapterBotAtPace, ::testing::Values(Pace::Brisk, Pace::Hesitant),
+                         [](const auto& info) { return std::string(testsupport::paceName(info.param)); });
 
 // Every look drag of a route turns the view as far as it says, however long: each goes down on
 // the look half clear of the on-screen controls (a finger that lands on one never turns the view),
@@ -69,9 +77,9 @@ TEST_F(ChapterBot, ARoutesTurnsAndPitchesOfAnyLengthTurnTheViewAsFarAsTheySay) {
 // south into the corridor, the blue hand up at the key over the far door, out through it, west to
 // the lift's call button (the lift went up as the player stepped in), onto the car, up to the
 // ground floor and off it west onto the green spot there.
-TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack) {
+TEST_P(ChapterBotAtPace, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack) {
     const std::string take = "/Canvas/MessageBox/Take";
-    Route r(130);
+    Route r(130, GetParam());
     r.walk(0, 1, 8.6) // east, up to the key's stand
         .wait(30)
         .press(take, 80); // the storeroom door rises
@@ -131,8 +139,8 @@ TEST_F(ChapterBot, ChapterTwoTheStoreroomKeysTheRottenFloorAndTheLiftCalledBack)
 // turns the plank, over the plank to the far platform and its pad, back to the bridge as it slides
 // out, over it to the exit pad on the ledge. Along the way the goal line names each step in turn and
 // each step lights the lamp over the next part of the room.
-TEST_F(ChapterBot, ChapterThreeThePlankAndTheBridgeOverTheGaps) {
-    Route r(130);
+TEST_P(ChapterBotAtPace, ChapterThreeThePlankAndTheBridgeOverTheGaps) {
+    Route r(130, GetParam());
     const int landed = r.frame();
     r.walk(0, 1, 4.5)
         .walk(-1, 0, 5) // onto the turning pad

@@ -17,10 +17,18 @@ protected:
     }
 };
 
+using testsupport::Pace;
 using testsupport::Route;
 
-TEST_F(ChapterGoals, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndThePolesFinishIt) {
-    std::string log = finishChapter(0, testsupport::chapterZeroRoute());
+// Each chapter's bot plays at a bot's pace and at a new player's, who reads first and takes a
+// second before each look and each press.
+class ChapterGoalsAtPace : public ChapterGoals, public ::testing::WithParamInterface<Pace> {};
+
+INSTANTIATE_TEST_SUITE_P(Paces, ChapterGoalsAtPace, ::testing::Values(Pace::Brisk, Pace::Hesitant),
+                         [](const auto& info) { return std::string(testsupport::paceName(info.param)); });
+
+TEST_P(ChapterGoalsAtPace, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndThePolesFinishIt) {
+    std::string log = finishChapter(0, testsupport::chapterZeroRoute(GetParam()));
     EXPECT_NE(log.find("Pole: Player Hit Pole\ntask Complete\nPole: Player Hit Pole\ntask Complete\n"
                        "Pole: Player Hit Pole\ntask Complete\n"),
               std::string::npos)
@@ -38,8 +46,8 @@ TEST_F(ChapterGoals, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndThePole
     EXPECT_NEAR(object("/PlayerRoot/Player")["rotation"][1].get<float>(), 270.0f, 0.5f);
 }
 
-TEST_F(ChapterGoals, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEndsIt) {
-    Route r;
+TEST_P(ChapterGoalsAtPace, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEndsIt) {
+    Route r(5, GetParam());
     // Each handle hangs overhead, three units ahead of where the player stops to look up at it.
     r.walk(0, 1, 2)
         .pitch(25)

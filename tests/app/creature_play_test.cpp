@@ -1,6 +1,7 @@
 // The creature of chapter 4 in the shipped play level, met the way a player meets it: headless,
 // with only the player's own inputs.
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <map>
 #include <sstream>
@@ -40,8 +41,18 @@ protected:
 
 const char* kCreature = "/Chapters/Chapter4/Hunt/Brumvel";
 
+using testsupport::Pace;
+using testsupport::Route;
+
+// The winning bots play at a bot's pace and at a new player's, who reads first and takes a second
+// before each look and each press.
+class HuntAtPace : public HuntChapter, public ::testing::WithParamInterface<Pace> {};
+
+INSTANTIATE_TEST_SUITE_P(Paces, HuntAtPace, ::testing::Values(Pace::Brisk, Pace::Hesitant),
+                         [](const auto& info) { return std::string(testsupport::paceName(info.param)); });
+
 TEST_F(HuntChapter, APlayerWhoStandsStillIsCaughtAndShownTheFailurePanel) {
-    std::string out = play(20.0, "[]");
+    std::string out = play(30.0, "[]");
     EXPECT_NE(out.find("Mission Failed"), std::string::npos);
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 1.0f);
     EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 0.0f);
@@ -50,14 +61,13 @@ TEST_F(HuntChapter, APlayerWhoStandsStillIsCaughtAndShownTheFailurePanel) {
 
 // After the first sight of the creature the player faces it (yaw 60); from there: down the west
 // lane onto the niche's switch, a wait while its door rises, then over the trap to the back of
-// the niche. The creature follows the player in and steps on the trap.
-TEST_F(HuntChapter, APlayerWhoRunsOverTheTrapIntoTheNicheLuresTheCreatureToItsDeathAndWins) {
-    std::string out = finish(16.0, R"([
-      {"frame": 150, "joystick": [0.903, -0.43]},
-      {"frame": 286, "joystick": null},
-      {"frame": 330, "joystick": [0.94, -0.34]},
-      {"frame": 371, "joystick": null}
-    ])");
+// the niche. The creature sets off once its grace is over, follows the player in and steps on
+// the trap.
+TEST_P(HuntAtPace, APlayerWhoRunsOverTheTrapIntoTheNicheLuresTheCreatureToItsDeathAndWins) {
+    Route r(150, GetParam());
+    r.walk(0.903, -0.43, 136 / 6.0).wait(36).walk(0.94, -0.34, 41 / 6.0).wait(1100);
+    std::string out = finishChapter(4, r);
+    expectOnlyWarnings("");
     EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
     EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 1.0f);
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
@@ -89,31 +99,27 @@ TEST_F(HuntChapter, OnlyTheHuntClearsTheCrumblingPathFromTheLaneToTheNichesPad) 
 // over to the alarm pad that sends the creature back to its corner, back onto the turntable's pad
 // for the second quarter turn, across the turntable, onto the bridge's pad, over the bridge to the
 // exit. Once the player is off its floor the creature can only stand at the edge, and says so.
-TEST_F(HuntChapter, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeToTheExit) {
-    // The ride down starts facing the spawn's way; two drags turn the view toward the car's exit.
-    std::string out = finish(18.0, R"([
-      {"frame": 150, "drag": {"from": [1850, 540], "to": [1062, 540], "frames": 31}},
-      {"frame": 190, "drag": {"from": [1850, 540], "to": [1062, 540], "frames": 31}},
-      {"frame": 260, "joystick": [0.464, -0.886]},
-      {"frame": 285, "joystick": null},
-      {"frame": 430, "joystick": [0.971, 0.242]},
-      {"frame": 458, "joystick": null},
-      {"frame": 459, "joystick": [-0.854, 0.521]},
-      {"frame": 516, "joystick": null},
-      {"frame": 517, "joystick": [0.854, -0.521]},
-      {"frame": 574, "joystick": null},
-      {"frame": 705, "joystick": [0.708, 0.706]},
-      {"frame": 730, "joystick": null},
-      {"frame": 731, "joystick": [0.854, -0.521]},
-      {"frame": 761, "joystick": null},
-      {"frame": 762, "joystick": [0.828, 0.561]},
-      {"frame": 777, "joystick": null},
-      {"frame": 878, "joystick": [0.572, -0.821]},
-      {"frame": 911, "joystick": null},
-      {"frame": 912, "joystick": [0.854, -0.521]},
-      {"frame": 942, "joystick": null}
-    ])",
-                             6, "cannot be reached");
+TEST_P(HuntAtPace, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeToTheExit) {
+    // The ride down starts facing the spawn's way; the look turns toward the car's exit.
+    auto frames = [](int n) { return n / 6.0; };
+    Route r(150, GetParam());
+    r.turn(-156)
+        .wait(38)
+        .walk(0.489, -0.873, frames(25)) // off the car: the creature wakes
+        .wait(141)
+        .walk(0.964, 0.269, frames(28)) // onto the turntable's pad
+        .walk(-0.868, 0.497, frames(57)) // over to the alarm pad
+        .walk(0.868, -0.497, frames(57)) // back to the turntable's pad
+        .wait(127)
+        .walk(0.688, 0.725, frames(25))
+        .walk(0.868, -0.497, frames(30))
+        .walk(0.812, 0.584, frames(15)) // over the turntable onto the bridge's pad
+        .wait(97)
+        .walk(0.595, -0.805, frames(33))
+        .walk(0.868, -0.497, frames(30)) // over the bridge to the exit
+        .wait(60);
+    std::string out = finishChapter(6, r);
+    expectOnlyWarnings("cannot be reached");
     EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
     EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 1.0f);
     EXPECT_NEAR(object("/Chapters/Chapter6/Depths/Turntable")["rotation"][1].get<float>(), 180.0f, 2.0f);
@@ -125,15 +131,15 @@ TEST_F(HuntChapter, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeTo
 // the gate and the den's door and wakes the creature (a new player is turned to watch it come
 // out); then back to the north, over the walkway and its hatch onto the pad on the far ledge
 // that sets the hatch. The creature follows over the hatch and falls into the pit.
-TEST_F(HuntChapter, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchIntoThePit) {
-    testsupport::Route r(180);
+TEST_P(HuntAtPace, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchIntoThePit) {
+    Route r(180, GetParam());
     r.walk(0, 1, 5.2)
         .walk(-1, 0, 4.4) // onto the pad by the gate
         .wait(160)        // the creature comes out of its den
         .turn(-138)       // back to the north, the open gate ahead
         .walk(1, 0, 2.25)
         .walk(0, 1, 13.9) // through the gate, over the walkway and the hatch onto the ledge's pad
-        .wait(300);       // on the pad at the ledge's front, where the creature comes
+        .wait(720);       // on the pad at the ledge's front, where the creature comes once it sets off
     std::string out = finishChapter(5, r);
     expectOnlyWarnings("");
     EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
@@ -167,33 +173,68 @@ TEST_F(HuntChapter, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchInt
     }
 }
 
-// Chapter 5: a player who wakes the creature and stays on the pad is caught. Retry starts the
-// chapter again: the ride down, the creature asleep in its shut den.
-TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWakesTheCreatureAndStaysIsCaughtAndRetries) {
-    testsupport::Route r(180);
-    r.walk(0, 1, 5.2).walk(-1, 0, 4.4).wait(540);
+// Chapter 5: a player who wakes the creature and stays on the pad is caught. Retry starts at the
+// gate's checkpoint: by the open gate, facing through it over the walkway, the den open and the
+// creature awake in it, the goal line up.
+TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWakesTheCreatureAndStaysIsCaughtAndRetriesAtTheGate) {
+    Route r(180);
+    r.walk(0, 1, 5.2).walk(-1, 0, 4.4).wait(720);
     std::string out = play(r.seconds(), r.script().dump(), 5);
     EXPECT_NE(out.find("Mission Failed"), std::string::npos);
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 1.0f);
     EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 0.0f);
+    EXPECT_EQ(state_["settings"]["ch5_gate"], 1);
 
-    r.press("/Canvas/LevelFailed/Retry", 120);
+    // The interstitial that Retry shows holds the game's clock for a while.
+    r.press("/Canvas/LevelFailed/Retry", 360);
     play(r.seconds(), r.script().dump(), 5);
     EXPECT_EQ(fields("/GameManager", "GameManager")["index"], 5);
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
-    EXPECT_EQ(object("/Chapters/Chapter5/Pit/Brumvel")["activeSelf"], false);
-    EXPECT_NEAR(object("/Chapters/Chapter5/Pit/DenDoor")["position"][1].get<float>(), -11.7f, 1e-3);
+    const auto& player = object("/PlayerRoot/Player");
+    EXPECT_NEAR(player["position"][0].get<float>(), 31.5f, 0.05f);
+    EXPECT_NEAR(player["position"][2].get<float>(), 4.5f, 0.05f);
+    EXPECT_LT(player["position"][1].get<float>(), -11.0f) << "on floor -2";
+    EXPECT_NEAR(std::remainder(player["rotation"][1].get<float>(), 360.0f), 0.0f, 0.5f)
+        << "facing north through the gate";
+    EXPECT_GT(object("/Chapters/Chapter5/Pit/DenDoor")["position"][1].get<float>(), -10.0f) << "the den is open";
+    EXPECT_GT(object("/Chapters/Chapter5/Pit/Gate")["position"][1].get<float>(), -10.0f) << "the gate is open";
+    EXPECT_EQ(object("/Chapters/Chapter5/Pit/Brumvel")["activeSelf"], true);
+    EXPECT_EQ(fields("/Canvas/TopTips/BGPanel/TextDetails", "Text")["text"].get<std::string>().rfind(
+                  "Floor -2: lure the creature into the pit", 0),
+              0u);
     EXPECT_EQ(state_["settings"]["chapter"], 5);
+    EXPECT_FALSE(state_["settings"].contains("retryChapter"));
+}
+
+// A chapter started any other way than by Retry (the menu, Continue) starts from its beginning
+// and forgets its checkpoints.
+TEST_F(HuntChapter, AChapterNotRetriedStartsAtItsSpawnAndClearsItsCheckpoints) {
+    LevelRun::play(5, 1.0, nlohmann::json::array(), {{"ch5_gate", 1}, {"ch5_ledge", 1}, {"retryChapter", 4}});
+    EXPECT_NEAR(object("/PlayerRoot/Player")["position"][0].get<float>(), 23.0f, 0.05f);
+    EXPECT_EQ(state_["settings"]["ch5_gate"], 0);
+    EXPECT_EQ(state_["settings"]["ch5_ledge"], 0);
+    EXPECT_EQ(object("/Chapters/Chapter5/Pit/Brumvel")["activeSelf"], false);
 }
 
 // Chapter 6: a player who steps off the car and waits there is caught by the creature it woke.
-TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWaitsByTheCarIsCaught) {
-    testsupport::Route r(300);
-    r.walk(0, 1, 4).wait(600);
+// Retry starts on floor -2 by the car, facing the pads, the creature awake in its corner.
+TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWaitsByTheCarIsCaughtAndRetriesOffTheCar) {
+    Route r(300);
+    r.walk(0, 1, 4).wait(900);
     std::string out = play(r.seconds(), r.script().dump(), 6);
     EXPECT_NE(out.find("Mission Failed"), std::string::npos);
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 1.0f);
     EXPECT_FLOAT_EQ(panelAlpha("LevelComplete"), 0.0f);
+
+    r.press("/Canvas/LevelFailed/Retry", 360);
+    play(r.seconds(), r.script().dump(), 6);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
+    const auto& player = object("/PlayerRoot/Player");
+    EXPECT_NEAR(player["position"][0].get<float>(), 27.5f, 0.05f);
+    EXPECT_NEAR(player["position"][2].get<float>(), -0.5f, 0.05f);
+    EXPECT_LT(player["position"][1].get<float>(), -11.0f) << "on floor -2";
+    EXPECT_NEAR(player["rotation"][1].get<float>(), 180.0f, 0.5f) << "facing the pads";
+    EXPECT_EQ(object("/Chapters/Chapter6/Depths/Brumvel")["activeSelf"], true);
 }
 
 } // namespace

@@ -226,6 +226,97 @@ TEST_F(PursuerAlone, ABindingToAPointThatIsNotThereIsAnErrorAtLoad) {
     EXPECT_NE(errors.find("FarCornr"), std::string::npos) << errors;
 }
 
+// The creature as a chapter sets it: a grace of six seconds, within twelve units of the player
+// setting off only once seen, a tip shown as it sets off. The player carries the view's camera;
+// a wall that a test may raise stands between the player's place near the creature and it.
+class FairCreature : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        std::string json = level();
+        const std::string look = R"("useLookAt": true,)";
+        json.replace(json.find(look), look.size(),
+                     look + R"( "graceSeconds": 6, "reachDistance": 12, "sightAngle": 40,
+            "OnHuntStart": [{"target": "/Tip", "type": "Object", "method": "SetActive", "arg": true}],)");
+        const std::string creature = R"({"name": "Creature")";
+        json.replace(json.find(creature), 0,
+                     R"({"name": "Tip", "active": false},
+            {"name": "Wall", "active": false, "transform": {"position": [0, 1.5, -10]},
+             "components": [{"type": "BoxCollider", "size": [6, 3, 0.5]}]},)");
+        const std::string body = R"({"type": "CharacterController", "height": 1.8, "radius": 0.4}])";
+        json.replace(json.find(body), body.size(),
+                     body + R"(, "children": [{"name": "Eye", "tag": "MainCamera",
+            "transform": {"position": [0, 0.6, 0]}, "components": [{"type": "Camera"}]}])");
+        load(json);
+        step();
+    }
+    brumvel_body_controller& creature() { return component<brumvel_body_controller>("/Creature"); }
+    engine::NavMeshAgent& agent() { return component<engine::NavMeshAgent>("/Creature"); }
+    engine::Transform& player() { return object("/Holder/Player").transform(); }
+    bool tipShown() { return object("/Tip").activeSelf(); }
+};
+
+TEST_F(FairCreature, StandsThroughItsGraceThenSetsOffWithItsTipAndSamplesEveryFiveSeconds) {
+    stepSeconds(5.9);
+    EXPECT_FALSE(creature().setOff());
+    EXPECT_FALSE(agent().hasPath());
+    EXPECT_FALSE(tipShown());
+    stepSeconds(0.2);
+    EXPECT_TRUE(creature().setOff());
+    EXPECT_TRUE(agent().hasPath());
+    EXPECT_TRUE(tipShown());
+    player().setPosition({10, 1, 15});
+    stepSeconds(4.8);
+    EXPECT_GT(glm::length(agent().destination() - glm::vec3(10, 0, 15)), 3.0f);
+    stepSeconds(0.3);
+    EXPECT_LT(glm::length(glm::vec2(agent().destination().x - 10, agent().destination().z - 15)), 0.3f);
+}
+
+// Near the player, it waits past its grace until the player sees it: facing it with nothing in
+// between. Far off, it sets off whether seen or not.
+TEST_F(FairCreature, NearThePlayerItSetsOffOnlyOnceSeen) {
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        float yaw; // 180 faces the creature
+        bool wall;
+        bool setsOffAtGrace;
+    };
+    const Case cases[] = {
+        {"near, facing it", {0, 1, -5}, 180, false, true},
+        {"near, facing away", {0, 1, -5}, 0, false, false},
+        {"near, looking aside", {0, 1, -5}, 120, false, false},
+        {"near, facing it behind a wall", {0, 1, -5}, 180, true, false},
+        {"far, facing away", {0, 1, 15}, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        player().setPosition(c.at);
+        player().setEulerAngles({0, c.yaw, 0});
+        object("/Wall").setActive(c.wall);
+        stepSeconds(8.0);
+        EXPECT_EQ(creature().setOff(), c.setsOffAtGrace);
+        EXPECT_EQ(tipShown(), c.setsOffAtGrace);
+        if (c.setsOffAtGrace) continue;
+        // It comes as soon as the player turns to it and nothing stands between.
+        object("/Wall").setActive(false);
+        player().setEulerAngles({0, 180, 0});
+        step(2);
+        EXPECT_TRUE(creature().setOff());
+        EXPECT_TRUE(tipShown());
+    }
+}
+
+TEST_F(FairCreature, SwitchedOffInItsGraceItNeverSetsOff) {
+    creature().setEnabled(false);
+    stepSeconds(2.0);
+    creature().setEnabled(true);
+    stepSeconds(8.0);
+    EXPECT_FALSE(creature().setOff());
+    EXPECT_FALSE(agent().hasPath());
+    EXPECT_FALSE(tipShown());
+}
+
 // The creature with its sounds, and the player's camera at the north end looking east, so the
 // creature coming from the south is on the camera's right or left, never straight ahead.
 class CreatureHeard : public testsupport::SceneFixture {

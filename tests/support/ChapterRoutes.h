@@ -10,9 +10,9 @@ namespace testsupport {
 // Chapter 0 up to the market: the gold key from the stand north-west of the market, the market
 // door and the blue hand behind it. It ends inside the door, facing west, the first pole ahead on
 // the right.
-inline Route chapterZeroIntoTheMarket() {
+inline Route chapterZeroIntoTheMarket(Pace pace = Pace::Brisk) {
     const std::string take = "/Canvas/MessageBox/Take";
-    Route r;
+    Route r(5, pace);
     r.walk(0, 1, 9.5)    // north past the market
         .walk(-1, 0, 15) // west: the key's stand is ahead
         .wait(40)
@@ -29,8 +29,8 @@ inline Route chapterZeroIntoTheMarket() {
 }
 
 // Chapter 0 to its end: into the market, then its three poles in order.
-inline Route chapterZeroRoute() {
-    Route r = chapterZeroIntoTheMarket();
+inline Route chapterZeroRoute(Pace pace = Pace::Brisk) {
+    Route r = chapterZeroIntoTheMarket(pace);
     r.walk(0, 1, 2.5)
         .walk(1, 0, 3.5) // north along the front wall
         .walk(0, 1, 3)   // pole one

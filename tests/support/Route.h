@@ -6,12 +6,24 @@
 
 namespace testsupport {
 
+// The pace a route is played at: a bot's, frame-exact, or a new player's, who first reads the
+// screen for six seconds and then takes a second before each look and each press.
+enum class Pace { Brisk, Hesitant };
+
+inline const char* paceName(Pace pace) {
+    return pace == Pace::Brisk ? "Brisk" : "Hesitant";
+}
+
 // A player's route through a chapter as a script of inputs: walks (the joystick held for a
 // distance at the player's ten units a second), turns and pitches (drags on the right half of the
 // screen: a tenth of a degree per pixel), presses of on-screen buttons by path, and waits.
 class Route {
 public:
-    explicit Route(int firstFrame = 5) : frame_(firstFrame) {}
+    static constexpr int kReadingFrames = 360, kHesitationFrames = 60;
+
+    explicit Route(int firstFrame = 5, Pace pace = Pace::Brisk)
+        : frame_(firstFrame + (pace == Pace::Hesitant ? kReadingFrames : 0)),
+          hesitation_(pace == Pace::Hesitant ? kHesitationFrames : 0) {}
 
     // Positive: turn right.
     Route& turn(int degrees) { return drag(degrees, 0); }
@@ -26,6 +38,7 @@ public:
         return *this;
     }
     Route& press(const std::string& path, int wait = 20) {
+        frame_ += hesitation_;
         script_.push_back({{"frame", frame_}, {"press", path}});
         frame_ += wait;
         return *this;
@@ -73,6 +86,7 @@ private:
     // as can be, each one a whole number of pixels a step, so that together they turn the view
     // exactly as far as one long drag would.
     Route& drag(int yaw, int pitch) {
+        frame_ += hesitation_;
         const int degrees = yaw != 0 ? yaw : pitch;
         const int perStep = degrees * 10 / (kDragFrames - 1);
         const int room = yaw > 0     ? kScreenWidth - kTurnRightFrom
@@ -103,6 +117,7 @@ private:
 
     nlohmann::json script_ = nlohmann::json::array();
     int frame_;
+    int hesitation_;
 };
 
 } // namespace testsupport
