@@ -1,5 +1,5 @@
 // The frame's own costs: component dispatch against a plain loop of virtual calls, active tweens,
-// pending delayed calls, and loading a large scene.
+// pending delayed calls, loading a large scene, and saving a large settings store.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -130,6 +130,18 @@ void BM_LoadSceneOf5000Objects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadSceneOf5000Objects)->Unit(benchmark::kMillisecond);
+
+// Writing the settings file's text for a store of N keys: one pass over the sorted values, so the
+// time grows as N does (building a document of ordered members had grown as N squared).
+void BM_SaveSettingsText(benchmark::State& state) {
+    engine::SettingsFormat::Values values;
+    for (int i = 0; i < state.range(0); ++i)
+        values.emplace(std::string("marker").append(std::to_string(i)), i);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::SettingsFormat::serialize(values));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SaveSettingsText)->RangeMultiplier(4)->Range(256, 10000)->Complexity()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

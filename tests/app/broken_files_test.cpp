@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/Runner.h"
@@ -36,7 +38,7 @@ std::ostream& operator<<(std::ostream& os, const BrokenFile& b) {
     return os << b.file;
 }
 
-class BrokenFiles : public ::testing::TestWithParam<BrokenFile> {
+class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
@@ -52,6 +54,8 @@ protected:
     std::filesystem::path dir_;
     static inline int counter_ = 0;
 };
+
+class BrokenFiles : public TempFolder, public ::testing::WithParamInterface<BrokenFile> {};
 
 TEST_P(BrokenFiles, AreRefusedWithAnErrorThatSaysWhy) {
     const BrokenFile& b = GetParam();
@@ -125,6 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {"warning: script action 1 (log) at frame 900 did not run: the run ended after frame 3",
                     "warning: script action 2 (log) at 60 s did not run"}},
+        // A hand-edited recording: its stored values are held to what a settings file holds.
+        BrokenFile{"recording-settings-beyond-32-bits.json",
+                   true,
+                   1,
+                   {"recording-settings-beyond-32-bits.json: action 0: (session)",
+                    "the stored value \"TotalPassChapter\" is 4294967298, out of the range"},
+                   [] {
+                       return R"([{"frame": 1, "session": {"scene": "MainScene", "seed": 1, "screen": [64, 64],
+                           "mouseAsTouch": false, "settings": {"TotalPassChapter": 4294967298}}}])";
+                   }},
         BrokenFile{".", false, 1, {"tests/app/broken/.: cannot open the scene file: it is a folder"}},
         BrokenFile{".", true, 1, {"cannot open the script tests/app/broken/.", "it is a folder"}}),
     // "3_prefab_cycle_json": the case's place in the table and its file.
@@ -134,5 +148,80 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// What may stand at the stored-settings path: the run starts on defaults at once with one line
+// saying why, and leaves the entry as it found it (a pipe is not waited on, a link to /dev/zero
+// not read to the end, a file past the bounds moved aside whole).
+struct BrokenSettingsFile {
+    const char* name;
+    std::function<bool(const std::string& path)> make; // false: it cannot be made here
+    std::string words;
+    bool setAside = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const BrokenSettingsFile& b) {
+    return os << b.name;
+}
+
+class BrokenSettings : public TempFolder, public ::testing::WithParamInterface<BrokenSettingsFile> {};
+
+TEST_P(BrokenSettings, StartTheGameOnDefaultsWithALineSayingWhy) {
+    const std::string prefs = (dir_ / "settings.json").string();
+    if (!GetParam().make(prefs)) GTEST_SKIP() << "cannot make one here";
+    struct stat before {};
+    ASSERT_EQ(::lstat(prefs.c_str(), &before), 0);
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 3;
+    o.scene = write("scene.json", R"({"objects": [{"name": "Lamp"}]})");
+    o.prefsPath = prefs;
+    o.dumpStatePath = (dir_ / "dump.json").string();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = app::run(o);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_NE(err.find("Stored settings " + prefs + " " + GetParam().words), std::string::npos) << err;
+    std::ifstream dump(o.dumpStatePath);
+    const nlohmann::json settings = nlohmann::json::parse(dump).at("settings");
+    EXPECT_TRUE(settings.is_object() && settings.empty()) << "it plays on defaults: " << settings;
+    const std::string kept = GetParam().setAside ? prefs + ".damaged" : prefs;
+    struct stat after {};
+    ASSERT_EQ(::lstat(kept.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+    return true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenSettings,
+    ::testing::Values(
+        BrokenSettingsFile{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+                           "is a pipe (FIFO), not a file; playing from defaults and leaving it untouched"},
+        BrokenSettingsFile{"LinkToDevZero",
+                           [](const std::string& p) {
+                               return std::filesystem::exists("/dev/zero") && ::symlink("/dev/zero", p.c_str()) == 0;
+                           },
+                           "is a character device, not a file; playing from defaults"},
+        BrokenSettingsFile{"TooManyKeys",
+                           [](const std::string& p) {
+                               std::string text = R"({"version": 1, "ints": {)";
+                               for (int i = 0; i <= 10000; ++i)
+                                   text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 1";
+                               return writeText(p, text + "}}");
+                           },
+                           "are damaged (it holds more than the 10000 keys a settings file may hold)", true},
+        BrokenSettingsFile{"TooLarge",
+                           [](const std::string& p) {
+                               return writeText(p, R"({"version": 1})" + std::string(3 << 20, ' '));
+                           },
+                           "are damaged (it is 3145742 bytes, more than the 1048576 a settings file may hold)",
+                           true}),
+    [](const ::testing::TestParamInfo<BrokenSettingsFile>& info) { return std::string(info.param.name); });
 
 } // namespace

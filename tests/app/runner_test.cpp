@@ -4,6 +4,8 @@
 #include <fstream>
 #include <functional>
 #include <stb_image.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/CommandLine.h"
@@ -513,6 +515,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "(dump): dump failed: "},
         FullDisk{"AudioOut", false, [](auto& o, auto&) { o.audioOutPath = "/dev/full"; }, "audio out failed: "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A disk that fills part of the way through a file: the file size limit stands in for it, so the
+// first bytes go in and the rest is refused. What could not be written whole is not left behind
+// as if it were.
+TEST_F(Runner, AFileCutShortIsReportedAndNotLeftBehind) {
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 30;
+    o.scene = write("s.json", R"({"objects": [{"name": "C", "components": [{"type": "Counter"}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    o.audioOutPath = (dir_ / "sound.wav").string();
+    o.dumpStatePath = (dir_ / "dump.json").string();
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 600; // the sound's header and a few frames; more than the dump's first bytes
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    const int code = app::run(o);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("audio out failed: writing " + o.audioOutPath + " failed: File too large"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the state dump failed: writing " + o.dumpStatePath + " failed: File too large"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(std::filesystem::exists(o.audioOutPath));
+    EXPECT_FALSE(std::filesystem::exists(o.dumpStatePath));
+}
 
 // A headless run opens no sound device, pictures or not. SDL's disk driver stands in for a sound
 // card: it makes its file when a device is opened, as a run with a window shows.
