@@ -64,6 +64,7 @@ std::string usageText() {
            "\n"
            "desktop controls (the mouse is the first finger):\n"
            "  walk                drag the on-screen joystick, or W A S D / the arrow keys\n"
+           "                      (six tenths of full speed; with Shift, full speed)\n"
            "  look                drag on the right half of the window\n"
            "  jump, crouch        the Jump and Crouch buttons\n"
            "  hands               the Left and Right buttons, or H (blue, left) and G (red, right);\n"

@@ -289,7 +289,8 @@ std::optional<glm::vec2> Input::joystickOverride() const {
     if (held("UP", "W")) d.y += 1.0f;
     if (held("DOWN", "S")) d.y -= 1.0f;
     if (d == glm::vec2(0.0f)) return std::nullopt;
-    return glm::length(d) > 1.0f ? glm::normalize(d) : d;
+    if (glm::length(d) > 1.0f) d = glm::normalize(d);
+    return held("LEFT SHIFT", "RIGHT SHIFT") ? d : d * kKeyDeflection;
 }
 
 bool Input::mouseButton(int button) const {

@@ -100,7 +100,10 @@ public:
     // A script's joystick deflection; it stands in for the on-screen joystick until cleared.
     void setJoystickOverride(std::optional<glm::vec2> direction) { joystickOverride_ = direction; }
     // The script override, else the arrows and WASD while any of them is held, else nothing.
+    // Keys walk at a partial deflection, as a thumb mostly holds the stick; Shift pushes it all
+    // the way.
     std::optional<glm::vec2> joystickOverride() const;
+    static constexpr float kKeyDeflection = 0.6f;
 
     void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
     glm::ivec2 screenSize() const { return screenSize_; }

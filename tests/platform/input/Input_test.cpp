@@ -195,17 +195,23 @@ TEST(InputKeys, DownHeldAndUpIgnoreCase) {
     EXPECT_FALSE(input.key("H"));
 }
 
+// Keys walk at a partial deflection (a key tap must not overshoot a narrow ledge); Shift is the
+// full stick, and a script's deflection is taken as it is given.
 TEST(InputJoystick, KeysAndScriptOverride) {
     struct Case {
         std::vector<const char*> keys;
         std::optional<glm::vec2> expected;
     };
     const float d = std::sqrt(0.5f);
+    const float k = Input::kKeyDeflection;
     const std::vector<Case> cases = {
         {{}, std::nullopt},
-        {{"Up"}, glm::vec2(0, 1)},
-        {{"A"}, glm::vec2(-1, 0)},
-        {{"W", "D"}, glm::vec2(d, d)},
+        {{"Up"}, glm::vec2(0, k)},
+        {{"A"}, glm::vec2(-k, 0)},
+        {{"W", "D"}, glm::vec2(d * k, d * k)},
+        {{"W", "Left Shift"}, glm::vec2(0, 1)},
+        {{"Right Shift", "S", "A"}, glm::vec2(-d, -d)},
+        {{"Left Shift"}, std::nullopt},
         {{"Left", "Right"}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -227,7 +233,7 @@ TEST(InputJoystick, KeysAndScriptOverride) {
     input.setJoystickOverride(glm::vec2(0.5f, 0));
     EXPECT_EQ(input.joystickOverride(), glm::vec2(0.5f, 0));
     input.setJoystickOverride(std::nullopt);
-    EXPECT_EQ(input.joystickOverride(), glm::vec2(0, 1));
+    EXPECT_EQ(input.joystickOverride(), glm::vec2(0, k));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST(SdlInput, KeysArriveByName) {
     input.beginFrame();
     EXPECT_TRUE(input.keyDown("H"));
     EXPECT_TRUE(input.keyDown("F1"));
-    EXPECT_EQ(input.joystickOverride(), glm::vec2(-1, 0));
+    EXPECT_EQ(input.joystickOverride(), glm::vec2(-Input::kKeyDeflection, 0));
 }
 
 TEST(SdlInput, APhonesBackButtonIsEscape) {

@@ -98,7 +98,7 @@ TEST_F(UiControlsTest, JoystickReadsKeysAndScriptsWhileNoFingerHoldsIt) {
     Joystick& joy = component<Joystick>("/Canvas/Joy");
     input->postKey("W", true);
     frame();
-    EXPECT_EQ(joy.direction(), glm::vec2(0, 1));
+    EXPECT_EQ(joy.direction(), glm::vec2(0, engine::Input::kKeyDeflection));
     EXPECT_FALSE(joy.pressed());
 
     input->setJoystickOverride(glm::vec2(3, 4));
