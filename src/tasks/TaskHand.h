@@ -1,9 +1,10 @@
 #pragma once
 
+#include "player/HandTarget.h"
 #include "tasks/TaskKind.h"
 
-// A target that either launched hand completes by touching it, in any order.
-class TaskHand : public TaskKind {
+// A target that either launched hand completes by touching it, in any order; the hands aim at it.
+class TaskHand : public TaskKind, public HandTarget {
     GRIP_COMPONENT(TaskHand)
 
     void Do_Task() override { markDone(); }

@@ -317,7 +317,19 @@ void PhysicsSystem::deliverTo(Collider& self, Collider& other, const ContactBegi
 
 std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask) const {
-    auto hit = world_.raycast(origin, direction, maxDistance, layerMask);
+    return raycast(origin, direction, maxDistance, layerMask, {});
+}
+
+std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 std::uint32_t layerMask,
+                                                 const std::function<bool(const Collider&)>& accept) const {
+    std::function<bool(BodyId)> byBody;
+    if (accept)
+        byBody = [this, &accept](BodyId id) {
+            const Collider* c = collider(id);
+            return c && accept(*c);
+        };
+    auto hit = world_.raycast(origin, direction, maxDistance, layerMask, byBody);
     if (!hit) return std::nullopt;
     Collider* c = collider(hit->body);
     if (!c) return std::nullopt;

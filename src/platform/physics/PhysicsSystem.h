@@ -5,6 +5,7 @@
 #include "platform/scene/SceneSystem.h"
 #include "platform/scene/Transform.h"
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     // The first collider hit on a layer in layerMask within maxDistance.
     std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       std::uint32_t layerMask = ~0u) const;
+    // The same, looking through every collider that `accept` refuses.
+    std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                      std::uint32_t layerMask,
+                                      const std::function<bool(const Collider&)>& accept) const;
     Collider* collider(BodyId id) const;
     // The rigid body that counts for a collider: the nearest enabled one on its object or above.
     static Rigidbody* liveRigidbody(const Collider& collider);

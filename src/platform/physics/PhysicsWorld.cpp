@@ -549,6 +549,7 @@ namespace {
 struct RayCallback : btCollisionWorld::RayResultCallback {
     std::uint32_t mask = 0;
     bool triggers = true;
+    const std::function<bool(BodyId)>* accept = nullptr;
     btVector3 direction;
     btVector3 normal;
 
@@ -567,7 +568,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         // A ray leaving a shape it started in (the player's look ray inside its own capsule, a back face
         // of a mesh) is no hit.
         if (n.dot(direction) > 0 || r.m_hitFraction <= 0) return m_closestHitFraction;
-        if (r.m_hitFraction < m_closestHitFraction) {
+        if (r.m_hitFraction < m_closestHitFraction &&
+            (!accept || (*accept)(PhysicsWorld::idOf(r.m_collisionObject)))) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             normal = n;
@@ -580,6 +582,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
 std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance, std::uint32_t layerMask) const {
+    return raycast(origin, direction, maxDistance, layerMask, {});
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, std::uint32_t layerMask,
+                                            const std::function<bool(BodyId)>& accept) const {
     float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0.0f)) return std::nullopt;
     glm::vec3 dir = direction / len;
@@ -588,6 +596,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     RayCallback cb;
     cb.mask = layerMask;
     cb.triggers = raysHitTriggers_;
+    if (accept) cb.accept = &accept;
     cb.direction = toBt(dir);
     // Back faces of meshes are skipped by the callback's normal test; Bullet's own filter would also
     // skip them but only for triangle meshes.

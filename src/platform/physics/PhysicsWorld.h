@@ -131,6 +131,9 @@ public:
     // not hit that body.
     std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                   std::uint32_t layerMask) const;
+    // The same, asking `accept` about each body the ray meets: one it refuses is looked through.
+    std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  std::uint32_t layerMask, const std::function<bool(BodyId)>& accept) const;
 
     // One fixed step; afterwards contactBegins() holds the pairs that began touching in it.
     void step(float dt);

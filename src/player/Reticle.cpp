@@ -1,0 +1,31 @@
+#include "player/Reticle.h"
+
+#include "platform/ads/AdService.h"
+#include "platform/scene/Scene.h"
+
+GRIP_REGISTER(Reticle) {
+    b.field("coveredBy", &Reticle::coveredBy);
+    b.readOnly("shown", &Reticle::shown_);
+}
+
+void Reticle::onCreate() {
+    // The panels fade in while the game's clock stands still.
+    setRunsWhilePaused(true);
+}
+
+bool Reticle::covered() const {
+    if (scene().paused()) return true;
+    if (const engine::AdService* ads = scene().context().get<engine::AdService>(); ads && ads->isShowing())
+        return true;
+    for (const auto& ref : coveredBy)
+        if (const engine::CanvasGroup* panel = ref.get(); panel && panel->alpha() > 0.0f) return true;
+    return false;
+}
+
+// Written only when it changes.
+void Reticle::onLateUpdate() {
+    const bool show = !covered();
+    if (show == shown_) return;
+    shown_ = show;
+    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) group->setAlpha(show ? 1.0f : 0.0f);
+}
