@@ -3,24 +3,18 @@
 #include <memory>
 #include <string>
 
-#include "interaction/I_Interactable.h"
+#include "interaction/SilentInteractable.h"
 #include "platform/scene/Component.h"
 #include "player/Item.h"
 
 // A pickable thing in the world: it carries the item the player gets when taking it. It shows
 // no message of its own; the get button takes it, and taking it makes it vanish.
-class InteractableObject : public engine::Component, public I_Interactable {
+class InteractableObject : public engine::Component, public SilentInteractable {
     GRIP_COMPONENT(InteractableObject)
 
     std::shared_ptr<Item> Details;
 
-    bool isActionComplete() const override { return actionComplete_; }
-    void setIsActionComplete(bool done) override { actionComplete_ = done; }
-
     void DoAnimation() override;
-    void ShowMessage(UIManager&) override {}
-    void HideMessage(UIManager&) override {}
-    void ButtonClick(UIManager&) override {}
 
     bool isGetable() const { return Details && Details->isGetable; }
     std::string typeName() const { return "InteractableObject"; }
@@ -28,7 +22,4 @@ class InteractableObject : public engine::Component, public I_Interactable {
 
 protected:
     void onStart() override;
-
-private:
-    bool actionComplete_ = false;
 };

@@ -5,12 +5,12 @@
 #include <glm/vec3.hpp>
 
 #include "interaction/Applicables.h"
-#include "interaction/I_Interactable.h"
+#include "interaction/SilentInteractable.h"
 #include "platform/audio/AudioClip.h"
 
 // A door whose mesh slides to a world position in half a second. It shows no message; the left
 // hand's grip or a scene binding runs it.
-class OpenDoor : public Applicables, public I_Interactable {
+class OpenDoor : public Applicables, public SilentInteractable {
     GRIP_COMPONENT(OpenDoor)
 
     engine::Ref<engine::Object> DoorMesh;
@@ -20,15 +20,6 @@ class OpenDoor : public Applicables, public I_Interactable {
 
     static constexpr double kSlideSeconds = 0.5;
 
-    bool isActionComplete() const override { return actionComplete_; }
-    void setIsActionComplete(bool done) override { actionComplete_ = done; }
-
     // Counts as open as soon as the slide starts.
     void DoAnimation() override;
-    void ShowMessage(UIManager&) override {}
-    void HideMessage(UIManager&) override {}
-    void ButtonClick(UIManager&) override {}
-
-private:
-    bool actionComplete_ = false;
 };

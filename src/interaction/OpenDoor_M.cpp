@@ -51,12 +51,12 @@ void OpenDoor_M::firstPole() {
 
 void OpenDoor_M::secondPole() {
     bendLine(2, Pole_2.get());
-    isActionComplete_ = true;
+    actionComplete_ = true;
     DoAnimation();
 }
 
 void OpenDoor_M::DoAnimation() {
     engine::Animation* player = animator.get();
-    if (!isActionComplete_ || !player || player->isPlaying(grobnikBody)) return;
+    if (!actionComplete_ || !player || player->isPlaying(grobnikBody)) return;
     player->crossFade(grobnikBody);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "interaction/I_Interactable.h"
 #include "interaction/Key.h"
 #include "interaction/Pole.h"
+#include "interaction/SilentInteractable.h"
 #include "platform/animation/Animation.h"
 #include "platform/scene/Component.h"
 
@@ -12,7 +12,7 @@ class PlayerShootController;
 // left hand's line through the pole's "Point" marker (points 1 and 2 of the line), and the second
 // one plays the door's clip. The poles' order is not checked. The door also sets up its pickup,
 // which vanishes once taken. Looking at the door shows nothing.
-class OpenDoor_M : public engine::Component, public I_Interactable {
+class OpenDoor_M : public engine::Component, public SilentInteractable {
     GRIP_COMPONENT(OpenDoor_M)
 
     engine::Ref<engine::Object> Pole_1;
@@ -23,12 +23,7 @@ class OpenDoor_M : public engine::Component, public I_Interactable {
 
     static constexpr const char* kPickupMessage = "Get A Grobnik Body";
 
-    bool isActionComplete() const override { return isActionComplete_; }
-    void setIsActionComplete(bool done) override { isActionComplete_ = done; }
     void DoAnimation() override;
-    void ShowMessage(UIManager&) override {}
-    void HideMessage(UIManager&) override {}
-    void ButtonClick(UIManager&) override {}
 
 protected:
     void onStart() override;
@@ -39,7 +34,6 @@ private:
     // Asks the left line to run through the pole's marker as its point `index`.
     void bendLine(int index, engine::Object* pole);
 
-    bool isActionComplete_ = false;
     engine::Ref<Pole> pole1;
     engine::Ref<Pole> pole2;
     engine::Ref<Key> key;

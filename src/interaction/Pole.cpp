@@ -10,7 +10,7 @@ GRIP_REGISTER(Pole) {
 // Every entry tells everyone again: a pole has no memory of having been passed.
 void Pole::onTriggerEnter(engine::Collider& other) {
     if (!other.object().compareTag("Player")) return;
-    isActionComplete_ = true;
+    actionComplete_ = true;
     OnComplete.fire();
     if (_OnEventComplete.isSet()) _OnEventComplete.fire();
 }

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "interaction/I_Interactable.h"
+#include "interaction/SilentInteractable.h"
 #include "platform/scene/Component.h"
 
 // A pole of the pole-locked door: tells its subscribers, and then the scene, every time the
 // player walks into it. Looking at it shows nothing.
-class Pole : public engine::Component, public I_Interactable {
+class Pole : public engine::Component, public SilentInteractable {
     GRIP_COMPONENT(Pole)
 
     engine::EventHook _OnEventComplete;
 
-    bool isActionComplete() const override { return isActionComplete_; }
-    void setIsActionComplete(bool done) override { isActionComplete_ = done; }
     void DoAnimation() override {}
-    void ShowMessage(UIManager&) override {}
-    void HideMessage(UIManager&) override {}
-    void ButtonClick(UIManager&) override {}
 
     engine::EventHook::ListenerId subscribe(engine::EventHook::Listener callback) {
         return OnComplete.addListener(std::move(callback));
@@ -27,5 +22,4 @@ protected:
 
 private:
     engine::EventHook OnComplete; // code subscribers only
-    bool isActionComplete_ = false;
 };

@@ -122,8 +122,10 @@ public:
     }
 
     // A value behind a getter and a setter; a scene binding may call the setter by the name.
-    template <class T>
-    TypeBuilder& property(const char* name, T (C::*getter)() const, void (C::*setter)(T)) {
+    // The pair may be the class's own or one it inherits.
+    template <class T, class Owner>
+    TypeBuilder& property(const char* name, T (Owner::*getter)() const, void (Owner::*setter)(T)) {
+        static_assert(std::is_base_of_v<Owner, C>);
         FieldInfo f;
         f.name = name;
         f.typeName = Codec<T>::name;
