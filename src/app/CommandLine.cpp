@@ -34,7 +34,7 @@ std::string usageText() {
                "usage: gripline [--scene NAME|PATH] [--headless] [--frames N | --seconds S] [--seed N]\n"
                "                [--size WxH] [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] "
                "[--dump-state PATH]\n"
-               "                [--screenshot PATH] [--audio-out PATH] [--record PATH]\n"
+               "                [--screenshot PATH] [--audio-out PATH] [--record PATH] [--font PATH]\n"
                "\n"
                "  --scene NAME|PATH   scene to open: a name under assets/scenes (default MainScene) or a "
                "file\n"
@@ -54,6 +54,8 @@ std::string usageText() {
                "                      settings stay in memory unless --prefs is given)\n"
                "  --dump-state PATH   write the scene's state as JSON at the end\n"
                "  --screenshot PATH   write a PNG of the last frame (needs drawing: window or offscreen)\n"
+               "  --font PATH         draw the text in this TrueType or OpenType font (a font that cannot be\n"
+               "                      used is refused with a warning, and the game's own font is kept)\n"
                "  --audio-out PATH    write what the sound mixer played, frame by frame, as a stereo WAV\n"
                "                      (the run plays no sound aloud then)\n"
                "  --record PATH       write what the player did (touches, mouse, keys, presses, each\n"
@@ -173,6 +175,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.recordPath)) return fail("--record needs a file path");
         } else if (a == "--audio-out") {
             if (!value(o.audioOutPath)) return fail("--audio-out needs a file path");
+        } else if (a == "--font") {
+            if (!value(o.fontPath)) return fail("--font needs a file path");
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return fail("--screenshot needs a file path");
         } else {

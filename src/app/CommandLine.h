@@ -25,6 +25,8 @@ struct RunOptions {
     std::string screenshotPath;
     std::string audioOutPath;
     std::string recordPath;
+    // A font to draw the text in instead of the game's own.
+    std::string fontPath;
     // The screen's size in pixels, the same headless and in a window (1920 x 1080 unless given).
     std::optional<glm::ivec2> size;
     bool help = false;

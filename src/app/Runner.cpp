@@ -12,6 +12,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Display.h"
+#include "platform/render/Font.h"
+#include "platform/ui/Strings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlLibrary.h"
 
@@ -32,6 +34,16 @@ std::string defaultPrefsPath() {
     return path;
 }
 
+// The system's languages in the player's order, as codes without a country ("de").
+std::vector<std::string> systemLanguages() {
+    std::vector<std::string> codes;
+    const engine::SdlLibrary* sdl = engine::SdlLibrary::load();
+    SDL_Locale* locales = sdl ? sdl->GetPreferredLocales() : nullptr;
+    for (const SDL_Locale* l = locales; l != nullptr && l->language != nullptr; ++l)
+        codes.emplace_back(l->language);
+    if (locales != nullptr) sdl->free(locales);
+    return codes;
+}
 
 // The number of frames a run lasts: as asked, or 600 headless, or until the window closes. Seconds
 // are frames of 1/60 s where frames are fixed; a real-time window counts them on the clock instead.
@@ -104,6 +116,8 @@ bool Runner::makeServices() {
             return false;
         }
     }
+    // The language comes with the settings panel, when a scene starts.
+    strings_ = context_.set(std::make_unique<engine::Strings>());
     // Last in, so the scene leaves first, while the services it uses are still there.
     scenes_ = context_.set(std::make_unique<engine::SceneManager>(context_));
     return true;
@@ -153,6 +167,11 @@ bool Runner::openDisplay() {
             std::fprintf(stderr, "gripline: the window is %dx%d to fit the screen (--size WxH sets it)\n",
                          display_->size().x, display_->size().y);
         if (pictures) display_->setKeepLastFrame(true);
+        for (const std::string& warning : engine::Font::openGame(options_.fontPath))
+            log_.warning("gripline: warning: " + warning);
+        // Only a window follows the system's languages: pictures and headless runs stay the same
+        // on any machine.
+        if (window_) strings_->setPreferred(systemLanguages());
     }
     sdlInput_ = std::make_unique<engine::SdlInput>(*input_);
     if (session_) input_->setMouseAsTouch(session_->mouseAsTouch);

@@ -20,6 +20,7 @@ class Display;
 class Input;
 class SceneManager;
 class SdlInput;
+class Strings;
 } // namespace engine
 
 namespace app {
@@ -69,6 +70,7 @@ private:
     engine::AdService* ads_ = nullptr;
     engine::AudioDevice* audioRecorder_ = nullptr;
     engine::SceneManager* scenes_ = nullptr;
+    engine::Strings* strings_ = nullptr;
     std::unique_ptr<engine::Display> display_;
     std::unique_ptr<engine::SdlInput> sdlInput_;
     std::unique_ptr<SessionRecorder> recorder_;

@@ -76,6 +76,7 @@ void marketDoor::ShowMessage(UIManager& manager) {
     if (unlocked()) {
         box->ShowMsg();
         box->SetUIDetails(msg);
+        box->SetButtonText(kOpenLabel);
         return;
     }
     uiManager.reset(&manager);

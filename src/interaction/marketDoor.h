@@ -35,6 +35,8 @@ class marketDoor : public Applicables, public I_Interactable {
 
     static constexpr const char* kMarketKeyMessage = "Get a Key Market";
     static constexpr const char* kHandMessage = "Get Bule Hand";
+    // The message box's button opens the door: it says so, not the Take that keys leave on it.
+    static constexpr const char* kOpenLabel = "Open";
     static constexpr double kNeedKeySeconds = 3.0;
     static constexpr double kOpenAt = 0.75;
 

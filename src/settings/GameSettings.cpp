@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kFrameCaps[] = {30, 60, 0};
+constexpr const char* kLanguages[] = {"en", "de", "ru", "ja"};
 
 const std::array<GameSettings::Rule, GameSettings::KeyCount> kRules{{
     {"lookSensitivity", false, 0.25, 4.0, 1.0, {}},
@@ -21,6 +22,7 @@ const std::array<GameSettings::Rule, GameSettings::KeyCount> kRules{{
     {"controlsSize", true, 75, 150, 100, {}},
     {"controlsOpacity", true, 20, 100, 100, {}},
     {"leftHanded", true, 0, 1, 0, {}},
+    {"language", true, 0, std::size(kLanguages) - 1, 0, {}},
 }};
 
 bool allowed(const GameSettings::Rule& rule, double v) {
@@ -47,6 +49,17 @@ std::string notAllowed(const GameSettings::Rule& rule) {
 }
 
 } // namespace
+
+std::span<const char* const> GameSettings::languages() {
+    return kLanguages;
+}
+
+std::optional<int> GameSettings::languageOf(std::span<const std::string> preferred) {
+    for (const std::string& code : preferred)
+        for (std::size_t i = 0; i < std::size(kLanguages); ++i)
+            if (code == kLanguages[i]) return static_cast<int>(i);
+    return std::nullopt;
+}
 
 const GameSettings::Rule& GameSettings::rule(Key key) {
     return kRules[key];

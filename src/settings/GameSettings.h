@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -26,6 +27,7 @@ public:
         ControlsSize,
         ControlsOpacity,
         LeftHanded,
+        Language,
         KeyCount
     };
 
@@ -63,6 +65,14 @@ public:
     int controlsOpacity() const { return static_cast<int>(values_[ControlsOpacity]); }
     // Joystick on the right, buttons on the left, looking on the left half of the screen.
     bool leftHanded() const { return values_[LeftHanded] != 0.0; }
+    // The language the screen shows, stored as its place in languages(): 0 English, 1 German,
+    // 2 Russian, 3 Japanese.
+    int language() const { return static_cast<int>(values_[Language]); }
+    const char* languageCode() const { return languages()[static_cast<std::size_t>(language())]; }
+    // The codes of the languages the game has a strings table for, in their stored order.
+    static std::span<const char* const> languages();
+    // The first of the system's languages (codes as "de") that the game has, as a stored value.
+    static std::optional<int> languageOf(std::span<const std::string> preferred);
 
     // The mixer's gain for a volume percentage: a square, so that the slider's middle sounds half
     // as loud rather than hardly quieter.

@@ -7,7 +7,9 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
 #include "platform/scene/Scene.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
 #include "settings/ScreenControls.h"
 
@@ -20,6 +22,7 @@ GRIP_REGISTER(SettingsPanel) {
     b.field("controlsSize", &SettingsPanel::controlsSize);
     b.field("controlsOpacity", &SettingsPanel::controlsOpacity);
     b.field("leftHanded", &SettingsPanel::leftHanded);
+    b.field("language", &SettingsPanel::language);
     b.field("fadeSeconds", &SettingsPanel::fadeSeconds);
     b.op("Open", &SettingsPanel::Open);
     b.op("Close", &SettingsPanel::Close);
@@ -52,7 +55,11 @@ int frameCapIndex(int cap) {
 // damaged value is said once and mended, so the next start is quiet.
 void SettingsPanel::onCreate() {
     values_ = GameSettings::readAndMend(settings(), log());
+    const engine::Strings* strings = scene().context().get<engine::Strings>();
+    if (!settings().hasKey(GameSettings::rule(Key::Language).key) && strings)
+        if (auto first = GameSettings::languageOf(strings->preferred())) values_->change(Key::Language, *first, settings());
     applyVolumes();
+    applyLanguage();
 }
 
 void SettingsPanel::onStart() {
@@ -93,6 +100,9 @@ void SettingsPanel::onStart() {
     if (engine::Toggle* t = leftHanded.get())
         listen(
             t->onValueChanged, [t] { return t->isOn() ? 1.0 : 0.0; }, Key::LeftHanded);
+    if (engine::Stepper* l = language.get())
+        listen(
+            l->onValueChanged, [l] { return static_cast<double>(l->index()); }, Key::Language);
 }
 
 void SettingsPanel::label(engine::Slider* slider, const std::string& text) const {
@@ -125,6 +135,7 @@ void SettingsPanel::show() {
         label(s, percent(v.controlsOpacity()));
     }
     if (engine::Toggle* t = leftHanded.get()) t->setIsOnWithoutNotify(v.leftHanded());
+    if (engine::Stepper* l = language.get()) l->setIndexWithoutNotify(v.language());
 }
 
 void SettingsPanel::changed(Key key, double value) {
@@ -147,6 +158,9 @@ void SettingsPanel::changed(Key key, double value) {
     case Key::LeftHanded:
         applyControls();
         break;
+    case Key::Language:
+        applyLanguage();
+        break;
     case Key::KeyCount:
         break;
     }
@@ -167,6 +181,13 @@ void SettingsPanel::applyControls() const {
 
 void SettingsPanel::applyFrameCap() const {
     if (engine::Display* display = engine::Display::current()) display->setFrameCap(values_->frameCap());
+}
+
+void SettingsPanel::applyLanguage() const {
+    engine::Strings* strings = scene().context().get<engine::Strings>();
+    const std::string code = values_->languageCode();
+    if (!strings || strings->language() == code) return;
+    if (auto why = strings->use(code)) log().warning("Cannot show the game in \"" + code + "\": " + *why);
 }
 
 bool SettingsPanel::isOpen() const {

@@ -13,7 +13,8 @@
 // uses it (the look, the on-screen controls, the mixer's volumes, the window's frame cap).
 //
 // When the scene starts it reads the stored settings, says in the log which stored values it could
-// not use, and sets the mixer's volumes. It opens and closes on the interface's clock, so it works
+// not use, sets the mixer's volumes and the language of the strings table (on the first start, the
+// first of the system's languages that the game has). It opens and closes on the interface's clock, so it works
 // while the game is paused.
 class SettingsPanel : public engine::Component {
     GRIP_COMPONENT(SettingsPanel)
@@ -29,6 +30,8 @@ class SettingsPanel : public engine::Component {
     engine::Ref<engine::Slider> controlsSize;
     engine::Ref<engine::Slider> controlsOpacity;
     engine::Ref<engine::Toggle> leftHanded;
+    // Its options in the order of GameSettings::languages().
+    engine::Ref<engine::Stepper> language;
     double fadeSeconds = 0.25;
 
     void Open();
@@ -47,6 +50,7 @@ private:
     void applyVolumes() const;
     void applyControls() const;
     void applyFrameCap() const;
+    void applyLanguage() const;
     void label(engine::Slider* slider, const std::string& text) const;
 
     std::optional<GameSettings> values_;

@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include "app/Runner.h"
+#include "platform/core/JsonText.h"
+#include "platform/render/Display.h"
+#include "support/LoadedLibraries.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ std::string nestedChildren(int depth) {
         text += "]}";
     return text + "]}";
 }
+
+int foldersMade = 0;
 
 struct BrokenFile {
     std::string file; // under tests/app/broken/, or the name of a file made by `make`
@@ -42,17 +47,16 @@ class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("gripline-broken-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+               ("gripline-broken-" + std::to_string(::getpid()) + "-" + std::to_string(foldersMade++));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string write(const std::string& name, const std::string& text) {
         auto p = (dir_ / name).string();
-        std::ofstream(p) << text;
+        std::ofstream(p, std::ios::binary) << text;
         return p;
     }
     std::filesystem::path dir_;
-    static inline int counter_ = 0;
 };
 
 class BrokenFiles : public TempFolder, public ::testing::WithParamInterface<BrokenFile> {};
@@ -223,5 +227,95 @@ INSTANTIATE_TEST_SUITE_P(
                            "are damaged (it is 3145742 bytes, more than the 1048576 a settings file may hold)",
                            true}),
     [](const ::testing::TestParamInfo<BrokenSettingsFile>& info) { return std::string(info.param.name); });
+
+// Broken font files given to the game (--font): each is refused with a warning that says why, and
+// the run goes on drawing its text in the game's own font. Drawn offscreen, since only drawing
+// reads a font.
+struct BrokenFont {
+    std::string file; // made in the test's folder by `make`, or not at all when make is null
+    std::string why;
+    std::function<std::string()> make = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& os, const BrokenFont& b) {
+    return os << b.file;
+}
+
+std::string gameFontBytes() {
+    std::string bytes;
+    EXPECT_EQ(engine::JsonText::readFile("assets/fonts/DejaVuSans.ttf", bytes), std::nullopt);
+    return bytes;
+}
+
+// A font's first 12 bytes and 7 table records whose tables lie far past the file's 124 bytes.
+std::string badTableOffsets() {
+    std::string b = {0, 1, 0, 0, 0, 7, 0, 0x40, 0, 3, 0, 0x20};
+    for (const char* name : {"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp"}) {
+        b += name;
+        b += std::string{0x12, 0x34, 0x56, 0x78, 0x7F, static_cast<char>(0xFF), 0, 0, 0, 0, 0x10, 0};
+    }
+    return b;
+}
+
+class BrokenFonts : public TempFolder, public ::testing::WithParamInterface<BrokenFont> {};
+
+TEST_P(BrokenFonts, AreRefusedAndTheGameDrawsInItsOwnFont) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    {
+        engine::DisplayOptions options;
+        options.width = options.height = 64;
+        if (!engine::Display::open(options, nullptr)) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+        testsupport::keepLoadedLibraries();
+    }
+    const BrokenFont& b = GetParam();
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 2;
+    o.size = glm::ivec2(320, 180);
+    o.prefsPath = (dir_ / "prefs.json").string();
+    o.scene = write("scene.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},
+        {"type": "RectTransform"}], "children": [{"name": "Label", "components": [{"type": "RectTransform",
+        "sizeDelta": [600, 200]}, {"type": "Text", "text": "Grip the handle"}]}]}]})");
+    o.fontPath = b.file == "." ? "." : (dir_ / b.file).string();
+    if (b.make) write(b.file, b.make());
+    o.screenshotPath = (dir_ / "shot.png").string();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = app::run(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(code, 0) << err;
+    const std::string warning = "cannot use the font " + o.fontPath + ": " + b.why;
+    EXPECT_NE(err.find(warning), std::string::npos) << "\"" << warning << "\" not in: " << err;
+    EXPECT_NE(err.find("the text is drawn in the game's own font"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::exists(o.screenshotPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenFonts,
+    ::testing::Values(
+        BrokenFont{"missing.ttf", "no such file"},
+        BrokenFont{".", "it is a folder"},
+        BrokenFont{"empty.ttf", "the file is empty", [] { return std::string(); }},
+        BrokenFont{"words.ttf", "it is not a TrueType or OpenType font", [] { return std::string("a font, honest"); }},
+        BrokenFont{"truncated.ttf", "table 'GPOS' runs past the end of the file (the file is truncated or damaged)",
+                   [] { return gameFontBytes().substr(0, 4000); }},
+        BrokenFont{"directory-cut.ttf", "the file ends inside its table directory",
+                   [] { return gameFontBytes().substr(0, 40); }},
+        BrokenFont{"flipped-bytes.ttf", "table 'glyf' fails its checksum (the file is damaged)",
+                   [] {
+                       std::string b = gameFontBytes();
+                       for (std::size_t i = b.size() / 2; i < b.size() / 2 + 64; ++i)
+                           b[i] = static_cast<char>(~b[i]);
+                       return b;
+                   }},
+        BrokenFont{"bad-table-offsets.ttf", "table 'cmap' runs past the end of the file", badTableOffsets}),
+    [](const ::testing::TestParamInfo<BrokenFont>& info) {
+        std::string name = std::to_string(info.index) + "_" + info.param.file;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 } // namespace

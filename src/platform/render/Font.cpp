@@ -1,15 +1,36 @@
 #include "platform/render/Font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cmath>
+#include <cstdio>
 
-#include <stb_rect_pack.h>
-#include <stb_truetype.h>
+#include <hb.h>
 
+#include "platform/core/JsonText.h"
 #include "platform/scene/Asset.h"
 
 namespace engine {
+
+namespace {
+
+constexpr int kPageSize = 1024;
+constexpr int kMaxPages = 8;
+constexpr std::size_t kMaxShapedLines = 4096;
+
+// The game's own faces, in the order they are asked for a character.
+const char* const kGameFaces[] = {"fonts/DejaVuSans.ttf"};
+
+std::unique_ptr<Font>& gameFont() {
+    static std::unique_ptr<Font> font;
+    return font;
+}
+
+bool& gameOpened() {
+    static bool opened = false;
+    return opened;
+}
+
+} // namespace
 
 char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -31,122 +52,230 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     return c;
 }
 
-std::unique_ptr<Font> Font::load(const std::string& ttfPath, std::string* error) {
-    std::ifstream in(ttfPath, std::ios::binary);
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (ttf.empty() || stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)) == 0) {
-        if (error != nullptr) *error = "cannot read font " + ttfPath;
-        return nullptr;
-    }
+std::unique_ptr<Font> Font::fromBytes(std::string bytes, std::string* error) {
+    std::unique_ptr<FontFace> face = FontFace::fromBytes(std::move(bytes), error);
+    if (!face) return nullptr;
     std::unique_ptr<Font> font(new Font());
-    const int size = 1024;
-    std::vector<unsigned char> alpha(static_cast<std::size_t>(size) * size);
-    struct Range {
-        int first, count;
-    };
-    const Range ranges[] = {{32, 95}, {160, 96}, {0x2010, 0x18}, {0x20AC, 1}, {0xFFFD, 1}};
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    font->lineSpacing_ = float(ascent - descent + lineGap) / float(ascent - descent);
-
-    stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, alpha.data(), size, size, 0, 1, nullptr);
-    const float sizes[2] = {24.0f, 64.0f};
-    bool packed = true;
-    for (int b = 0; b < 2; ++b) {
-        Baked& baked = font->baked_[b];
-        baked.size = sizes[b];
-        baked.ascent = ascent * stbtt_ScaleForPixelHeight(&info, baked.size);
-        // Small text gets horizontal oversampling so it stays sharp at fractional positions.
-        stbtt_PackSetOversampling(&pack, b == 0 ? 2 : 1, 1);
-        for (const Range& r : ranges) {
-            std::vector<stbtt_packedchar> chars(static_cast<std::size_t>(r.count));
-            packed =
-                stbtt_PackFontRange(&pack, ttf.data(), 0, baked.size, r.first, r.count, chars.data()) != 0 &&
-                packed;
-            for (int k = 0; k < r.count; ++k) {
-                const stbtt_packedchar& p = chars[static_cast<std::size_t>(k)];
-                Glyph g;
-                g.offsetTopLeft = {p.xoff, p.yoff};
-                g.offsetBottomRight = {p.xoff2, p.yoff2};
-                g.uvTopLeft = glm::vec2(p.x0, p.y0) / float(size);
-                g.uvBottomRight = glm::vec2(p.x1, p.y1) / float(size);
-                g.advance = p.xadvance;
-                baked.glyphs.emplace_back(static_cast<char32_t>(r.first + k), g);
-            }
-        }
-        std::sort(baked.glyphs.begin(), baked.glyphs.end(),
-                  [](const auto& a, const auto& c) { return a.first < c.first; });
-    }
-    stbtt_PackEnd(&pack);
-    if (!packed) {
-        if (error != nullptr) *error = "the glyphs of " + ttfPath + " do not fit the font atlas";
-        return nullptr;
-    }
-
-    font->atlas_.width = size;
-    font->atlas_.height = size;
-    font->atlas_.rgba.resize(alpha.size() * 4);
-    for (std::size_t i = 0; i < alpha.size(); ++i) {
-        unsigned char* px = font->atlas_.rgba.data() + i * 4;
-        px[0] = px[1] = px[2] = 255;
-        px[3] = alpha[i];
-    }
+    const float height = static_cast<float>(face->ascender() - face->descender());
+    font->lineSpacing_ = (height + static_cast<float>(std::max(face->lineGap(), 0))) / height;
+    font->emPerHeight_ = static_cast<float>(face->unitsPerEm()) / height;
+    font->ascentEm_ = static_cast<float>(face->ascender()) / static_cast<float>(face->unitsPerEm());
+    font->faces_.push_back(std::move(face));
     return font;
 }
 
-const Font* Font::game() {
-    static const std::unique_ptr<Font> font = load(assetRoot() + "/fonts/DejaVuSans.ttf", nullptr);
-    return font.get();
+std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
+    std::string bytes;
+    if (auto why = JsonText::readFile(path, bytes)) {
+        if (error != nullptr) *error = *why;
+        return nullptr;
+    }
+    return fromBytes(std::move(bytes), error);
 }
 
-const Font::Glyph* Font::glyph(const Baked& baked, char32_t codepoint) {
-    const auto& glyphs = baked.glyphs;
-    const auto it = std::lower_bound(glyphs.begin(), glyphs.end(), codepoint,
-                                     [](const auto& entry, char32_t c) { return entry.first < c; });
-    if (it != glyphs.end() && it->first == codepoint) return &it->second;
-    return codepoint == 0xFFFD ? nullptr : glyph(baked, 0xFFFD);
+bool Font::addFallback(const std::string& path, std::string* error) {
+    std::string bytes;
+    if (auto why = JsonText::readFile(path, bytes)) {
+        if (error != nullptr) *error = *why;
+        return false;
+    }
+    std::unique_ptr<FontFace> face = FontFace::fromBytes(std::move(bytes), error);
+    if (!face) return false;
+    faces_.push_back(std::move(face));
+    shaped_.clear();
+    return true;
+}
+
+std::vector<std::string> Font::openGame(const std::string& fontFile) {
+    std::vector<std::string> warnings;
+    std::unique_ptr<Font> font;
+    std::string why;
+    if (!fontFile.empty()) {
+        font = load(fontFile, &why);
+        if (!font)
+            warnings.push_back("cannot use the font " + fontFile + ": " + why + "; the text is drawn in the game's own font");
+    }
+    for (const char* file : kGameFaces) {
+        const std::string path = assetRoot() + "/" + file;
+        if (!font) {
+            font = load(path, &why);
+            if (!font) warnings.push_back("cannot use the font " + path + ": " + why);
+        } else if (!font->addFallback(path, &why)) {
+            warnings.push_back("cannot use the font " + path + ": " + why);
+        }
+    }
+    if (!font) warnings.push_back("cannot draw text: no font could be read");
+    gameFont() = std::move(font);
+    gameOpened() = true;
+    return warnings;
+}
+
+Font* Font::game() {
+    if (!gameOpened())
+        for (const std::string& warning : openGame(""))
+            std::fprintf(stderr, "gripline: warning: %s\n", warning.c_str());
+    return gameFont().get();
+}
+
+bool Font::hasGlyph(char32_t codepoint) const {
+    for (const auto& face : faces_)
+        if (face->glyphIndex(codepoint) != 0) return true;
+    return false;
+}
+
+float Font::emPixels(float pixelHeight) const {
+    return pixelHeight * emPerHeight_;
+}
+
+const std::vector<Font::Placed>& Font::shape(std::string_view line) const {
+    std::string key(line);
+    if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
+    if (shaped_.size() >= kMaxShapedLines) shaped_.clear();
+    std::vector<Placed> placed;
+    // Runs of characters drawn by the same face; a space stays with the run it is in.
+    struct Run {
+        std::uint32_t face;
+        std::size_t start, length;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t start = i;
+        const char32_t c = decodeUtf8(line, i);
+        std::uint32_t face = 0;
+        if (c == ' ' && !runs.empty()) {
+            face = runs.back().face;
+        } else {
+            for (std::uint32_t f = 0; f < faces_.size(); ++f)
+                if (faces_[f]->glyphIndex(c) != 0) {
+                    face = f;
+                    break;
+                }
+        }
+        if (!runs.empty() && runs.back().face == face)
+            runs.back().length += i - start;
+        else
+            runs.push_back({face, start, i - start});
+    }
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (const Run& run : runs) {
+        const FontFace& face = *faces_[run.face];
+        hb_buffer_reset(buffer);
+        hb_buffer_add_utf8(buffer, line.data(), static_cast<int>(line.size()), static_cast<unsigned>(run.start),
+                           static_cast<int>(run.length));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(face.shaper(), buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        const float em = static_cast<float>(face.unitsPerEm());
+        for (unsigned g = 0; g < count; ++g)
+            placed.push_back({run.face, infos[g].codepoint, float(positions[g].x_advance) / em,
+                              float(positions[g].x_offset) / em, float(positions[g].y_offset) / em});
+    }
+    hb_buffer_destroy(buffer);
+    return shaped_.emplace(std::move(key), std::move(placed)).first->second;
 }
 
 glm::vec2 Font::measure(std::string_view utf8, float pixelHeight) const {
-    const Baked& baked = bakedFor(pixelHeight);
-    const float scale = pixelHeight / baked.size;
-    float width = 0, line = 0;
-    int lines = 1;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t c = decodeUtf8(utf8, i);
-        if (c == '\n') {
-            width = std::max(width, line);
-            line = 0;
-            ++lines;
-            continue;
-        }
-        if (const Glyph* g = glyph(baked, c)) line += g->advance * scale;
+    const float em = emPixels(pixelHeight);
+    float width = 0;
+    int lines = 0;
+    for (std::size_t start = 0; start <= utf8.size(); ++lines) {
+        std::size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        float line = 0;
+        for (const Placed& p : shape(utf8.substr(start, end - start)))
+            line += p.advance * em;
+        width = std::max(width, line);
+        start = end + 1;
     }
-    width = std::max(width, line);
-    return {width, pixelHeight + (lines - 1) * lineHeight(pixelHeight)};
+    return {width, pixelHeight + float(lines - 1) * lineHeight(pixelHeight)};
 }
 
 void Font::layout(std::string_view utf8, glm::vec2 topLeft, float pixelHeight,
-                  const std::function<void(const GlyphQuad&)>& emit) const {
-    const Baked& baked = bakedFor(pixelHeight);
-    const float scale = pixelHeight / baked.size;
-    glm::vec2 pen(topLeft.x, topLeft.y + baked.ascent * scale);
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t c = decodeUtf8(utf8, i);
-        if (c == '\n') {
-            pen = {topLeft.x, pen.y + lineHeight(pixelHeight)};
-            continue;
+                  const std::function<void(const GlyphQuad&)>& emit) {
+    const float em = emPixels(pixelHeight);
+    // Glyphs are drawn at whole pixel sizes; the largest are scaled up from the largest drawn.
+    const int bake = std::clamp(static_cast<int>(std::lround(em)), 4, 160);
+    const float scale = em / static_cast<float>(bake);
+    glm::vec2 pen(topLeft.x, topLeft.y + ascentEm_ * em);
+    for (std::size_t start = 0; start <= utf8.size();) {
+        std::size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        // A copy: drawing new glyphs does not shape, but the list must outlive any later shaping.
+        const std::vector<Placed> line = shape(utf8.substr(start, end - start));
+        pen.x = topLeft.x;
+        for (const Placed& p : line) {
+            const Slot& s = slot(p.face, p.glyph, bake);
+            if (s.page >= 0) {
+                const glm::vec2 origin = pen + glm::vec2(p.offsetX, -p.offsetY) * em;
+                const glm::vec2 tl =
+                    glm::floor(origin + glm::vec2(s.bearing.x, -s.bearing.y) * scale + glm::vec2(0.5f));
+                const glm::vec2 uv0 = glm::vec2(s.at) / float(kPageSize);
+                const glm::vec2 uv1 = glm::vec2(s.at + s.size) / float(kPageSize);
+                emit({tl, tl + glm::vec2(s.size) * scale, uv0, uv1, pages_[static_cast<std::size_t>(s.page)].get()});
+            }
+            pen.x += p.advance * em;
         }
-        const Glyph* g = glyph(baked, c);
-        if (g == nullptr) continue;
-        if (g->offsetBottomRight.x > g->offsetTopLeft.x) {
-            emit({pen + g->offsetTopLeft * scale, pen + g->offsetBottomRight * scale, g->uvTopLeft,
-                  g->uvBottomRight});
-        }
-        pen.x += g->advance * scale;
+        pen.y += lineHeight(pixelHeight);
+        start = end + 1;
     }
+}
+
+const Font::Slot& Font::slot(std::uint32_t face, std::uint32_t glyph, int bakeSize) {
+    const std::uint64_t key = (std::uint64_t(face) << 56) | (std::uint64_t(bakeSize) << 32) | glyph;
+    if (auto it = slots_.find(key); it != slots_.end()) return it->second;
+    Slot s;
+    FontFace::Bitmap bitmap;
+    if (faces_[face]->render(glyph, bakeSize, bitmap) && bitmap.width > 0 && bitmap.height > 0 &&
+        place({bitmap.width + 1, bitmap.height + 1}, s.page, s.at)) {
+        s.size = {bitmap.width, bitmap.height};
+        s.bearing = {bitmap.left, bitmap.top};
+        Texture& page = *pages_[static_cast<std::size_t>(s.page)];
+        for (int y = 0; y < bitmap.height; ++y)
+            for (int x = 0; x < bitmap.width; ++x)
+                page.rgba[(static_cast<std::size_t>(s.at.y + y) * kPageSize + s.at.x + x) * 4 + 3] =
+                    bitmap.alpha[static_cast<std::size_t>(y) * bitmap.width + x];
+        page.dirty = true;
+    } else {
+        s.page = -1;
+    }
+    return slots_.emplace(key, s).first->second;
+}
+
+// Shelves of rows on the last page: a glyph goes on the first shelf of about its height with room
+// left, else on a new shelf below the others, else on a new page.
+bool Font::place(glm::ivec2 size, int& page, glm::ivec2& at) {
+    if (full_ || size.x > kPageSize || size.y > kPageSize) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!pages_.empty()) {
+            for (Shelf& shelf : shelves_)
+                if (size.y <= shelf.height && size.y * 5 >= shelf.height * 4 - 8 && shelf.x + size.x <= kPageSize) {
+                    at = {shelf.x, shelf.y};
+                    shelf.x += size.x;
+                    page = static_cast<int>(pages_.size()) - 1;
+                    return true;
+                }
+            const int bottom = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
+            if (bottom + size.y <= kPageSize) {
+                shelves_.push_back({bottom, size.y, size.x});
+                at = {0, bottom};
+                page = static_cast<int>(pages_.size()) - 1;
+                return true;
+            }
+        }
+        if (pages_.size() >= static_cast<std::size_t>(kMaxPages)) break;
+        auto next = std::make_unique<Texture>();
+        next->width = next->height = kPageSize;
+        next->rgba.assign(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 255);
+        for (std::size_t i = 3; i < next->rgba.size(); i += 4)
+            next->rgba[i] = 0;
+        pages_.push_back(std::move(next));
+        shelves_.clear();
+    }
+    full_ = true;
+    std::fprintf(stderr, "gripline: warning: the font's atlas is full; new glyphs are not drawn\n");
+    return false;
 }
 
 } // namespace engine

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-GlDraw2D::GlDraw2D(glm::ivec2 screen, const Font* font) : screen_(screen), font_(font) {
+GlDraw2D::GlDraw2D(glm::ivec2 screen, Font* font) : screen_(screen), font_(font) {
 }
 
 GlDraw2D::~GlDraw2D() {
@@ -21,15 +21,14 @@ void GlDraw2D::triangles(const Vertex2D* vertices, std::size_t count, const Text
 
 void GlDraw2D::text(std::string_view utf8, glm::vec2 topLeft, float pixelHeight, glm::vec4 colour) {
     if (font_ == nullptr) return;
-    std::vector<Vertex2D> glyphs;
     font_->layout(utf8, topLeft, pixelHeight, [&](const Font::GlyphQuad& q) {
         const Vertex2D a{q.topLeft, q.uvTopLeft, colour};
         const Vertex2D b{{q.bottomRight.x, q.topLeft.y}, {q.uvBottomRight.x, q.uvTopLeft.y}, colour};
         const Vertex2D c{q.bottomRight, q.uvBottomRight, colour};
         const Vertex2D d{{q.topLeft.x, q.bottomRight.y}, {q.uvTopLeft.x, q.uvBottomRight.y}, colour};
-        glyphs.insert(glyphs.end(), {a, b, c, a, c, d});
+        const Vertex2D corners[6] = {a, b, c, a, c, d};
+        triangles(corners, 6, q.page);
     });
-    triangles(glyphs.data(), glyphs.size(), &font_->atlas());
 }
 
 glm::vec2 GlDraw2D::measureText(std::string_view utf8, float pixelHeight) const {

@@ -12,7 +12,7 @@ class Font;
 // the same texture; flush() sends what is left (the renderer calls it after each overlay).
 class GlDraw2D : public Draw2D {
 public:
-    GlDraw2D(glm::ivec2 screen, const Font* font);
+    GlDraw2D(glm::ivec2 screen, Font* font);
     ~GlDraw2D() override;
 
     glm::ivec2 screenSize() const override { return screen_; }
@@ -23,7 +23,7 @@ public:
 
 private:
     glm::ivec2 screen_;
-    const Font* font_;
+    Font* font_;
     const Texture* batchTexture_ = nullptr;
     std::vector<Vertex2D> batch_;
 };

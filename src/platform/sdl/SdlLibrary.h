@@ -31,6 +31,7 @@ struct SdlLibrary {
     X(GetError)                                                                                              \
     X(GetKeyName)                                                                                            \
     X(GetPrefPath)                                                                                           \
+    X(GetPreferredLocales)                                                                                   \
     X(GetTicks64)                                                                                            \
     X(InitSubSystem)                                                                                         \
     X(OpenAudioDevice)                                                                                       \

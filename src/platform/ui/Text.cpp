@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/render/Draw2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Strings.h"
 
 namespace engine {
 
@@ -54,13 +56,25 @@ GRIP_REGISTER(Text) {
     b.field("alignment", &Text::alignment_);
 }
 
+const std::string& Text::shownText() const {
+    const Strings* strings = scene().context().get<Strings>();
+    if (strings == nullptr || strings->language().empty()) return text_;
+    if (shownGeneration_ != strings->generation() || shownFor_ != text_) {
+        shown_ = strings->lookup(text_);
+        shownFor_ = text_;
+        shownGeneration_ = strings->generation();
+    }
+    return shown_;
+}
+
 std::vector<std::string> Text::wrap(const Draw2D& draw, float pixelHeight, float width) const {
+    const std::string& shown = shownText();
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start <= text_.size()) {
-        std::size_t end = text_.find('\n', start);
-        if (end == std::string::npos) end = text_.size();
-        const std::string paragraph = text_.substr(start, end - start);
+    while (start <= shown.size()) {
+        std::size_t end = shown.find('\n', start);
+        if (end == std::string::npos) end = shown.size();
+        const std::string paragraph = shown.substr(start, end - start);
         std::string line;
         std::size_t at = 0;
         while (at < paragraph.size()) {
@@ -85,7 +99,7 @@ std::vector<std::string> Text::wrap(const Draw2D& draw, float pixelHeight, float
 void Text::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const {
     Color c = colour();
     c.a *= alpha;
-    if (c.a <= 0.0f || text_.empty()) return;
+    if (c.a <= 0.0f || shownText().empty()) return;
     const float pixelHeight = fontSize_ * scale;
     const auto lines = wrap(draw, pixelHeight, size.x);
     const float lineHeight = pixelHeight * 1.2f;
