@@ -106,8 +106,13 @@ int CharacterController::move(glm::vec3 delta) {
     glm::vec3 offset = center_ * t.lossyScale();
     glm::vec3 centre = start + offset;
     motor_->setLayer(object().layer());
+    const glm::vec3 from = centre;
     int flags = motor_->move(centre, delta, hits_);
     bool grounded = motor_->grounded();
+    // A fast move may pass a thin trigger (a pad's edge, a line across a doorway) between two steps.
+    motor_->crossedTriggers(from, centre, crossed_);
+    for (BodyId trigger : crossed_)
+        system->world().noteCrossing(bodyId(), trigger);
     t.setPosition(centre - offset);
     lastPosition_ = t.position();
     // Moves made outside the frame (a set-up step) are taken to span one physics step.

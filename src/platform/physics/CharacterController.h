@@ -62,6 +62,7 @@ private:
     std::unique_ptr<CharacterMotor> motor_;
     std::vector<CharacterHit> hits_;
     std::vector<CharacterHit> deliveredHits_;
+    std::vector<BodyId> crossed_;
     bool delivering_ = false;
     bool grounded_ = false;
     int flags_ = 0;

@@ -54,6 +54,31 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// Every trigger the capsule's sweep meets, not only the nearest.
+struct TriggerSweepCallback : btCollisionWorld::ConvexResultCallback {
+    TriggerSweepCallback(const PhysicsWorld& w, BodyId s, int l, std::vector<BodyId>& o)
+        : world(w), self(s), layer(l), out(o) {}
+    const PhysicsWorld& world;
+    BodyId self;
+    int layer;
+    std::vector<BodyId>& out;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return PhysicsWorld::idOf(object) != self &&
+               (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+               world.layersCollide(layer, object->getUserIndex2());
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        // One the capsule starts in was touching before this move; the step tells that one.
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
+        const BodyId id = PhysicsWorld::idOf(r.m_hitCollisionObject);
+        if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+        return m_closestHitFraction;
+    }
+};
+
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     PenetrationCallback(const PhysicsWorld& w, const btCollisionObject* p, BodyId s, int l)
         : world(w), probe(p), self(s), layer(l) {}
@@ -129,6 +154,14 @@ CharacterMotor::Sweep CharacterMotor::sweep(glm::vec3& centre, const glm::vec3& 
     float reach = cb.m_closestHitFraction * (len + skin);
     centre += dir * std::clamp(reach - skin, 0.0f, len);
     return {true, PhysicsWorld::idOf(cb.object), toGlm(cb.point), glm::normalize(toGlm(cb.normal))};
+}
+
+void CharacterMotor::crossedTriggers(const glm::vec3& from, const glm::vec3& to,
+                                     std::vector<BodyId>& out) const {
+    out.clear();
+    if (glm::length(to - from) < 1e-6f) return;
+    TriggerSweepCallback cb(world_, self_, layer_, out);
+    world_.bulletWorld().convexSweepTest(capsule_.get(), at(from), at(to), cb);
 }
 
 void CharacterMotor::record(const Sweep& s, const glm::vec3& delta, std::vector<CharacterHit>& hits) const {

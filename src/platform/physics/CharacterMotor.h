@@ -50,6 +50,10 @@ public:
 
     // Moves the centre by delta and returns the collision flags; hits lists each body touched, once.
     int move(glm::vec3& centre, const glm::vec3& delta, std::vector<CharacterHit>& hits);
+    // The triggers on layers that meet the character's which the capsule passes through on the way
+    // from one centre to another, each once, in no set order. A trigger crossed within one physics
+    // step lies neither at the start nor at the end, so the step alone would never see it.
+    void crossedTriggers(const glm::vec3& from, const glm::vec3& to, std::vector<BodyId>& out) const;
     // Pushes the centre out of whatever overlaps it; true when it had to move.
     bool recover(glm::vec3& centre);
 

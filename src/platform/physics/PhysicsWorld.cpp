@@ -626,6 +626,11 @@ void PhysicsWorld::step(float dt) {
     collectBegins();
 }
 
+void PhysicsWorld::noteCrossing(BodyId body, BodyId trigger) {
+    if (!contains(body) || !contains(trigger) || !isTrigger(trigger)) return;
+    crossings_.push_back(pairKey(body, trigger));
+}
+
 void PhysicsWorld::collectBegins() {
     begins_.clear();
     fresh_.clear();
@@ -649,6 +654,17 @@ void PhysicsWorld::collectBegins() {
         const std::uint64_t key = pairKey(a.id, b.id);
         if (touching_.touch(key, now)) fresh_.push_back({key, i});
     }
+    // A trigger passed through within the step is a touch of this step, unless the manifolds
+    // already told it (new or going on).
+    for (const std::uint64_t key : crossings_) {
+        const auto a = BodyId(key >> 32), b = BodyId(key & 0xffffffffu);
+        if (!pairAllowed(a, b)) continue;
+        if (std::any_of(fresh_.begin(), fresh_.end(),
+                        [key](const TouchingManifold& t) { return t.key == key; }))
+            continue;
+        if (touching_.touch(key, now)) fresh_.push_back({key, kCrossed});
+    }
+    crossings_.clear();
     // New entries by pair (the older body first), and within a pair in manifold order, as the
     // points are listed; only they are sorted, and only they pay for points.
     std::sort(fresh_.begin(), fresh_.end(), [](const TouchingManifold& x, const TouchingManifold& y) {
@@ -659,6 +675,14 @@ void PhysicsWorld::collectBegins() {
         while (end < fresh_.size() && fresh_[end].key == fresh_[i].key)
             ++end;
         ContactBegin entry;
+        if (fresh_[i].manifold == kCrossed) {
+            entry.a = BodyId(fresh_[i].key >> 32);
+            entry.b = BodyId(fresh_[i].key & 0xffffffffu);
+            entry.trigger = true;
+            begins_.push_back(std::move(entry));
+            i = end;
+            continue;
+        }
         for (std::size_t k = i; k < end; ++k) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(fresh_[k].manifold);
             BodyId a = idOf(m->getBody0());

@@ -135,6 +135,11 @@ public:
     std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                   std::uint32_t layerMask, const std::function<bool(BodyId)>& accept) const;
 
+    // A body passed through a trigger since the last step (a character's swept move): unless the
+    // two were touching at the step before, the next step reports them as having begun touching,
+    // also when they no longer touch by then.
+    void noteCrossing(BodyId body, BodyId trigger);
+
     // One fixed step; afterwards contactBegins() holds the pairs that began touching in it.
     void step(float dt);
     const std::vector<ContactBegin>& contactBegins() const { return begins_; }
@@ -190,11 +195,13 @@ private:
     TouchingPairs touching_;
     std::uint64_t touchCount_ = 0;
     std::vector<ContactBegin> begins_;
+    std::vector<std::uint64_t> crossings_;
     // Kept between steps so that a settled world finds its touching pairs without allocating.
     struct TouchingManifold {
         std::uint64_t key;
-        int manifold;
+        int manifold; // kCrossed for a pair that only crossed
     };
+    static constexpr int kCrossed = -1;
     std::vector<TouchingManifold> fresh_;
 };
 

@@ -132,6 +132,29 @@ TEST_F(PhysicsScene, WalksTenUnitsPerSecondInsideTheFrameAndEntersAZoneOnTheWay)
     EXPECT_EQ(probe.triggers, std::vector<std::string>{"Player"});
 }
 
+// A pad, a spot or a line across a doorway is entered however fast the body crosses it: a move
+// that starts before a thin trigger and ends past it, within one physics step, is an entry, and
+// so is each crossing after it; a trigger it starts in and stays in is heard only once.
+TEST_F(PhysicsScene, ATriggerCrossedBetweenTwoStepsIsEnteredAllTheSame) {
+    Object& line = box("Line", {0, 1, 3}, {4, 2, 0.1f}, true);
+    auto& heard = line.addComponent<ContactProbe>();
+    Object& zone = box("Zone", {0, 1, 0}, {4, 2, 4}, true);
+    auto& stayed = zone.addComponent<ContactProbe>();
+    auto& cc = player({0, 0, 0});
+    walk(cc, {0, 0, 0}, 2);
+    ASSERT_EQ(stayed.triggers.size(), 1u);
+    // Six units in a step: from before the line to well past it.
+    walk(cc, {0, 0, 300}, 1);
+    EXPECT_GT(cc.transform().position().z, 5.0f);
+    EXPECT_EQ(heard.triggers, std::vector<std::string>{"Player"});
+    walk(cc, {0, 0, 0}, 2);
+    walk(cc, {0, 0, -300}, 1); // back over it, into the zone again
+    walk(cc, {0, 0, 0}, 2);
+    EXPECT_EQ(heard.triggers.size(), 2u);
+    EXPECT_EQ(stayed.triggers.size(), 2u);
+    EXPECT_EQ(playerProbe->triggers.size(), 4u) << "the body hears every entry too";
+}
+
 TEST_F(PhysicsScene, KinematicHandEntersAStaticTriggerAndBothSidesHearIt) {
     Object& handle = box("LeftHandle", {3, 1, 0}, {0.5f, 0.5f, 0.5f}, true);
     auto& handleProbe = handle.addComponent<ContactProbe>();
