@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/JsonNumber.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ glm::quat sampleQuat(const std::vector<QuatKey>& keys, float t, ClipInterpolatio
     float f;
     auto [a, b] = bracket(keys, t, interpolation, f);
     glm::quat to = glm::dot(a->value, b->value) < 0.0f ? -b->value : b->value;
-    return glm::normalize(glm::slerp(a->value, to, f));
+    return glm::normalize(portable::slerp(a->value, to, f));
 }
 
 glm::quat fromEulerDegrees(glm::vec3 d) {

@@ -3,6 +3,7 @@
 #include "platform/core/JsonNumber.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -214,7 +215,7 @@ void NavigationSystem::update(float dt) {
         glm::vec2 flat(a->velocity_.x, a->velocity_.z);
         if (glm::length(flat) > 0.05f && a->angularSpeed_ > 0.0f) {
             float current = t.eulerAngles().y;
-            float wanted = glm::degrees(std::atan2(flat.x, flat.y));
+            float wanted = glm::degrees(portable::atan2(flat.x, flat.y));
             float turn = std::remainder(wanted - current, 360.0f);
             float most = a->angularSpeed_ * dt;
             t.setRotation(Transform::fromEuler({0.0f, current + std::clamp(turn, -most, most), 0.0f}));

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/core/PortableMath.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 
@@ -31,14 +32,14 @@ glm::quat Transform::fromEuler(glm::vec3 degrees) {
 glm::vec3 Transform::toEuler(glm::quat q) {
     glm::mat3 m = glm::mat3_cast(glm::normalize(q)); // m[column][row]
     float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = portable::asin(sx);
     float y, z;
     if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = portable::atan2(m[2][0], m[2][2]);
+        z = portable::atan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: yaw and roll turn about the same axis, so roll is zero.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = portable::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
