@@ -33,6 +33,7 @@ GRIP_REGISTER(Image) {
     b.field("fillMethod", &Image::fillMethod_);
     b.property("cornerRadius", &Image::cornerRadius, &Image::setCornerRadius);
     b.field("flipX", &Image::flipX_);
+    b.property("rotation", &Image::rotation, &Image::setRotation);
 }
 
 void Image::setFillAmount(float amount) {
@@ -47,8 +48,18 @@ void Image::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alph
     // shape and its fill stay where they are.
     const glm::vec2 uvTopLeft = flipX_ ? glm::vec2(1, 0) : glm::vec2(0, 0);
     const glm::vec2 uvBottomRight = flipX_ ? glm::vec2(0, 1) : glm::vec2(1, 1);
-    const auto vertices = FillGeometry::buildRounded(topLeft, size, cornerRadius_ * scale, fillMethod_,
-                                                     fillAmount_, c, uvTopLeft, uvBottomRight);
+    auto vertices = FillGeometry::buildRounded(topLeft, size, cornerRadius_ * scale, fillMethod_,
+                                               fillAmount_, c, uvTopLeft, uvBottomRight);
+    if (rotation_ != 0.0f) {
+        // The screen's y runs down, so a turn that looks counter-clockwise goes the other way here.
+        const float a = glm::radians(rotation_);
+        const float cs = std::cos(a), sn = std::sin(a);
+        const glm::vec2 centre = topLeft + size * 0.5f;
+        for (Vertex2D& v : vertices) {
+            const glm::vec2 d = v.pos - centre;
+            v.pos = centre + glm::vec2(d.x * cs + d.y * sn, -d.x * sn + d.y * cs);
+        }
+    }
     if (!vertices.empty()) draw.triangles(vertices.data(), vertices.size(), sprite_.get());
 }
 

@@ -13,7 +13,9 @@ namespace engine {
 // A sprite (or a plain colour without one), optionally filled part way: a highlight sweeping in,
 // a progress ring. The fill amount always stays within 0..1. A corner radius (canvas units) rounds
 // its corners: a panel, a button, or a round pad when it is half the size. With flipX on, the sprite
-// is drawn mirrored left to right (one icon serves both hands).
+// is drawn mirrored left to right (one icon serves both hands). A rotation (degrees, counter-clockwise
+// as seen) turns the drawing about its rectangle's centre: an arrow pointing any way; what it hits
+// stays its rectangle.
 class Image : public Graphic {
     GRIP_COMPONENT(Image)
 public:
@@ -32,6 +34,8 @@ public:
 
     bool flipX() const { return flipX_; }
     void setFlipX(bool on) { flipX_ = on; }
+    float rotation() const { return rotation_; }
+    void setRotation(float degrees) { rotation_ = std::isfinite(degrees) ? degrees : 0.0f; }
 
     void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const override;
 
@@ -41,6 +45,7 @@ private:
     FillMethod fillMethod_ = FillMethod::None;
     float cornerRadius_ = 0.0f;
     bool flipX_ = false;
+    float rotation_ = 0.0f;
 };
 
 } // namespace engine

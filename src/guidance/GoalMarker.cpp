@@ -1,0 +1,186 @@
+#include "guidance/GoalMarker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "guidance/GoalSteps.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+
+GRIP_REGISTER(GoalMarker) {
+    b.field("pin", &GoalMarker::pin);
+    b.field("pinDistance", &GoalMarker::pinDistance);
+    b.field("pinImages", &GoalMarker::pinImages);
+    b.field("pinDistanceBox", &GoalMarker::pinDistanceBox);
+    b.field("topClear", &GoalMarker::topClear);
+    b.field("arrow", &GoalMarker::arrow);
+    b.field("arrowImage", &GoalMarker::arrowImage);
+    b.field("arrowDistance", &GoalMarker::arrowDistance);
+    b.field("arrowDistanceBox", &GoalMarker::arrowDistanceBox);
+    b.field("list", &GoalMarker::list);
+    b.field("listText", &GoalMarker::listText);
+    b.field("covers", &GoalMarker::covers);
+    b.field("keepClear", &GoalMarker::keepClear);
+    b.field("edgeMargin", &GoalMarker::edgeMargin);
+    b.field("distanceGap", &GoalMarker::distanceGap);
+    b.field("lineHeight", &GoalMarker::lineHeight);
+    b.field("listPadding", &GoalMarker::listPadding);
+    b.readOnly("target", &GoalMarker::shownTarget_);
+    b.readOnly("inView", &GoalMarker::inView_);
+    b.readOnly("distance", &GoalMarker::distance_);
+}
+
+// The chapter's steps that came last are the ones shown: the guidance of one chapter is switched
+// on after the others are switched off.
+void GoalMarker::follow(GoalSteps& steps) {
+    steps_.reset(&steps);
+}
+
+void GoalMarker::unfollow(GoalSteps& steps) {
+    if (steps_.get() == &steps) steps_.reset();
+}
+
+void GoalMarker::onLateUpdate() {
+    const GoalSteps* steps = steps_.get();
+    const GoalStep* step = steps ? steps->current() : nullptr;
+    if (!step || covered() || !point(step->point())) {
+        hideAll();
+        return;
+    }
+    shownTarget_.reset(const_cast<engine::Object*>(step->targetObject()));
+    showList();
+}
+
+bool GoalMarker::covered() const {
+    for (const auto& group : covers)
+        if (const engine::CanvasGroup* g = group.get(); g && g->alpha() > 0.0f) return true;
+    return false;
+}
+
+void GoalMarker::show(engine::RectTransform* rect, bool on) {
+    if (rect && rect->object().activeSelf() != on) rect->object().setActive(on);
+}
+
+void GoalMarker::hideAll() {
+    show(pin.get(), false);
+    show(arrow.get(), false);
+    show(list.get(), false);
+    shownTarget_.reset();
+    inView_ = false;
+}
+
+void GoalMarker::showList() {
+    std::string lines;
+    const auto shown = steps_.get()->currentList();
+    for (const GoalSteps::Line& line : shown) {
+        std::string label = line.label;
+        if (!label.empty()) label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+        if (!lines.empty()) lines += '\n';
+        lines += line.done ? kDone : kToDo;
+        lines += label;
+    }
+    show(list.get(), !lines.empty());
+    if (lines == listShown_) return;
+    listShown_ = lines;
+    if (engine::Text* t = listText.get()) t->setText(lines);
+    if (engine::RectTransform* box = list.get())
+        box->setSizeDelta({box->sizeDelta().x, static_cast<float>(shown.size()) * lineHeight + listPadding});
+}
+
+std::string GoalMarker::metres(float distance) {
+    return std::to_string(std::max(1, static_cast<int>(std::lround(distance)))) + " m";
+}
+
+bool GoalMarker::point(glm::vec3 world) {
+    const engine::Camera* camera = engine::Camera::main(scene());
+    const engine::Object* canvasObject = object().parentObject();
+    const engine::Canvas* canvas = canvasObject ? canvasObject->getComponent<engine::Canvas>() : nullptr;
+    const engine::UiSystem* ui = scene().system<engine::UiSystem>();
+    if (!camera || !canvas || !ui) return false;
+    const glm::vec2 screen(ui->screenSize());
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return false;
+    const float scale = canvas->scaleFactor(screen);
+    const glm::vec2 size = screen / scale;
+    const float aspect = screen.x / screen.y;
+
+    const engine::Transform& eye = camera->transform();
+    const glm::vec3 local = glm::inverse(eye.rotation()) * (world - eye.position());
+    distance_ = glm::length(world - eye.position());
+    const glm::vec3 viewport = camera->worldToViewportPoint(world, aspect);
+    inView_ = local.z > camera->nearClip() && viewport.x > 0.02f && viewport.x < 0.98f &&
+              viewport.y > 0.02f && viewport.y < 0.98f;
+    show(pin.get(), inView_);
+    show(arrow.get(), !inView_);
+    if (inView_) {
+        placePin(glm::vec2(viewport) * size, size.y, scale);
+        if (engine::Text* t = pinDistance.get()) t->setText(metres(distance_));
+        return true;
+    }
+
+    // Out of view, the way to turn is the point's side of the view: its right and up in the
+    // camera's frame, scaled as the screen is, which holds behind the camera too.
+    const float tanHalf = std::tan(glm::radians(std::clamp(camera->fieldOfView(), 1.0f, 179.0f)) * 0.5f);
+    glm::vec2 way(local.x / (tanHalf * aspect), local.y / tanHalf);
+    if (glm::length(way) < 1e-4f) way = {0.0f, -1.0f}; // straight behind: turn round
+    way = glm::normalize(way * size);
+    const glm::vec2 centre = size * 0.5f;
+    const glm::vec2 reach = glm::max(centre - edgeMargin, glm::vec2(1.0f));
+    const float t = std::min(std::abs(way.x) > 1e-6f ? reach.x / std::abs(way.x) : 1e9f,
+                             std::abs(way.y) > 1e-6f ? reach.y / std::abs(way.y) : 1e9f);
+    engine::RectTransform* r = arrow.get();
+    const glm::vec2 half = r ? r->size() * 0.5f : glm::vec2(50.0f);
+    const glm::vec2 at = clearOf(centre + way * t, centre, half, scale);
+    if (r) r->setAnchoredPosition(at);
+    if (engine::Image* image = arrowImage.get()) image->setRotation(glm::degrees(std::atan2(way.y, way.x)));
+    if (engine::Text* text = arrowDistance.get()) text->setText(metres(distance_));
+    if (engine::RectTransform* box = arrowDistanceBox.get()) {
+        // Out from the arrow's disc toward the centre, just far enough for the box to clear it.
+        const glm::vec2 b = box->size() * 0.5f;
+        const float toEdge = std::min(std::abs(way.x) > 1e-6f ? b.x / std::abs(way.x) : 1e9f,
+                                      std::abs(way.y) > 1e-6f ? b.y / std::abs(way.y) : 1e9f);
+        box->setAnchoredPosition(-way * (half.x + distanceGap + toEdge));
+    }
+    return true;
+}
+
+void GoalMarker::placePin(glm::vec2 at, float canvasHeight, float scale) {
+    engine::RectTransform* r = pin.get();
+    if (!r) return;
+    engine::RectTransform* box = pinDistanceBox.get();
+    const float rise = box ? std::abs(box->anchoredPosition().y) + box->size().y * 0.5f : r->size().y;
+    const float halfWidth = std::max(r->size().x, box ? box->size().x : 0.0f) * 0.5f;
+    const bool overTop = at.y + rise > canvasHeight - topClear;
+    const bool under = (overTop || blocked({at.x - halfWidth, at.y}, {at.x + halfWidth, at.y + rise}, scale)) &&
+                       !blocked({at.x - halfWidth, at.y - rise}, {at.x + halfWidth, at.y}, scale);
+    r->setPivot({0.5f, under ? 1.0f : 0.0f});
+    r->setAnchoredPosition(at);
+    for (const auto& image : pinImages)
+        if (engine::Image* i = image.get()) i->setRotation(under ? 180.0f : 0.0f);
+    if (box) box->setAnchoredPosition({0.0f, (under ? -1.0f : 1.0f) * std::abs(box->anchoredPosition().y)});
+}
+
+bool GoalMarker::blocked(glm::vec2 lo, glm::vec2 hi, float scale) const {
+    lo *= scale;
+    hi *= scale;
+    const auto meets = [&](const engine::RectTransform* k) {
+        if (!k || !k->object().activeInHierarchy()) return false;
+        const auto box = k->screenRect();
+        return box.max.x > box.min.x && box.max.y > box.min.y && lo.x < box.max.x && box.min.x < hi.x &&
+               lo.y < box.max.y && box.min.y < hi.y;
+    };
+    return meets(list.get()) ||
+           std::any_of(keepClear.begin(), keepClear.end(), [&](const auto& k) { return meets(k.get()); });
+}
+
+// Slides the arrow from its place at the edge toward the centre until its box meets none of the
+// rectangles it keeps off; a rectangle shrunk to nothing (a tip slid away) is not there.
+glm::vec2 GoalMarker::clearOf(glm::vec2 at, glm::vec2 centre, glm::vec2 half, float scale) const {
+    constexpr int kSteps = 14;
+    for (int i = 0; i <= kSteps; ++i) {
+        const glm::vec2 p = centre + (at - centre) * (1.0f - 0.05f * static_cast<float>(i));
+        if (!blocked(p - half, p + half, scale)) return p;
+    }
+    return centre + (at - centre) * 0.3f;
+}

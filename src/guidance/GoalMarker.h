@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Component.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+class GoalSteps;
+
+// The way to the current step of the chapter's goal (what the chapter's GoalSteps say): a pin over
+// the step's object with its distance in metres while it is in view, and an arrow near the
+// screen's edge pointing the way round while it is not; under the goal line, the goal's steps,
+// each ticked when done. All of it hides while a panel covers the game, and when there is no
+// step to go to.
+class GoalMarker : public engine::Component {
+    GRIP_COMPONENT(GoalMarker)
+
+    // Anchored at the canvas's bottom-left corner, the pin with its pivot on the point it marks.
+    engine::Ref<engine::RectTransform> pin;
+    engine::Ref<engine::Text> pinDistance;
+    // The pin's drawings and its distance's box: a point high in the view, where the goal line or
+    // a tip would cover them, gets the pin upside down under it, the distance below.
+    std::vector<engine::Ref<engine::Image>> pinImages;
+    engine::Ref<engine::RectTransform> pinDistanceBox;
+    // Canvas units under the screen's top that the pin and its distance keep clear of.
+    float topClear = 20.0f;
+    engine::Ref<engine::RectTransform> arrow;
+    engine::Ref<engine::Image> arrowImage;
+    engine::Ref<engine::Text> arrowDistance;
+    // The distance's box, set beside the arrow on the side of the screen's centre.
+    engine::Ref<engine::RectTransform> arrowDistanceBox;
+    engine::Ref<engine::RectTransform> list;
+    engine::Ref<engine::Text> listText;
+    // The panels that cover the game when shown (the pause, the end panels).
+    std::vector<engine::Ref<engine::CanvasGroup>> covers;
+    // What the arrow keeps off (the controls, the message box, the tip panels): it slides in
+    // toward the centre of the screen until it is clear of them.
+    std::vector<engine::Ref<engine::RectTransform>> keepClear;
+    // Canvas units from the screen's edge to the arrow's centre.
+    float edgeMargin = 80.0f;
+    // Canvas units between the arrow's disc and its distance's box, which stands on the side of
+    // the screen's centre.
+    float distanceGap = 8.0f;
+    // The list's box grows with its lines: canvas units a line, and above and below them.
+    float lineHeight = 36.0f;
+    float listPadding = 24.0f;
+
+    static constexpr const char* kDone = "\u2713 ";
+    static constexpr const char* kToDo = "\u2610 ";
+
+    void follow(GoalSteps& steps);
+    void unfollow(GoalSteps& steps);
+
+protected:
+    // It runs while the game is paused too, so the pause panel fading in hides it.
+    void onCreate() override { setRunsWhilePaused(true); }
+    void onLateUpdate() override;
+
+private:
+    void hideAll();
+    void show(engine::RectTransform* rect, bool on);
+    bool covered() const;
+    void showList();
+    // Places the pin or the arrow for a point of the world; false when there is no view to use.
+    bool point(glm::vec3 world);
+    void placePin(glm::vec2 at, float canvasHeight, float scale);
+    // Whether a box (canvas units) meets the list or anything the marker keeps clear of.
+    bool blocked(glm::vec2 lo, glm::vec2 hi, float scale) const;
+    glm::vec2 clearOf(glm::vec2 centre, glm::vec2 from, glm::vec2 halfSize, float scale) const;
+    static std::string metres(float distance);
+
+    engine::Ref<GoalSteps> steps_;
+    engine::Ref<engine::Object> shownTarget_;
+    bool inView_ = false;
+    float distance_ = 0.0f;
+    std::string listShown_;
+};

@@ -1,0 +1,57 @@
+#include "guidance/GoalSteps.h"
+
+#include "guidance/GoalMarker.h"
+#include "guidance/GuidanceManager.h"
+
+GRIP_REGISTER(GoalSteps) {
+    b.field("steps", &GoalSteps::steps);
+    b.field("marker", &GoalSteps::marker);
+    b.field("guideManager", &GoalSteps::guideManager);
+    b.op("SayMissing", &GoalSteps::SayMissing);
+}
+
+void GoalSteps::onEnable() {
+    if (GoalMarker* m = marker.get()) m->follow(*this);
+}
+
+void GoalSteps::onDisable() {
+    if (GoalMarker* m = marker.get()) m->unfollow(*this);
+}
+
+const GoalStep* GoalSteps::current() const {
+    for (const auto& s : steps)
+        if (const GoalStep* step = s.get(); step && !step->isDone()) return step;
+    return nullptr;
+}
+
+std::vector<GoalSteps::Line> GoalSteps::currentList() const {
+    std::vector<Line> list;
+    const GoalStep* now = current();
+    if (!now) return list;
+    const GoalStep* last = nullptr;
+    for (const auto& s : steps) {
+        const GoalStep* step = s.get();
+        if (!step || step->goal != now->goal || !step->listed) continue;
+        if (last && last->label == step->label)
+            list.back().done = list.back().done && step->isDone();
+        else
+            list.push_back({step->label, step->isDone()});
+        last = step;
+    }
+    if (list.size() < 2) list.clear();
+    return list;
+}
+
+void GoalSteps::SayMissing() {
+    std::string missing;
+    const GoalStep* named = nullptr;
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        const GoalStep* step = steps[i].get();
+        if (!step || step->isDone() || (named && named->label == step->label)) continue;
+        if (!missing.empty()) missing += ", ";
+        missing += step->label;
+        named = step;
+    }
+    if (missing.empty()) return;
+    if (GuidanceManager* guide = guideManager.get()) guide->InGameGuide(kMissing + missing);
+}
