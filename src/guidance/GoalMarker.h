@@ -48,8 +48,8 @@ class GoalMarker : public engine::Component {
     // the screen's centre.
     float distanceGap = 8.0f;
     // The list's box grows with its lines: canvas units a line, and above and below them.
-    float lineHeight = 36.0f;
-    float listPadding = 24.0f;
+    float lineHeight = 34.0f;
+    float listPadding = 20.0f;
 
     static constexpr const char* kDone = "\u2713 ";
     static constexpr const char* kToDo = "\u2610 ";

@@ -9,17 +9,23 @@ GRIP_REGISTER(GoalStep) {
     b.field("doneWhenGone", &GoalStep::doneWhenGone);
     b.field("doneWhenActed", &GoalStep::doneWhenActed);
     b.field("goal", &GoalStep::goal);
-    b.readOnly("done", &GoalStep::done_);
+    b.field("times", &GoalStep::times);
+    b.readOnly("told", &GoalStep::told_);
     b.op("Done", &GoalStep::Done);
 }
 
 void GoalStep::Done() {
-    done_ = true;
+    if (told_ < times) ++told_;
+}
+
+std::string GoalStep::listLabel() const {
+    if (times <= 1 || task) return label;
+    return label + " (" + std::to_string(told_) + "/" + std::to_string(times) + ")";
 }
 
 bool GoalStep::isDone() const {
     if (const Task* t = task.get()) return t->isDone;
-    if (done_) return true;
+    if (told_ > 0 && told_ >= times) return true;
     if (doneWhenActed && acted()) return true;
     if (!doneWhenGone) return false;
     const engine::Object* o = target.get();

@@ -33,16 +33,21 @@ class GoalStep : public engine::Component {
     // The goal line the step belongs to: the steps of one goal are listed together.
     int goal = 0;
 
+    // How often the hooks must tell it: a pad that turns a turntable a quarter, stepped on twice.
+    int times = 1;
+
     void Done();
     bool isDone() const;
     // The object the marker stands over, and the point it points at.
     const engine::Object* targetObject() const;
     glm::vec3 point() const;
+    // The label as the list shows it: with how many of its times are done when it has several.
+    std::string listLabel() const;
 
 private:
     bool acted() const;
 
-    bool done_ = false;
+    int told_ = 0;
     // The target's interaction, found the first time it is asked for.
     mutable engine::Ref<engine::Component> acting_;
     mutable const I_Interactable* interactable_ = nullptr;

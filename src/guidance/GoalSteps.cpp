@@ -35,7 +35,7 @@ std::vector<GoalSteps::Line> GoalSteps::currentList() const {
         if (last && last->label == step->label)
             list.back().done = list.back().done && step->isDone();
         else
-            list.push_back({step->label, step->isDone()});
+            list.push_back({step->listLabel(), step->isDone()});
         last = step;
     }
     if (list.size() < 2) list.clear();

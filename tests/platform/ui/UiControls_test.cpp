@@ -300,4 +300,24 @@ TEST_F(UiControlsTest, AMirroredImageRunsItsTextureFromRightToLeftInTheSamePlace
     }
 }
 
+TEST_F(UiControlsTest, ATurnedImageTurnsItsDrawingAboutItsCentreCounterClockwiseAsSeen) {
+    // An arrow 100 wide and 40 high whose texture points right; turned a quarter, it points up.
+    load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Arrow", "components": [{"type": "RectTransform", "sizeDelta": [100, 40]},
+           {"type": "Image", "rotation": 90}]}]}]})");
+    RecordingDraw draw;
+    scene->system<engine::UiSystem>()->drawOverlay(draw);
+    ASSERT_EQ(draw.calls.size(), 1u);
+    const Drawn d = bounds(draw.calls[0]);
+    EXPECT_NEAR(d.max.x - d.min.x, 40.0f, 1e-3f);
+    EXPECT_NEAR(d.max.y - d.min.y, 100.0f, 1e-3f);
+    EXPECT_NEAR((d.min.x + d.max.x) / 2, 960.0f, 1e-3f) << "about the rectangle's centre";
+    EXPECT_NEAR((d.min.y + d.max.y) / 2, 540.0f, 1e-3f);
+    // The texture's right edge (its tip) is drawn at the top: the screen's y runs down.
+    for (const engine::Vertex2D& v : draw.calls[0].vertices)
+        if (v.uv.x > 0.999f) {
+            EXPECT_NEAR(v.pos.y, d.min.y, 1e-3f);
+        }
+}
+
 } // namespace

@@ -1,0 +1,190 @@
+#include <cmath>
+
+#include "guidance/GoalMarker.h"
+#include "guidance/GoalStep.h"
+#include "guidance/GoalSteps.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/SceneFixture.h"
+#include "tasks/TaskKey.h"
+
+namespace {
+
+// The marker as the play level has it, on a 1920 x 1080 canvas, with an eye at the origin looking
+// north (+z) and three steps: A ahead, B in goal 0 with A, C alone in goal 1 and done by a task.
+// A box at the middle of the left edge stands where an arrow pointing left would go.
+class GoalMarkerTest : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        load(R"({"objects": [
+          {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1, 0]},
+           "components": [{"type": "Camera", "fieldOfView": 60}]},
+          {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
+           "children": [
+            {"name": "Marker",
+             "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+              {"type": "GoalMarker", "pin": "/Canvas/Marker/Pin", "pinDistance": "/Canvas/Marker/Pin/Box/Label",
+               "pinImages": ["/Canvas/Marker/Pin"], "pinDistanceBox": "/Canvas/Marker/Pin/Box",
+               "arrow": "/Canvas/Marker/Arrow", "arrowImage": "/Canvas/Marker/Arrow",
+               "arrowDistance": "/Canvas/Marker/Arrow/Box/Label", "arrowDistanceBox": "/Canvas/Marker/Arrow/Box",
+               "list": "/Canvas/Marker/List", "listText": "/Canvas/Marker/List/Lines",
+               "covers": ["/Canvas/Cover"], "keepClear": ["/Canvas/KeepOff"]}],
+             "children": [
+              {"name": "Pin", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                 "pivot": [0.5, 0], "sizeDelta": [64, 64]}, {"type": "Image"}],
+               "children": [{"name": "Box", "components": [{"type": "RectTransform", "anchoredPosition": [0, 66],
+                  "sizeDelta": [120, 50]}], "children": [{"name": "Label", "components": [{"type": "Text"}]}]}]},
+              {"name": "Arrow", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                 "sizeDelta": [100, 100]}, {"type": "Image"}],
+               "children": [{"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [120, 50]}],
+                 "children": [{"name": "Label", "components": [{"type": "Text"}]}]}]},
+              {"name": "List", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                 "pivot": [0, 1], "sizeDelta": [400, 100]}],
+               "children": [{"name": "Lines", "components": [{"type": "Text"}]}]}]},
+            {"name": "Cover", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "alpha": 0}]},
+            {"name": "KeepOff", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0.5],
+               "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [300, 400]}]},
+            {"name": "Tip", "components": [{"type": "InGameGuide", "NoHides": true}],
+             "children": [{"name": "BGPanel", "children": [{"name": "TextDetails", "components": [{"type": "Text"}]}]}]}]},
+          {"name": "Guidance", "components": [{"type": "GuidanceManager", "inGameGuide": "/Canvas/Tip"}]},
+          {"name": "A", "transform": {"position": [0, 1, 10]}},
+          {"name": "B", "transform": {"position": [-10, 1, 0]}},
+          {"name": "C", "transform": {"position": [0, 1, 20]}, "components": [{"type": "TaskKey"}]},
+          {"name": "Steps", "components": [{"type": "GoalSteps", "steps": ["./A", "./B", "./C"],
+             "marker": "/Canvas/Marker", "guideManager": "/Guidance"}],
+           "children": [
+            {"name": "A", "components": [{"type": "GoalStep", "label": "the lamp", "target": "/A"}]},
+            {"name": "B", "components": [{"type": "GoalStep", "label": "the box", "target": "/B"}]},
+            {"name": "C", "components": [{"type": "GoalStep", "label": "the gate", "target": "/C", "task": "/C", "goal": 1}]}]}]})");
+        step();
+    }
+    GoalStep& goalStep(const std::string& name) { return component<GoalStep>("/Steps/" + name); }
+    bool shown(const std::string& part) { return object("/Canvas/Marker/" + part).activeSelf(); }
+    glm::vec2 at(const std::string& part) {
+        return component<engine::RectTransform>("/Canvas/Marker/" + part).anchoredPosition();
+    }
+    std::string text(const std::string& path) { return component<engine::Text>(path).text(); }
+    float arrowTurn() { return component<engine::Image>("/Canvas/Marker/Arrow").rotation(); }
+};
+
+TEST_F(GoalMarkerTest, APinStandsOverTheStepInViewWithItsDistance) {
+    EXPECT_TRUE(shown("Pin"));
+    EXPECT_FALSE(shown("Arrow"));
+    EXPECT_NEAR(at("Pin").x, 960.0f, 0.5f);
+    EXPECT_NEAR(at("Pin").y, 540.0f, 0.5f);
+    EXPECT_EQ(text("/Canvas/Marker/Pin/Box/Label"), "10 m");
+    object("/A").transform().setPosition({2, 3, 10});
+    step();
+    EXPECT_GT(at("Pin").x, 960.0f) << "right of the centre";
+    EXPECT_GT(at("Pin").y, 540.0f) << "above it";
+}
+
+TEST_F(GoalMarkerTest, AnArrowAtTheEdgePointsTheWayToAStepOutOfView) {
+    struct Case {
+        glm::vec3 place;
+        glm::vec2 at;
+        float turn;
+    };
+    // Left, right, up high, and behind (turn round: the arrow points down).
+    const Case cases[] = {{{-10, 1, 0}, {80, 540}, 180}, {{10, 1, 2}, {1840, 540}, 0},
+                          {{0, 30, 1}, {960, 1000}, 90}, {{0, 1, -10}, {960, 80}, -90}};
+    goalStep("A").Done();
+    for (const Case& c : cases) {
+        object("/B").transform().setPosition(c.place);
+        step();
+        EXPECT_FALSE(shown("Pin"));
+        ASSERT_TRUE(shown("Arrow"));
+        EXPECT_NEAR(at("Arrow").x, c.at.x, 1.0f) << c.place.x << "," << c.place.y << "," << c.place.z;
+        EXPECT_NEAR(at("Arrow").y, c.at.y, 1.0f) << c.place.x << "," << c.place.y << "," << c.place.z;
+        EXPECT_NEAR(std::remainder(arrowTurn() - c.turn, 360.0f), 0.0f, 0.5f);
+        // The distance stands on the side of the screen's centre, clear of the arrow.
+        const glm::vec2 box = at("Arrow/Box");
+        EXPECT_GT(glm::dot(box, glm::vec2(960, 540) - at("Arrow")), 0.0f);
+        EXPECT_TRUE(std::abs(box.x) * 2 >= 100 + 120 || std::abs(box.y) * 2 >= 100 + 50);
+    }
+    EXPECT_EQ(text("/Canvas/Marker/Arrow/Box/Label"), "10 m");
+}
+
+TEST_F(GoalMarkerTest, TheArrowSlidesInOffWhatItKeepsClearOf) {
+    goalStep("A").Done();
+    object("/Canvas/KeepOff").setActive(true);
+    step();
+    EXPECT_GT(at("Arrow").x - 50.0f, 300.0f) << "its box is right of the kept-off box";
+    EXPECT_NEAR(at("Arrow").y, 540.0f, 1.0f) << "along its way from the centre";
+}
+
+TEST_F(GoalMarkerTest, ItFollowsTheStepsAsTheyAreDoneAndHidesOnceAllAre) {
+    EXPECT_EQ(text("/Canvas/Marker/List/Lines"), "\u2610 The lamp\n\u2610 The box");
+    goalStep("A").Done();
+    step();
+    EXPECT_EQ(text("/Canvas/Marker/List/Lines"), "\u2713 The lamp\n\u2610 The box");
+    goalStep("B").Done();
+    step();
+    EXPECT_FALSE(shown("List")) << "a goal of one step has no list";
+    EXPECT_TRUE(shown("Pin")) << "the gate, ahead";
+    EXPECT_NEAR(at("Pin").y, 540.0f, 0.5f);
+    component<TaskKey>("/C").Do_Task();
+    step();
+    EXPECT_FALSE(shown("Pin"));
+    EXPECT_FALSE(shown("Arrow"));
+    EXPECT_FALSE(shown("List"));
+}
+
+TEST_F(GoalMarkerTest, APanelCoveringTheGameHidesItAll) {
+    component<engine::CanvasGroup>("/Canvas/Cover").setAlpha(0.5f);
+    step();
+    EXPECT_FALSE(shown("Pin"));
+    EXPECT_FALSE(shown("List"));
+    goalStep("A").Done();
+    step();
+    EXPECT_FALSE(shown("Arrow"));
+    component<engine::CanvasGroup>("/Canvas/Cover").setAlpha(0.0f);
+    step();
+    EXPECT_TRUE(shown("Arrow"));
+    EXPECT_TRUE(shown("List"));
+}
+
+TEST_F(GoalMarkerTest, StepsWithOneLabelShareALineTickedWhenAllAreDone) {
+    goalStep("B").label = "the lamp";
+    step();
+    EXPECT_EQ(text("/Canvas/Marker/List/Lines"), "") << "one line is no list";
+    goalStep("C").goal = 0;
+    step();
+    EXPECT_EQ(text("/Canvas/Marker/List/Lines"), "\u2610 The lamp\n\u2610 The gate");
+    goalStep("A").Done();
+    step();
+    EXPECT_EQ(text("/Canvas/Marker/List/Lines"), "\u2610 The lamp\n\u2610 The gate");
+    goalStep("B").Done();
+    step();
+    EXPECT_EQ(text("/Canvas/Marker/List/Lines"), "\u2713 The lamp\n\u2610 The gate");
+}
+
+TEST_F(GoalMarkerTest, TheFinishNamesTheStepsStillMissingAndSaysNothingWhenNoneIs) {
+    GoalSteps& steps = component<GoalSteps>("/Steps");
+    goalStep("B").Done();
+    steps.SayMissing();
+    EXPECT_EQ(text("/Canvas/Tip/BGPanel/TextDetails"), "Still to do: the lamp");
+    goalStep("B").label = "the lamp";
+    goalStep("B").task.reset(&component<TaskKey>("/C")); // undone again, as a task that starts over
+    steps.SayMissing();
+    EXPECT_EQ(text("/Canvas/Tip/BGPanel/TextDetails"), "Still to do: the lamp") << "named once";
+    component<engine::Text>("/Canvas/Tip/BGPanel/TextDetails").setText("");
+    goalStep("A").Done();
+    component<TaskKey>("/C").Do_Task();
+    steps.SayMissing();
+    EXPECT_EQ(text("/Canvas/Tip/BGPanel/TextDetails"), "");
+}
+
+TEST_F(GoalMarkerTest, AStepIsDoneWhenItsPickupHasLeftTheScene) {
+    goalStep("A").doneWhenGone = true;
+    step();
+    EXPECT_FALSE(goalStep("A").isDone());
+    object("/A").setActive(false);
+    step();
+    EXPECT_TRUE(goalStep("A").isDone());
+    EXPECT_EQ(text("/Canvas/Marker/List/Lines"), "\u2713 The lamp\n\u2610 The box");
+}
+
+} // namespace
