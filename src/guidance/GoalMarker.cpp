@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "guidance/GoalSteps.h"
+#include "menus/GameCover.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -34,29 +34,31 @@ GRIP_REGISTER(GoalMarker) {
 
 // The chapter's steps that came last are the ones shown: the guidance of one chapter is switched
 // on after the others are switched off.
-void GoalMarker::follow(GoalSteps& steps) {
-    steps_.reset(&steps);
+void GoalMarker::follow(engine::Component& owner, const GoalRoute& route) {
+    owner_.reset(&owner);
+    route_ = &route;
 }
 
-void GoalMarker::unfollow(GoalSteps& steps) {
-    if (steps_.get() == &steps) steps_.reset();
+void GoalMarker::unfollow(const engine::Component& owner) {
+    if (owner_.get() != &owner) return;
+    owner_.reset();
+    route_ = nullptr;
 }
 
 void GoalMarker::onLateUpdate() {
-    const GoalSteps* steps = steps_.get();
-    const GoalStep* step = steps ? steps->current() : nullptr;
-    if (!step || covered() || !point(step->point())) {
+    const GoalRoute* route = owner_ ? route_ : nullptr;
+    glm::vec3 at(0.0f);
+    const engine::Object* target = route ? route->nextTarget(at) : nullptr;
+    if (!target || covered() || !point(at)) {
         hideAll();
         return;
     }
-    shownTarget_.reset(const_cast<engine::Object*>(step->targetObject()));
-    showList();
+    shownTarget_.reset(const_cast<engine::Object*>(target));
+    showList(*route);
 }
 
 bool GoalMarker::covered() const {
-    for (const auto& group : covers)
-        if (const engine::CanvasGroup* g = group.get(); g && g->alpha() > 0.0f) return true;
-    return false;
+    return gameCovered(scene(), covers);
 }
 
 void GoalMarker::show(engine::RectTransform* rect, bool on) {
@@ -71,10 +73,10 @@ void GoalMarker::hideAll() {
     inView_ = false;
 }
 
-void GoalMarker::showList() {
+void GoalMarker::showList(const GoalRoute& route) {
     std::string lines;
-    const auto shown = steps_.get()->currentList();
-    for (const GoalSteps::Line& line : shown) {
+    const auto shown = route.currentList();
+    for (const GoalRoute::Line& line : shown) {
         std::string label = line.label;
         if (!label.empty()) label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
         if (!lines.empty()) lines += '\n';

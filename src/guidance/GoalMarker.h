@@ -11,9 +11,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-class GoalSteps;
+#include "guidance/GoalRoute.h"
 
-// The way to the current step of the chapter's goal (what the chapter's GoalSteps say): a pin over
+// The way to the current step of the chapter's goal (what the chapter's route of steps says): a pin over
 // the step's object with its distance in metres while it is in view, and an arrow near the
 // screen's edge pointing the way round while it is not; under the goal line, the goal's steps,
 // each ticked when done. All of it hides while a panel covers the game, and when there is no
@@ -37,7 +37,8 @@ class GoalMarker : public engine::Component {
     engine::Ref<engine::RectTransform> arrowDistanceBox;
     engine::Ref<engine::RectTransform> list;
     engine::Ref<engine::Text> listText;
-    // The panels that cover the game when shown (the pause, the end panels).
+    // The panels that cover the game when shown (the pause, the settings, the end panels); a pause
+    // or an advertisement covers it too.
     std::vector<engine::Ref<engine::CanvasGroup>> covers;
     // What the arrow keeps off (the controls, the message box, the tip panels): it slides in
     // toward the centre of the screen until it is clear of them.
@@ -54,8 +55,10 @@ class GoalMarker : public engine::Component {
     static constexpr const char* kDone = "\u2713 ";
     static constexpr const char* kToDo = "\u2610 ";
 
-    void follow(GoalSteps& steps);
-    void unfollow(GoalSteps& steps);
+    // The route shown is the one that came last; `owner` is the component that offers it, so a
+    // route that goes with its scene object is never read.
+    void follow(engine::Component& owner, const GoalRoute& route);
+    void unfollow(const engine::Component& owner);
 
 protected:
     // It runs while the game is paused too, so the pause panel fading in hides it.
@@ -66,7 +69,7 @@ private:
     void hideAll();
     void show(engine::RectTransform* rect, bool on);
     bool covered() const;
-    void showList();
+    void showList(const GoalRoute& route);
     // Places the pin or the arrow for a point of the world; false when there is no view to use.
     bool point(glm::vec3 world);
     void placePin(glm::vec2 at, float canvasHeight, float scale);
@@ -75,7 +78,8 @@ private:
     glm::vec2 clearOf(glm::vec2 centre, glm::vec2 from, glm::vec2 halfSize, float scale) const;
     static std::string metres(float distance);
 
-    engine::Ref<GoalSteps> steps_;
+    engine::Ref<engine::Component> owner_;
+    const GoalRoute* route_ = nullptr;
     engine::Ref<engine::Object> shownTarget_;
     bool inView_ = false;
     float distance_ = 0.0f;

@@ -1,6 +1,6 @@
 #include "player/Reticle.h"
 
-#include "platform/ads/AdService.h"
+#include "menus/GameCover.h"
 #include "platform/scene/Scene.h"
 
 GRIP_REGISTER(Reticle) {
@@ -14,12 +14,7 @@ void Reticle::onCreate() {
 }
 
 bool Reticle::covered() const {
-    if (scene().paused()) return true;
-    if (const engine::AdService* ads = scene().context().get<engine::AdService>(); ads && ads->isShowing())
-        return true;
-    for (const auto& ref : coveredBy)
-        if (const engine::CanvasGroup* panel = ref.get(); panel && panel->alpha() > 0.0f) return true;
-    return false;
+    return gameCovered(scene(), coveredBy);
 }
 
 // Written only when it changes.

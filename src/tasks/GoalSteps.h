@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "guidance/GoalStep.h"
+#include "guidance/GoalRoute.h"
 #include "platform/scene/Component.h"
+#include "tasks/GoalStep.h"
 
 class GoalMarker;
 class GuidanceManager;
@@ -12,7 +13,7 @@ class GuidanceManager;
 // A chapter's steps in the order the player takes them. It lives with its chapter (under the
 // chapter's guidance object or chapter object) and hands itself to the goal marker while it is
 // active, so the marker shows the first step that is not done and the list of that step's goal.
-class GoalSteps : public engine::Component {
+class GoalSteps : public engine::Component, public GoalRoute {
     GRIP_COMPONENT(GoalSteps)
 
     std::vector<engine::Ref<GoalStep>> steps;
@@ -23,13 +24,9 @@ class GoalSteps : public engine::Component {
 
     // The first step not done, or null once all are.
     const GoalStep* current() const;
-    // The lines of the current step's goal, when it has more than one: steps one after the other
-    // with the same label make one line, done when all of them are. Empty otherwise.
-    struct Line {
-        std::string label;
-        bool done;
-    };
-    std::vector<Line> currentList() const;
+    const engine::Object* nextTarget(glm::vec3& point) const override;
+    // Steps one after the other with the same label make one line, done when all of them are.
+    std::vector<Line> currentList() const override;
     // Tells on the tip panel which steps before the last one are not done yet (the last is the
     // finish that waits for them); says nothing when none is missing.
     void SayMissing();

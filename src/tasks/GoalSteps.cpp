@@ -1,4 +1,4 @@
-#include "guidance/GoalSteps.h"
+#include "tasks/GoalSteps.h"
 
 #include "guidance/GoalMarker.h"
 #include "guidance/GuidanceManager.h"
@@ -11,7 +11,7 @@ GRIP_REGISTER(GoalSteps) {
 }
 
 void GoalSteps::onEnable() {
-    if (GoalMarker* m = marker.get()) m->follow(*this);
+    if (GoalMarker* m = marker.get()) m->follow(*this, *this);
 }
 
 void GoalSteps::onDisable() {
@@ -24,7 +24,14 @@ const GoalStep* GoalSteps::current() const {
     return nullptr;
 }
 
-std::vector<GoalSteps::Line> GoalSteps::currentList() const {
+const engine::Object* GoalSteps::nextTarget(glm::vec3& point) const {
+    const GoalStep* step = current();
+    if (!step) return nullptr;
+    point = step->point();
+    return step->targetObject();
+}
+
+std::vector<GoalRoute::Line> GoalSteps::currentList() const {
     std::vector<Line> list;
     const GoalStep* now = current();
     if (!now) return list;

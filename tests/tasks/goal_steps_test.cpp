@@ -1,13 +1,13 @@
 #include <cmath>
 
 #include "guidance/GoalMarker.h"
-#include "guidance/GoalStep.h"
-#include "guidance/GoalSteps.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
+#include "tasks/GoalStep.h"
+#include "tasks/GoalSteps.h"
 #include "tasks/TaskKey.h"
 
 namespace {

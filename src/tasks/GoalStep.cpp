@@ -1,4 +1,4 @@
-#include "guidance/GoalStep.h"
+#include "tasks/GoalStep.h"
 
 GRIP_REGISTER(GoalStep) {
     b.field("label", &GoalStep::label);
