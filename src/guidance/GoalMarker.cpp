@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Strings.h"
 #include "platform/ui/UiSystem.h"
 
 GRIP_REGISTER(GoalMarker) {
@@ -76,8 +77,10 @@ void GoalMarker::hideAll() {
 void GoalMarker::showList(const GoalRoute& route) {
     std::string lines;
     const auto shown = route.currentList();
+    // Each line in the player's language: the list as a whole is no text any table holds.
+    const engine::Strings* strings = scene().context().get<engine::Strings>();
     for (const GoalRoute::Line& line : shown) {
-        std::string label = line.label;
+        std::string label = strings ? strings->lookup(line.label) : line.label;
         if (!label.empty()) label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
         if (!lines.empty()) lines += '\n';
         lines += line.done ? kDone : kToDo;

@@ -2,6 +2,8 @@
 
 #include "guidance/GoalMarker.h"
 #include "guidance/GuidanceManager.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Strings.h"
 
 GRIP_REGISTER(GoalSteps) {
     b.field("steps", &GoalSteps::steps);
@@ -49,14 +51,17 @@ std::vector<GoalRoute::Line> GoalSteps::currentList() const {
     return list;
 }
 
+// The names go in the player's language one by one: the tip's label can only look up its prefixes
+// and the line as a whole.
 void GoalSteps::SayMissing() {
+    const engine::Strings* strings = scene().context().get<engine::Strings>();
     std::string missing;
     const GoalStep* named = nullptr;
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         const GoalStep* step = steps[i].get();
         if (!step || step->isDone() || (named && named->label == step->label)) continue;
         if (!missing.empty()) missing += ", ";
-        missing += step->label;
+        missing += strings ? strings->lookup(step->label) : step->label;
         named = step;
     }
     if (missing.empty()) return;

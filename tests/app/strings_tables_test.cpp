@@ -11,6 +11,7 @@
 #include "interaction/marketDoor.h"
 #include "menus/TypeText.h"
 #include "menus/chptSelector.h"
+#include "tasks/GoalSteps.h"
 #include "platform/core/JsonText.h"
 #include "platform/ui/Strings.h"
 #include "support/SceneFixture.h"
@@ -20,7 +21,7 @@ namespace {
 // The fields whose texts the screen shows, the scene's calls that show a text they pass, and the
 // texts no language changes (numbers, counters, arrows).
 const std::set<std::string> kShownFields = {"text",     "msg",       "title",      "keyTitle",
-                                            "handTitle", "txtDetails", "buttonText"};
+                                            "handTitle", "txtDetails", "buttonText", "label"};
 const std::set<std::string> kShownLists = {"chapterNames", "options"};
 const std::set<std::string> kShowingCalls = {"InGameGuide", "InGameTopGuide", "SetEventName"};
 
@@ -87,6 +88,7 @@ TEST_F(StringsTables, TheEnglishTableHasEveryLineTheScenesAndTheGameShow) {
     found.add(OpenDoor_M::kPickupMessage, "OpenDoor_M");
     found.add(o.addComponent<InteractableUI>().buttonText, "InteractableUI");
     found.add(InGameGuide::kPrefix, "InGameGuide");
+    found.add(GoalSteps::kMissing, "GoalSteps");
     found.add("Get ", "InteractableManager (the Get button's label before the item's name)");
     ASSERT_GT(found.texts.size(), 100u);
 
