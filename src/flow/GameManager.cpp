@@ -179,7 +179,10 @@ void GameManager::ShowLevelComplete() {
     showPanel(GameComplete.get());
     if (completeSound) engine::AudioSystem::playFlat(scene(), completeSound);
 }
+// A caught player stands: walking on, they would step on pads (and checkpoints) of a level that
+// has already ended.
 void GameManager::ShowLevelFailed() {
+    setPlayerWalking(false);
     showPanel(GameFailed.get());
     if (failSound) engine::AudioSystem::playFlat(scene(), failSound);
 }

@@ -178,7 +178,7 @@ TEST_P(HuntAtPace, OnFloorMinusTwoTheCreatureFollowsThePlayerOverTheSetHatchInto
 // creature awake in it, the goal line up.
 TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWakesTheCreatureAndStaysIsCaughtAndRetriesAtTheGate) {
     Route r(180);
-    r.walk(0, 1, 5.2).walk(-1, 0, 4.4).wait(720);
+    r.walk(0, 1, 5.2).walk(-1, 0, 4.4).wait(960);
     std::string out = play(r.seconds(), r.script().dump(), 5);
     EXPECT_NE(out.find("Mission Failed"), std::string::npos);
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 1.0f);

@@ -207,6 +207,17 @@ TEST_F(GameFlow, PanelsFadeInOverHalfASecondAndTakeInput) {
     EXPECT_TRUE(object("/Complete").activeSelf());
 }
 
+// Caught, the player stands: walking on they could step on the pads of a level that has ended.
+TEST_F(GameFlow, TheFailurePanelStopsThePlayersWalkingAndTheCompletionPanelDoesNot) {
+    start(1);
+    step();
+    game().ShowLevelComplete();
+    EXPECT_TRUE(motor().enabled());
+    game().ShowLevelFailed();
+    EXPECT_TRUE(component<engine::CanvasGroup>("/Failed").blocksRaycasts());
+    EXPECT_FALSE(motor().enabled());
+}
+
 } // namespace
 
 namespace {
