@@ -16,12 +16,18 @@ GRIP_REGISTER(Camera) {
 }
 
 Camera* Camera::main(Scene& scene) {
-    for (Object* o : scene.findAllWithTag("MainCamera")) {
-        if (!o->activeInHierarchy()) continue;
-        for (Camera* c : o->getComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
-    }
-    return nullptr;
+    // Asked every frame (the view, the creature's sight): a walk that stops at the first, with no
+    // list made on the way.
+    Camera* found = nullptr;
+    scene.findWithTag("MainCamera", [&](const Object& o) {
+        for (const auto& c : o.components())
+            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->isActiveAndEnabled()) {
+                found = camera;
+                return true;
+            }
+        return false;
+    });
+    return found;
 }
 
 void Camera::setClipPlanes(float nearClip, float farClip) {

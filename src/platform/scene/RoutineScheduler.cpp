@@ -91,47 +91,44 @@ int RoutineScheduler::count() const {
 }
 
 void RoutineScheduler::resumeTimed() {
-    // Only routines that were waiting when the pass began take part in it.
-    std::size_t n = entries_.size();
-    std::vector<int> due;
     constexpr double epsilon = 1e-9;
-    for (std::size_t i = 0; i < n; ++i) {
-        Entry& e = *entries_[i];
-        if (e.stopped || !e.waiting) continue;
-        if (e.kind == WaitKind::NextFrame || (e.kind == WaitKind::Seconds && clock_ + epsilon >= e.wakeAt))
-            due.push_back(e.id);
-    }
-    for (int id : due) {
-        Entry* e = find(id);
-        if (e && !e->stopped && e->waiting) resume(*e);
-    }
-    sweep();
+    resumeDue([this](const Entry& e) {
+        return e.kind == WaitKind::NextFrame || (e.kind == WaitKind::Seconds && clock_ + epsilon >= e.wakeAt);
+    });
 }
 
 void RoutineScheduler::resumeEndOfFrame() {
-    std::vector<int> due;
+    resumeDue([](const Entry& e) { return e.kind == WaitKind::EndOfFrame; });
+}
+
+template <class Due>
+void RoutineScheduler::resumeDue(Due isDue) {
+    // Only routines that were waiting when the pass began take part in it. The list of them is
+    // kept between passes, so a settled frame allocates nothing; a pass started from within a
+    // routine (none is, today) would find it taken and use a fresh one.
+    std::vector<int> due = std::move(dueBuffer_);
+    due.clear();
     for (auto& e : entries_)
-        if (!e->stopped && e->waiting && e->kind == WaitKind::EndOfFrame) due.push_back(e->id);
+        if (!e->stopped && e->waiting && isDue(*e)) due.push_back(e->id);
     for (int id : due) {
         Entry* e = find(id);
         if (e && !e->stopped && e->waiting) resume(*e);
     }
+    dueBuffer_ = std::move(due);
     sweep();
 }
 
 void RoutineScheduler::sweep() {
     if (!dirty_) return;
     dirty_ = false;
-    std::vector<std::unique_ptr<Entry>> keep;
-    keep.reserve(entries_.size());
-    for (auto& e : entries_) {
-        if (e->stopped && !e->running) {
-            if (e->handle) e->handle.destroy();
-        } else {
-            keep.push_back(std::move(e));
+    // Ended routines' frames go first, then their entries, in place.
+    for (auto& e : entries_)
+        if (e->stopped && !e->running && e->handle) {
+            auto frame = e->handle;
+            e->handle = {};
+            frame.destroy();
         }
-    }
-    entries_ = std::move(keep);
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->stopped && !e->running; });
 }
 
 } // namespace engine

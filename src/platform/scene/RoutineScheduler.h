@@ -45,10 +45,13 @@ private:
     Entry* find(int id);
     const Entry* find(int id) const;
     void resume(Entry& e);
+    template <class Due>
+    void resumeDue(Due isDue);
     void sweep();
 
     const double& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<int> dueBuffer_;
     int nextId_ = 1;
     bool dirty_ = false;
 };

@@ -119,15 +119,7 @@ Object* Scene::find(std::string_view path) const {
 }
 
 Object* Scene::findWithTag(std::string_view tag) const {
-    Object* found = nullptr;
-    for (Object* r : roots_) {
-        r->visit(false, [&](const Object& o) {
-            if (o.compareTag(tag)) found = const_cast<Object*>(&o);
-            return found == nullptr;
-        });
-        if (found) break;
-    }
-    return found;
+    return findWithTag(tag, [](const Object&) { return true; });
 }
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {

@@ -101,6 +101,19 @@ public:
     // "/Level/Door" (or "Level/Door"): the root object named Level, then its child Door.
     Object* find(std::string_view path) const;
     Object* findWithTag(std::string_view tag) const;
+    // The first active object with the tag, in scene order, that `accept` takes.
+    template <class Accept>
+    Object* findWithTag(std::string_view tag, Accept accept) const {
+        Object* found = nullptr;
+        for (Object* r : roots_) {
+            r->visit(false, [&](const Object& o) {
+                if (o.compareTag(tag) && accept(o)) found = const_cast<Object*>(&o);
+                return found == nullptr;
+            });
+            if (found) break;
+        }
+        return found;
+    }
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
     std::vector<Object*> roots() const;
     template <class T>
