@@ -32,7 +32,7 @@ std::string sceneNames() {
 std::string usageText() {
     return std::string(
                "usage: gripline [--scene NAME|PATH] [--headless] [--frames N | --seconds S] [--seed N]\n"
-               "                [--size WxH] [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] "
+               "                [--size WxH] [--insets L,T,R,B] [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] "
                "[--dump-state PATH]\n"
                "                [--screenshot PATH] [--audio-out PATH] [--record PATH] [--font PATH]\n"
                "\n"
@@ -45,6 +45,9 @@ std::string usageText() {
                "  --seed N            seed of the scene's random numbers (default 1)\n"
                "  --size WxH          the screen in pixels, headless and in a window (default 1920x1080;\n"
                "                      a window that does not fit the screen is made smaller unless given)\n"
+               "  --insets L,T,R,B    pixels along the left, top, right and bottom edges that the controls\n"
+               "                      and text keep out of, as a phone's cut-out (default: what the\n"
+               "                      system reports for the window, usually none)\n"
                "  --prefs PATH        stored settings file (default: the player's own, in the user's data "
                "folder)\n"
                "  --set-pref KEY=INT  store an integer before the scene loads (repeatable); without --prefs\n"
@@ -95,6 +98,22 @@ std::string parseSize(const std::string& s, std::optional<glm::ivec2>& out) {
     if (auto why = screenSizeProblem(w, h); !why.empty()) return "--size " + s + ": " + why;
     out = glm::ivec2(static_cast<int>(w), static_cast<int>(h));
     return {};
+}
+
+// "100,0,0,0": four whole numbers of pixels, each from 0 to 4096.
+bool parseInsets(const std::string& s, std::optional<glm::ivec4>& out) {
+    glm::ivec4 v(0);
+    std::size_t at = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t comma = k < 3 ? s.find(',', at) : s.size();
+        long n = 0;
+        if (comma == std::string::npos || !parseLong(s.substr(at, comma - at), n) || n < 0 || n > 4096)
+            return false;
+        v[k] = static_cast<int>(n);
+        at = comma + 1;
+    }
+    out = v;
+    return true;
 }
 
 } // namespace
@@ -157,6 +176,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720");
             if (auto why = parseSize(v, o.size); !why.empty()) return fail(why);
+        } else if (a == "--insets") {
+            if (!value(v) || !parseInsets(v, o.insets))
+                return fail("--insets needs LEFT,TOP,RIGHT,BOTTOM in pixels, e.g. 100,0,0,0");
         } else if (a == "--prefs") {
             if (!value(o.prefsPath)) return fail("--prefs needs a file path");
         } else if (a == "--set-pref") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct RunOptions {
     std::string fontPath;
     // The screen's size in pixels, the same headless and in a window (1920 x 1080 unless given).
     std::optional<glm::ivec2> size;
+    // The screen's unsafe edges in pixels (a phone's cut-out, system bars), in place of what the
+    // window's system reports: left, top, right, bottom.
+    std::optional<glm::ivec4> insets;
     bool help = false;
 };
 

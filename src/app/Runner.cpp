@@ -159,8 +159,10 @@ bool Runner::openDisplay() {
     context_.setHasDisplay(display_ != nullptr);
     context_.setPlaysSound(window_);
     input_->setScreenSize(size);
+    applyInsets();
     if (display_) {
         input_->setScreenSize(display_->size());
+        applyInsets();
         // The play scene is made for fingers: on the desktop the mouse is the first finger.
         if (window_ && !session_) input_->setMouseAsTouch(true);
         if (window_ && display_->size() != size)
@@ -247,7 +249,18 @@ bool Runner::pollWindow(long frame) {
         sdlInput_->handleEvent(e);
     }
     input_->setScreenSize(display_->size());
+    applyInsets();
     return !quit;
+}
+
+// The command line's insets stand in for the system's, so a test or a try gets the phone it asks for.
+void Runner::applyInsets() {
+    if (options_.insets) {
+        const glm::ivec4 v = *options_.insets;
+        input_->setSafeInsets({v.x, v.y, v.z, v.w});
+    } else if (display_) {
+        input_->setSafeInsets(display_->safeInsets());
+    }
 }
 
 double Runner::frameLength() {

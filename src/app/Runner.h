@@ -56,6 +56,7 @@ private:
     void playFrames();
     // Takes the window's events; false when the player closed it.
     bool pollWindow(long frame);
+    void applyInsets();
     // The length of the coming frame: fixed, or the wall-clock time since the last one.
     double frameLength();
     bool stepFrame(long frame, double dt);

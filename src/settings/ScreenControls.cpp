@@ -65,11 +65,18 @@ const ScreenControls::Placement* ScreenControls::authoredFor(const engine::RectT
     return nullptr;
 }
 
+// The canvas's children are laid out in the screen's safe area, so that is the rectangle every
+// box here is measured in.
 glm::vec2 ScreenControls::canvasSize() const {
     const engine::UiSystem* ui = scene().system<engine::UiSystem>();
     const glm::vec2 screen = ui ? glm::vec2(ui->screenSize()) : glm::vec2(1920.0f, 1080.0f);
+    glm::vec2 safe = screen;
+    if (ui) {
+        const auto area = ui->safeArea();
+        safe = area.max - area.min;
+    }
     const engine::Canvas* canvas = getComponent<engine::Canvas>();
-    return canvas ? screen / canvas->scaleFactor(screen) : screen;
+    return canvas ? safe / canvas->scaleFactor(screen) : safe;
 }
 
 ScreenControls::Box ScreenControls::boxOf(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,

@@ -25,6 +25,14 @@ struct Touch {
 
 enum class PointerEventType { Down, Move, Up };
 
+// The strips along the screen's edges that the game keeps its controls and text out of: a notch or
+// a punch-hole, rounded corners, system bars. Pixels in from each edge.
+struct ScreenInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+    bool none() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+};
+
 // One step of one pointer, in the order it happened during the frame; the UI routes these.
 struct PointerEvent {
     int pointerId = 0;
@@ -109,6 +117,10 @@ public:
     glm::ivec2 screenSize() const { return screenSize_; }
     int screenWidth() const { return screenSize_.x; }
     int screenHeight() const { return screenSize_.y; }
+    // What the window's system reports (the desktop's taskbars, a phone's cut-out), or what a
+    // test or the command line sets; the UI lays its canvases out inside what is left.
+    void setSafeInsets(ScreenInsets insets) { safeInsets_ = insets; }
+    ScreenInsets safeInsets() const { return safeInsets_; }
 
     // With this on the left mouse button is finger 0, so a phone scene can be played on desktop.
     void setMouseAsTouch(bool on) { mouseAsTouch_ = on; }
@@ -174,6 +186,7 @@ private:
     Filter filter_;
     std::optional<glm::vec2> tappedJoystick_;
     glm::ivec2 screenSize_ = defaultScreenSize;
+    ScreenInsets safeInsets_;
     bool mouseAsTouch_ = false;
     bool focusLost_ = false;
     std::uint64_t frame_ = 0;

@@ -172,6 +172,25 @@ void Display::setFrameCap(int framesPerSecond) {
     frameCap_ = framesPerSecond > 0 ? framesPerSecond : (vsyncMissing_ ? 60 : 0);
 }
 
+ScreenInsets Display::safeInsets() const {
+    const SdlLibrary& s = sdl();
+    const char* driver = s.GetCurrentVideoDriver();
+    if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy") return {};
+    if ((s.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return {};
+    SDL_Rect usable;
+    const int index = s.GetWindowDisplayIndex(window_);
+    if (index < 0 || s.GetDisplayUsableBounds(index, &usable) != 0) return {};
+    int x = 0, y = 0, w = 0, h = 0;
+    s.GetWindowPosition(window_, &x, &y);
+    s.GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return {};
+    // Window coordinates to drawable pixels (a high-density screen has more of the latter).
+    const glm::vec2 perPoint = glm::vec2(size()) / glm::vec2(w, h);
+    const auto px = [](int points, float scale) { return std::max(0, static_cast<int>(points * scale + 0.5f)); };
+    return {px(usable.x - x, perPoint.x), px(usable.y - y, perPoint.y),
+            px(x + w - (usable.x + usable.w), perPoint.x), px(y + h - (usable.y + usable.h), perPoint.y)};
+}
+
 glm::ivec2 Display::size() const {
     int w = 0, h = 0;
     sdl().GL_GetDrawableSize(window_, &w, &h);

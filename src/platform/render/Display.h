@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "platform/input/Input.h"
+
 namespace engine {
 
 class GlRenderer;
@@ -64,6 +66,10 @@ public:
     void setFrameCap(int framesPerSecond);
     int frameCap() const { return frameCap_; }
     glm::ivec2 size() const;
+    // The strips of a full-screen window that lie outside its display's usable bounds (a phone's
+    // system bars, or its cut-out where the system counts it so), in drawable pixels; none for a
+    // window on a desktop or without a real screen. SDL2 reports no finer safe area than that.
+    ScreenInsets safeInsets() const;
     // Writes the last drawn frame as a PNG: the copy kept at the last swap if there is one, else the
     // back buffer as it stands.
     bool screenshot(const std::string& pngPath, std::string* error);

@@ -33,6 +33,10 @@ struct SdlLibrary {
     X(GetPrefPath)                                                                                           \
     X(GetPreferredLocales)                                                                                   \
     X(GetTicks64)                                                                                            \
+    X(GetWindowDisplayIndex)                                                                                 \
+    X(GetWindowFlags)                                                                                        \
+    X(GetWindowPosition)                                                                                     \
+    X(GetWindowSize)                                                                                         \
     X(InitSubSystem)                                                                                         \
     X(OpenAudioDevice)                                                                                       \
     X(PauseAudioDevice)                                                                                      \

@@ -11,6 +11,7 @@ namespace engine {
 GRIP_REGISTER(Canvas) {
     b.property("referenceResolution", &Canvas::referenceResolution, &Canvas::setReferenceResolution);
     b.property("match", &Canvas::match, &Canvas::setMatch);
+    b.property("expand", &Canvas::expand, &Canvas::setExpand);
     b.property("sortingOrder", &Canvas::sortingOrder, &Canvas::setSortingOrder);
 }
 
@@ -21,6 +22,11 @@ void Canvas::setReferenceResolution(glm::vec2 v) {
 
 void Canvas::setMatch(float v) {
     match_ = v;
+    if (attached()) scene().markLayoutDirty();
+}
+
+void Canvas::setExpand(bool on) {
+    expand_ = on;
     if (attached()) scene().markLayoutDirty();
 }
 
@@ -44,6 +50,11 @@ float Canvas::scaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
     const float t = std::clamp(match, 0.0f, 1.0f);
     const float logW = std::log2(screen.x / reference.x), logH = std::log2(screen.y / reference.y);
     return std::exp2(logW + (logH - logW) * t);
+}
+
+float Canvas::expandFactor(glm::vec2 screen, glm::vec2 reference) {
+    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 } // namespace engine

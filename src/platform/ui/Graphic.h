@@ -21,6 +21,9 @@ public:
     // Draws in the given screen rectangle (pixels, y down); alpha is the panel groups' product.
     virtual void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha,
                           float scale) const = 0;
+    // Whether, stretched across the safe area, it is a background that also fills the insets
+    // beyond it (UiSystem::drawnRect). Labels and pictures keep their rectangle.
+    virtual bool fillsBehindInsets() const { return false; }
 
 protected:
     explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}

@@ -38,6 +38,7 @@ public:
     void setRotation(float degrees) { rotation_ = std::isfinite(degrees) ? degrees : 0.0f; }
 
     void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const override;
+    bool fillsBehindInsets() const override { return true; }
 
 private:
     std::shared_ptr<Texture> sprite_;

@@ -56,6 +56,16 @@ glm::ivec2 UiSystem::screenSize() const {
     return input ? input->screenSize() : Input::defaultScreenSize;
 }
 
+RectTransform::ScreenRect UiSystem::safeArea() const {
+    const Input* input = scene().context().get<Input>();
+    const glm::vec2 screen(screenSize());
+    const ScreenInsets in = input ? input->safeInsets() : ScreenInsets{};
+    // Insets that leave no screen between them are a fault of whoever set them: the centre stays.
+    const glm::vec2 lo = glm::min(glm::vec2(in.left, in.bottom), screen * 0.5f);
+    const glm::vec2 hi = glm::max(screen - glm::vec2(in.right, in.top), screen * 0.5f);
+    return {glm::max(lo, glm::vec2(0.0f)), glm::min(hi, screen)};
+}
+
 void UiSystem::canvasesChanged() {
     canvasesDirty_ = true;
     scene().markLayoutDirty();
@@ -63,8 +73,12 @@ void UiSystem::canvasesChanged() {
 
 void UiSystem::layout() {
     const glm::ivec2 screenNow = screenSize();
-    if (!scene().layoutDirty() && screenNow == laidOutScreen_) return;
+    const Input* input = scene().context().get<Input>();
+    const ScreenInsets insetsNow = input ? input->safeInsets() : ScreenInsets{};
+    if (!scene().layoutDirty() && screenNow == laidOutScreen_ && insetsNow == laidOutInsets_) return;
     laidOutScreen_ = screenNow;
+    laidOutInsets_ = insetsNow;
+    safe_ = safeArea();
     ++layoutCount_;
     elements_.clear();
     if (canvasesDirty_) {
@@ -92,7 +106,14 @@ void UiSystem::layout() {
         t.watchForLayout();
         const glm::vec2 size = screen / scale;
         if (auto* rect = canvas->getComponent<RectTransform>()) rect->layoutAsCanvas(size);
+        // The canvas's children are laid out in the safe area: a parent rectangle of its size whose
+        // pivot sits where the canvas's centre is.
+        const glm::vec2 lo = safe_.min / scale, hi = safe_.max / scale;
+        safeSize_ = glm::max(hi - lo, glm::vec2(1.0f));
+        safePivot_ = (size * 0.5f - lo) / safeSize_;
+        layingOutCanvas_ = &canvas->object();
         layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{}, nullptr);
+        layingOutCanvas_ = nullptr;
     }
     // The layout's own writes to the transforms are no change to lay out again.
     scene().layoutDone();
@@ -106,6 +127,10 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
     if (rect) {
         size = rect->size();
         pivot = rect->pivot();
+    }
+    if (&object == layingOutCanvas_) {
+        size = safeSize_;
+        pivot = safePivot_;
     }
     if (const CanvasGroup* g = object.getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
         groups.alpha *= g->alpha();
@@ -123,6 +148,22 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         if (child->object().activeInHierarchy()) layoutBelow(child->object(), size, pivot, groups, button);
 }
 
+// A picture stretched across the whole safe area on an axis (a screen's or a panel's background)
+// reaches on to the screen's edges there, so no strip of the game shows beside a notch; labels and
+// everything smaller keep to the safe area.
+RectTransform::ScreenRect UiSystem::drawnRect(const Element& e) const {
+    RectTransform::ScreenRect r = e.rect->screenRect();
+    if (laidOutInsets_.none() || !e.graphic->fillsBehindInsets()) return r;
+    const glm::vec2 screen(laidOutScreen_);
+    constexpr float slack = 0.5f;
+    for (int axis = 0; axis < 2; ++axis)
+        if (r.min[axis] <= safe_.min[axis] + slack && r.max[axis] >= safe_.max[axis] - slack) {
+            r.min[axis] = std::min(r.min[axis], 0.0f);
+            r.max[axis] = std::max(r.max[axis], screen[axis]);
+        }
+    return r;
+}
+
 bool UiSystem::takesPointers(const Element& e) {
     if (!e.graphic->raycastTarget() || !e.groups.blocks) return false;
     return !(e.groups.alpha <= 0.0f && !e.groups.interactable);
@@ -137,7 +178,7 @@ const UiSystem::Element* UiSystem::raycastFrom(glm::vec2 screenPoint) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         // The list is from the last layout; anything switched off since then no longer counts.
         if (!it->graphic->isActiveAndEnabled() || !takesPointers(*it)) continue;
-        if (it->rect->screenRect().contains(screenPoint)) return &*it;
+        if (drawnRect(*it).contains(screenPoint)) return &*it;
     }
     return nullptr;
 }
@@ -237,7 +278,7 @@ void UiSystem::drawOverlay(Draw2D& draw) {
         if (const Button* b = heldButton(press)) held_.push_back(b);
     const float screenHeight = static_cast<float>(draw.screenSize().y);
     for (const Element& e : elements_) {
-        const RectTransform::ScreenRect r = e.rect->screenRect();
+        const RectTransform::ScreenRect r = drawnRect(e);
         const glm::vec2 topLeft(r.min.x, screenHeight - r.max.y);
         const float scale = e.graphic->transform().lossyScale().y;
         const Button* pressed = nullptr;

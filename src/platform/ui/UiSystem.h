@@ -10,6 +10,7 @@
 #include "platform/render/Overlay.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
@@ -45,6 +46,10 @@ public:
     // How many layouts have run: a settled screen costs none.
     long layoutCount() const { return layoutCount_; }
     glm::ivec2 screenSize() const;
+    // The part of the screen clear of its insets (Input::safeInsets), in pixels, y up. Every root
+    // canvas lays its children out in it; a background stretched across it on an axis is still
+    // drawn out to the screen's edges there (see drawnRect), so only the game's own content keeps in.
+    RectTransform::ScreenRect safeArea() const;
 
     // Sends one pointer event through the routing; returns the object whose handler took a click.
     Object* routePointer(const PointerEvent& e);
@@ -89,6 +94,7 @@ private:
     void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
                      const Button* button);
     static bool takesPointers(const Element& e);
+    RectTransform::ScreenRect drawnRect(const Element& e) const;
     const Element* raycastFrom(glm::vec2 screenPoint) const;
     static Component* handlerFor(Object& object);
     const Button* heldButton(const Press& press) const;
@@ -101,6 +107,11 @@ private:
     std::map<int, bool> downOnControl_;
     std::uint64_t routedFrame_ = 0;
     glm::ivec2 laidOutScreen_{0};
+    ScreenInsets laidOutInsets_;
+    RectTransform::ScreenRect safe_;
+    // The root canvas being laid out, whose children go into the safe area, and that area in its units.
+    const Object* layingOutCanvas_ = nullptr;
+    glm::vec2 safeSize_{0.0f}, safePivot_{0.5f};
     long layoutCount_ = 0;
     std::vector<const Button*> held_;
 };
