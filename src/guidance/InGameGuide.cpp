@@ -44,6 +44,8 @@ void InGameGuide::SetText(const std::string& text) {
 void InGameGuide::ShowInGameGuide() {
     engine::Object* panel = bgPanel.get();
     if (!panel) return;
+    if (NoHides && standing_) return;
+    standing_ = NoHides;
     cancelInvoke("DisableInGameGuide");
     stopMoving();
     engine::Transform& t = panel->transform();
@@ -58,8 +60,9 @@ void InGameGuide::DisableInGameGuide() {
     if (!panel) return;
     cancelInvoke("DisableInGameGuide");
     stopMoving();
+    standing_ = false;
     if (engine::Object* marker = hidePanel.get()) slideTo(*panel, placeOf(*marker));
-    scaleTo(*panel, glm::vec3(0.0f), 0.5);
+    scaleTo(*panel, glm::vec3(0.0f), 0.01, kSlideSeconds);
 }
 
 void InGameGuide::stopMoving() {
@@ -69,8 +72,8 @@ void InGameGuide::stopMoving() {
     }
 }
 
-void InGameGuide::scaleTo(engine::Object& panel, glm::vec3 to, double seconds) {
-    scaleTween_ = scene().tweens().scale(panel.transform(), to, seconds).id();
+void InGameGuide::scaleTo(engine::Object& panel, glm::vec3 to, double seconds, double delay) {
+    scaleTween_ = scene().tweens().scale(panel.transform(), to, seconds).delay(delay).id();
 }
 
 // A panel's place is its anchored position: where it sits under its anchors, whatever they are.

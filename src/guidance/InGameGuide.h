@@ -6,7 +6,10 @@
 #include "platform/ui/Text.h"
 
 // A tip panel: its moving panel "BGPanel" slides in from the "startPanel" marker with the tip's
-// text and, unless it is set to stay, slides away to the "hidePanel" marker after a delay.
+// text and, unless it is set to stay, slides away to the "hidePanel" marker after a delay. It
+// slides away at full size and only shrinks to nothing once it is there, so a tip never shrinks
+// while it still says something. A panel set to stay (the goal line) that is already shown takes
+// a new text where it stands: the goal does not slide away and back with each step.
 class InGameGuide : public engine::Component {
     GRIP_COMPONENT(InGameGuide)
 
@@ -26,7 +29,7 @@ private:
     void DisableInGameGuide();
     static glm::vec2 placeOf(const engine::Object& o);
     void slideTo(engine::Object& panel, glm::vec2 to);
-    void scaleTo(engine::Object& panel, glm::vec3 to, double seconds);
+    void scaleTo(engine::Object& panel, glm::vec3 to, double seconds, double delay = 0.0);
     // Stops the panel's slide and scale, so a new one does not fight the last.
     void stopMoving();
 
@@ -40,4 +43,5 @@ private:
     engine::Ref<engine::Object> textDetails;
     int slideTween_ = 0;
     int scaleTween_ = 0;
+    bool standing_ = false; // a staying panel is shown (or on its way in)
 };

@@ -70,6 +70,26 @@ TEST_F(Tips, APanelThatStaysShowsTheTextAloneAndIsNotHidden) {
     EXPECT_EQ(label("/Top"), "Chapter two");
     stepSeconds(5);
     EXPECT_NEAR(bg("/Top").localPosition().x, 0.0f, 1e-3);
+    // The next step's goal is written where the goal stands, with no slide away and back.
+    guides().InGameTopGuide("Chapter two, step two");
+    for (int frame = 0; frame < 40; ++frame) {
+        step();
+        ASSERT_NEAR(bg("/Top").localPosition().x, 0.0f, 1e-3) << "frame " << frame;
+        ASSERT_NEAR(bg("/Top").localScale().x, 1.0f, 1e-4);
+    }
+    EXPECT_EQ(label("/Top"), "Chapter two, step two");
+}
+
+TEST_F(Tips, AHidingTipKeepsItsFullSizeUntilItHasSlidOut) {
+    guides().InGameGuide("Pull the lever");
+    stepSeconds(2.0);
+    for (int frame = 0; frame < 30; ++frame) { // the 0.5 s of the slide out
+        step();
+        if (bg("/Main").localPosition().x > -800.0f + 1e-3)
+            ASSERT_NEAR(bg("/Main").localScale().x, 1.0f, 1e-4) << "shrunk on its way out, frame " << frame;
+    }
+    stepSeconds(0.1);
+    EXPECT_NEAR(bg("/Main").localScale().x, 0.0f, 1e-4);
 }
 
 TEST_F(Tips, ALaterTipStaysItsFullDelayWhateverTheEarlierTipHadPending) {
