@@ -7,11 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "settings/GameSettings.h"
-#include "settings/ScreenControls.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -273,66 +270,6 @@ TEST_F(MenuScene, ThePlayLevelHasItsOwnAdapterAndItsEndButtonsPulseBeforeTheyAct
     stepSeconds(0.1);
     EXPECT_TRUE(manager->loadPending());
     EXPECT_EQ(settings.getInt("chapter", 0), 1);
-}
-
-// The message box comes up while the player is busy with the joystick and the hand buttons, the
-// tips while they walk, the lift's panel while they ride: at every size the settings offer (75 to
-// 150 % in steps of 5) and on either hand's side, no control covers another, nor any of those
-// panels, and all of it stays on the screen. The sizes are stepped as the settings panel does, so
-// each arrangement starts from the one before.
-TEST_F(MenuScene, NoOnScreenControlCoversAnotherOrAPanelAtAnySizeInEitherHandsLayout) {
-    const std::vector<std::string> pads = {"/Canvas/Joystick",         "/Canvas/JumpButton",
-                                           "/Canvas/CrouchButton",     "/Canvas/LeftHandButton",
-                                           "/Canvas/RightHandButton",  "/Canvas/ReleaseButton",
-                                           "/Canvas/Pause/PauseButton"};
-    const std::vector<std::string> panels = {"/Canvas/MessageBox",
-                                             "/Canvas/MessageBox/Take",
-                                             "/Canvas/GetButton",
-                                             "/Canvas/Tips",
-                                             "/Canvas/TopTips",
-                                             "/Canvas/LiftPanel",
-                                             "/Canvas/LiftPanel/Floor2",
-                                             "/Canvas/LiftPanel/Floor1",
-                                             "/Canvas/LiftPanel/FloorNeg1",
-                                             "/Canvas/LiftPanel/FloorNeg2"};
-    const auto overlap = [](const engine::RectTransform::ScreenRect& a,
-                            const engine::RectTransform::ScreenRect& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    };
-    for (int leftHanded : {0, 1}) {
-        settings.setInt("leftHanded", leftHanded);
-        settings.setInt("controlsSize", 100);
-        load(shippedScene("MC_maps"), "MC_maps");
-        step();
-        for (int size = 75; size <= 150; size += 5) {
-            SCOPED_TRACE(std::string(leftHanded ? "left-handed at " : "right-handed at ") +
-                         std::to_string(size) + " %");
-            settings.setInt("controlsSize", size);
-            component<ScreenControls>("/Canvas").applySettings(GameSettings::read(settings));
-            scene->system<engine::UiSystem>()->layout();
-            const auto rect = [&](const std::string& path) {
-                return component<engine::RectTransform>(path).screenRect();
-            };
-            for (const std::string& path : pads) {
-                const auto r = rect(path);
-                EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= 1920 && r.max.y <= 1080)
-                    << path << " is off the screen";
-                for (const std::string& other : pads) {
-                    if (other >= path) continue;
-                    EXPECT_FALSE(overlap(r, rect(other))) << path << " covers " << other;
-                }
-                for (const std::string& panel : panels)
-                    EXPECT_FALSE(overlap(r, rect(panel))) << path << " covers " << panel;
-            }
-            for (const std::string& panel : panels) {
-                const auto r = rect(panel);
-                EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= 1920 && r.max.y <= 1080)
-                    << panel << " is off the screen";
-            }
-            // Kept clear by shrinking, the box still holds its lines and its button.
-            EXPECT_GE(rect("/Canvas/MessageBox").max.x - rect("/Canvas/MessageBox").min.x, 440.0f);
-        }
-    }
 }
 
 } // namespace

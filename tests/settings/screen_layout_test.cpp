@@ -1,0 +1,323 @@
+// Everything the game shows on a screen, on every screen the game is played on: phones of 19.5:9
+// to 21:9 (one with a cut-out), a 16:9 one and a 4:3 tablet, in every chapter, at every size of
+// the on-screen controls and in either hand's layout. The axes and the panels are tables: a new
+// screen, panel or chapter is one more line.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "guidance/GuidanceManager.h"
+#include "guidance/InGameGuide.h"
+#include "menus/Panel.h"
+#include "platform/ads/LocalAdService.h"
+#include "platform/input/Input.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/Font.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiSystem.h"
+#include "settings/GameSettings.h"
+#include "settings/ScreenControls.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using Rect = engine::RectTransform::ScreenRect;
+
+struct Shape {
+    const char* name;
+    glm::ivec2 size;
+    engine::ScreenInsets insets;
+};
+
+// The screens the game is made for. The cut-out is a notch or punch-hole on the short edge that is
+// on the left or, turned the other way up, on the right.
+const std::vector<Shape> kShapes = {
+    {"1920x1080", {1920, 1080}, {}},
+    {"2400x1080", {2400, 1080}, {}},
+    {"3200x1440", {3200, 1440}, {}},
+    {"1600x720", {1600, 720}, {}},
+    {"2340x1080, 100-pixel cut-out on the left", {2340, 1080}, {100, 0, 0, 0}},
+    {"2340x1080, 100-pixel cut-out on the right", {2340, 1080}, {0, 0, 100, 0}},
+    {"1280x720", {1280, 720}, {}},
+    {"2048x1536", {2048, 1536}, {}},
+};
+
+// The controls a player's thumbs use.
+const std::vector<std::string> kPads = {"/Canvas/Joystick",        "/Canvas/JumpButton",
+                                        "/Canvas/CrouchButton",    "/Canvas/LeftHandButton",
+                                        "/Canvas/RightHandButton", "/Canvas/ReleaseButton",
+                                        "/Canvas/Pause/PauseButton"};
+// The play level's panels, kept clear of the controls and of one another (a panel's own buttons
+// lie on it and are checked against everything else). The tips' and the goal's moving panels are
+// listed, as shown.
+const std::vector<std::string> kPanels = {"/Canvas/MessageBox",          "/Canvas/MessageBox/Take",
+                                          "/Canvas/GetButton",           "/Canvas/Tips/BGPanel",
+                                          "/Canvas/TopTips/BGPanel",     "/Canvas/LiftPanel",
+                                          "/Canvas/LiftPanel/Floor2",    "/Canvas/LiftPanel/Floor1",
+                                          "/Canvas/LiftPanel/FloorNeg1", "/Canvas/LiftPanel/FloorNeg2"};
+// The panels whose words must stay readable however they are fitted in, and the tip panels whose
+// every text from the scene must fit in them at its size.
+const std::vector<std::string> kSaying = {"/Canvas/MessageBox", "/Canvas/Tips/BGPanel",
+                                          "/Canvas/TopTips/BGPanel", "/Canvas/LiftPanel"};
+// Canvas units (pixels of a 1080-line screen): the message box's 44-unit words at the 0.54 it is
+// shrunk to between the largest controls on a 16:9 screen, and no smaller.
+constexpr float kReadable = 23.0f;
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+bool inside(const Rect& r, const Rect& area) {
+    constexpr float slack = 0.5f;
+    return r.min.x >= area.min.x - slack && r.min.y >= area.min.y - slack && r.max.x <= area.max.x + slack &&
+           r.max.y <= area.max.y + slack;
+}
+std::string describe(const Rect& r) {
+    return "(" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + ")-(" +
+           std::to_string(int(r.max.x)) + "," + std::to_string(int(r.max.y)) + ")";
+}
+bool within(const std::string& path, const std::string& ancestor) {
+    return path.size() > ancestor.size() && path.compare(0, ancestor.size(), ancestor) == 0 &&
+           path[ancestor.size()] == '/';
+}
+
+// The scene as the game reads it, with its included files in place.
+nlohmann::json shippedScene(const std::string& name) {
+    nlohmann::json doc;
+    engine::LoadIssues issues;
+    EXPECT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName(name), doc, issues));
+    return doc;
+}
+
+// Every text the scene's hooks send to one of the guidance's operations.
+void textsSentTo(const nlohmann::json& j, const std::string& method, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        if (j.value("method", "") == method && j.contains("arg") && j["arg"].is_string())
+            out.push_back(j["arg"].get<std::string>());
+        for (const auto& [key, value] : j.items())
+            textsSentTo(value, method, out);
+    } else if (j.is_array()) {
+        for (const auto& value : j)
+            textsSentTo(value, method, out);
+    }
+}
+
+// Measures with the game's font, as the screen would draw; draws nothing.
+class Measure : public engine::Draw2D {
+public:
+    explicit Measure(glm::ivec2 screen) : screen_(screen) {}
+    glm::ivec2 screenSize() const override { return screen_; }
+    void triangles(const engine::Vertex2D*, std::size_t, const engine::Texture*) override {}
+    void text(std::string_view, glm::vec2, float, glm::vec4) override {}
+    glm::vec2 measureText(std::string_view utf8, float pixelHeight) const override {
+        const engine::Font* font = engine::Font::game();
+        return font ? font->measure(utf8, pixelHeight) : glm::vec2(0.0f);
+    }
+
+private:
+    glm::ivec2 screen_;
+};
+
+class ScreenLayout : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        input = context.set(std::make_unique<engine::Input>());
+        context.set<engine::AdService>(std::make_unique<engine::LocalAdService>());
+        settings.setInt("introSeen", 1);
+    }
+    void open(const std::string& sceneName) {
+        load(shippedScene(sceneName).dump(), sceneName);
+        step();
+    }
+    void shape(const Shape& s) {
+        input->setScreenSize(s.size);
+        input->setSafeInsets(s.insets);
+        if (scene) ui().layout();
+    }
+    engine::UiSystem& ui() { return *scene->system<engine::UiSystem>(); }
+    Rect rect(const std::string& path) { return component<engine::RectTransform>(path).screenRect(); }
+    float canvasScale() { return object("/Canvas").transform().localScale().y; }
+
+    // Every label under the object as large as a player can read, in canvas units.
+    void expectReadable(const std::string& path) {
+        for (engine::Text* t : object(path).getComponentsInChildren<engine::Text>()) {
+            const float size = t->fontSize() * t->transform().lossyScale().y / canvasScale();
+            EXPECT_GE(size, kReadable) << path << ": \"" << t->text() << "\" is drawn at " << size;
+        }
+    }
+    // The text, set in the tip panel's label, wraps to no more lines than its box holds.
+    void expectFits(const std::string& panel, const std::string& text, glm::ivec2 screen) {
+        auto& label = component<engine::Text>(panel + "/TextDetails");
+        const std::string before = label.text();
+        label.setText(text);
+        const Rect box = rect(panel + "/TextDetails");
+        const float px = label.fontSize() * label.transform().lossyScale().y;
+        const Measure measure(screen);
+        const auto lines = label.wrap(measure, px, box.max.x - box.min.x);
+        EXPECT_LE(static_cast<float>(lines.size()) * px * 1.2f, box.max.y - box.min.y + 1.0f)
+            << panel << " cannot hold \"" << text << "\" (" << lines.size() << " lines)";
+        label.setText(before);
+    }
+
+    engine::Input* input = nullptr;
+};
+
+// In each chapter, with the goal line up and a tip shown: at every screen, every size the
+// settings offer (75 to 150 % in steps of 5, stepped as the settings panel does, so each
+// arrangement starts from the one before) and on either hand's side, no control covers another,
+// nor any panel, no panel covers another, all of it keeps inside the screen's safe area, and the
+// panels' words stay readable. The goal line stands in the same place in every chapter.
+TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySizeInEitherHandsLayout) {
+    std::map<std::string, Rect> goalAt; // by screen: where the goal line stood in chapter 0
+    for (int chapter = 0; chapter <= 6; ++chapter) {
+        settings.setInt("chapter", chapter);
+        settings.setInt("leftHanded", 0);
+        settings.setInt("controlsSize", 100);
+        shape(kShapes.front());
+        open("MC_maps");
+        stepSeconds(2.5); // the start, the lift's ride of chapters 2, 3 and 6 and the goal's slide
+        // Everything up at once: the Get button shows while a pickable is in view, and a tip is
+        // checked where it rests, after its slide in (the chapter's own tips may come meanwhile).
+        object("/Canvas/GetButton").setActive(true);
+        component<GuidanceManager>("/Guidance").InGameGuide("Walk to the lift and press its call button");
+        for (int frame = 0; frame < 90 && component<engine::RectTransform>("/Canvas/Tips/BGPanel").anchoredPosition().x != 0.0f; ++frame)
+            step();
+        ASSERT_EQ(component<engine::RectTransform>("/Canvas/Tips/BGPanel").anchoredPosition().x, 0.0f);
+        for (const Shape& s : kShapes) {
+            shape(s);
+            const Rect safe = ui().safeArea();
+            for (int leftHanded : {0, 1}) {
+                settings.setInt("leftHanded", leftHanded);
+                for (int size = 75; size <= 150; size += 5) {
+                    SCOPED_TRACE("chapter " + std::to_string(chapter) + ", " + s.name +
+                                 (leftHanded ? ", left-handed at " : ", right-handed at ") +
+                                 std::to_string(size) + " %");
+                    settings.setInt("controlsSize", size);
+                    component<ScreenControls>("/Canvas").applySettings(GameSettings::read(settings));
+                    ui().layout();
+                    for (const std::string& path : kPads) {
+                        const Rect r = rect(path);
+                        EXPECT_TRUE(inside(r, safe)) << path << " at " << describe(r) << " leaves the safe area";
+                        for (const std::string& other : kPads)
+                            if (other < path) EXPECT_FALSE(overlap(r, rect(other))) << path << " covers " << other;
+                        for (const std::string& panel : kPanels)
+                            EXPECT_FALSE(overlap(r, rect(panel))) << path << " covers " << panel;
+                    }
+                    for (const std::string& panel : kPanels) {
+                        const Rect r = rect(panel);
+                        EXPECT_TRUE(inside(r, safe)) << panel << " at " << describe(r) << " leaves the safe area";
+                        for (const std::string& other : kPanels)
+                            if (other < panel && !within(panel, other) && !within(other, panel))
+                                EXPECT_FALSE(overlap(r, rect(other))) << panel << " covers " << other;
+                    }
+                    for (const std::string& panel : kSaying)
+                        expectReadable(panel);
+                    // Kept clear by shrinking, the box still holds its lines and its button.
+                    EXPECT_GE(rect("/Canvas/MessageBox").max.x - rect("/Canvas/MessageBox").min.x,
+                              440.0f * canvasScale());
+                }
+            }
+            settings.setInt("leftHanded", 0);
+            settings.setInt("controlsSize", 100);
+            component<ScreenControls>("/Canvas").applySettings(GameSettings::read(settings));
+            ui().layout();
+            const Rect goal = rect("/Canvas/TopTips/BGPanel");
+            EXPECT_GT(goal.max.x - goal.min.x, 0.0f) << "chapter " << chapter << " shows no goal line";
+            auto [first, isNew] = goalAt.emplace(s.name, goal);
+            if (!isNew)
+                EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(goal.min - first->second.min), glm::vec2(0.5f))) &&
+                            glm::all(glm::lessThan(glm::abs(goal.max - first->second.max), glm::vec2(0.5f))))
+                    << "chapter " << chapter << " on " << s.name << ": the goal line stands at "
+                    << describe(goal) << ", in chapter 0 at " << describe(first->second);
+        }
+    }
+}
+
+// Every goal and tip the scene's hooks send fits its panel at its size on every screen: a text
+// too long for its box would be cut off or run out of it.
+TEST_F(ScreenLayout, EveryGoalAndTipOfTheScenesFitsItsPanelOnEveryScreen) {
+    const nlohmann::json doc = shippedScene("MC_maps");
+    std::vector<std::string> tips, goals;
+    textsSentTo(doc, "InGameGuide", tips);
+    textsSentTo(doc, "InGameTopGuide", goals);
+    ASSERT_FALSE(tips.empty());
+    ASSERT_FALSE(goals.empty());
+    open("MC_maps");
+    component<GuidanceManager>("/Guidance").InGameGuide("a tip");
+    component<GuidanceManager>("/Guidance").InGameTopGuide("a goal");
+    stepSeconds(0.6);
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        shape(s);
+        for (const std::string& tip : tips)
+            expectFits("/Canvas/Tips/BGPanel", std::string(InGameGuide::kPrefix) + tip, s.size);
+        for (const std::string& goal : goals)
+            expectFits("/Canvas/TopTips/BGPanel", goal, s.size);
+    }
+}
+
+// The menus, their screens and pop-ups, the settings panel and the pause panel: on every screen
+// each of their pieces keeps inside the safe area (backgrounds reach on behind the insets, which
+// is how they are drawn), and no two buttons, sliders or switches of one screen or panel overlap.
+TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApartOnEveryScreen) {
+    struct Place {
+        const char* scene;
+        const char* root;
+        std::vector<const char*> popUps; // opened for the check, as a tap would open them
+    };
+    const Place places[] = {
+        {"MainScene", "/Canvas", {"/Canvas/GuidePanel", "/Canvas/AboutPanel", "/Canvas/QuitPanel"}},
+        {"MC_maps", "/Canvas/Pause", {}},
+    };
+    for (const Place& place : places) {
+        open(place.scene);
+        for (const char* path : place.popUps) {
+            object(path).setActive(true);
+            object(path).transform().setLocalScale(glm::vec3(1.0f));
+        }
+        for (const Shape& s : kShapes) {
+            SCOPED_TRACE(std::string(place.scene) + " on " + s.name);
+            shape(s);
+            const Rect safe = ui().safeArea();
+            // Each piece, and the screen or panel it belongs to (its nearest panel group or pop-up).
+            std::vector<std::pair<engine::Object*, engine::Object*>> controls;
+            const std::function<void(engine::Object&, engine::Object*)> walk = [&](engine::Object& o,
+                                                                                   engine::Object* layer) {
+                if (!o.activeInHierarchy() || o.transform().localScale().x <= 0.0f) return;
+                if (o.getComponent<engine::CanvasGroup>() || o.getComponent<Panel>()) layer = &o;
+                if (auto* r = o.getComponent<engine::RectTransform>()) {
+                    // A background is laid out over the safe area too; only its drawing reaches on.
+                    const Rect at = r->screenRect();
+                    if (o.getComponent<engine::Graphic>())
+                        EXPECT_TRUE(inside(at, safe)) << o.path() << " at " << describe(at) << " leaves the safe area";
+                    if (o.getComponent<engine::Button>() || o.getComponent<engine::Slider>() ||
+                        o.getComponent<engine::Toggle>())
+                        controls.emplace_back(&o, layer);
+                }
+                for (engine::Object* child : o.childObjects())
+                    walk(*child, layer);
+            };
+            walk(object(place.root), &object(place.root));
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j) {
+                    auto [a, layerA] = controls[i];
+                    auto [b, layerB] = controls[j];
+                    if (layerA != layerB || within(a->path(), b->path()) || within(b->path(), a->path())) continue;
+                    const Rect ra = a->getComponent<engine::RectTransform>()->screenRect();
+                    const Rect rb = b->getComponent<engine::RectTransform>()->screenRect();
+                    EXPECT_FALSE(overlap(ra, rb)) << a->path() << " covers " << b->path();
+                }
+        }
+    }
+}
+
+} // namespace
