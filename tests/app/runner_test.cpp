@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Past the largest real screens, one frame's buffers take gigabytes.
                       ArgCase{{"--size", "16384x16384"}, "--size 16384x16384: the screen is from 16 to 8192"},
                       ArgCase{{"--size", "8192x8192"}, "at most 7680x4320 pixels in all"},
-                      ArgCase{{"--size", "7680x4320"}, ""}, ArgCase{{"--size", "4320x7680"}, ""}));
+                      ArgCase{{"--size", "7680x4320"}, ""}, ArgCase{{"--size", "4320x7680"}, ""},
+                      ArgCase{{"--insets", "100,0,0,0"}, ""}, ArgCase{{"--insets", "100,0,0"}, "--insets"},
+                      ArgCase{{"--insets", "1,2,3,4,5"}, "--insets"}, ArgCase{{"--insets", "-1,0,0,0"}, "--insets"}));
 
 TEST(Help, NamesTheScenesTheDesktopControlsAndWhereSetPrefWrites) {
     const std::string help = app::usageText();
