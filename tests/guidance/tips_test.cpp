@@ -85,8 +85,9 @@ TEST_F(Tips, AHidingTipKeepsItsFullSizeUntilItHasSlidOut) {
     stepSeconds(2.0);
     for (int frame = 0; frame < 30; ++frame) { // the 0.5 s of the slide out
         step();
-        if (bg("/Main").localPosition().x > -800.0f + 1e-3)
+        if (bg("/Main").localPosition().x > -800.0f + 1e-3) {
             ASSERT_NEAR(bg("/Main").localScale().x, 1.0f, 1e-4) << "shrunk on its way out, frame " << frame;
+        }
     }
     stepSeconds(0.1);
     EXPECT_NEAR(bg("/Main").localScale().x, 0.0f, 1e-4);

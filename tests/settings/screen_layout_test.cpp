@@ -3,6 +3,7 @@
 // the on-screen controls and in either hand's layout. The axes and the panels are tables: a new
 // screen, panel or chapter is one more line.
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -82,8 +83,9 @@ bool inside(const Rect& r, const Rect& area) {
            r.max.y <= area.max.y + slack;
 }
 std::string describe(const Rect& r) {
-    return "(" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + ")-(" +
-           std::to_string(int(r.max.x)) + "," + std::to_string(int(r.max.y)) + ")";
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f,%.0f)-(%.0f,%.0f)", r.min.x, r.min.y, r.max.x, r.max.y);
+    return text;
 }
 bool within(const std::string& path, const std::string& ancestor) {
     return path.size() > ancestor.size() && path.compare(0, ancestor.size(), ancestor) == 0 &&
@@ -208,7 +210,9 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
                         const Rect r = rect(path);
                         EXPECT_TRUE(inside(r, safe)) << path << " at " << describe(r) << " leaves the safe area";
                         for (const std::string& other : kPads)
-                            if (other < path) EXPECT_FALSE(overlap(r, rect(other))) << path << " covers " << other;
+                            if (other < path) {
+                                EXPECT_FALSE(overlap(r, rect(other))) << path << " covers " << other;
+                            }
                         for (const std::string& panel : kPanels)
                             EXPECT_FALSE(overlap(r, rect(panel))) << path << " covers " << panel;
                     }
@@ -216,8 +220,9 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
                         const Rect r = rect(panel);
                         EXPECT_TRUE(inside(r, safe)) << panel << " at " << describe(r) << " leaves the safe area";
                         for (const std::string& other : kPanels)
-                            if (other < panel && !within(panel, other) && !within(other, panel))
+                            if (other < panel && !within(panel, other) && !within(other, panel)) {
                                 EXPECT_FALSE(overlap(r, rect(other))) << panel << " covers " << other;
+                            }
                     }
                     for (const std::string& panel : kSaying)
                         expectReadable(panel);
@@ -233,11 +238,12 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
             const Rect goal = rect("/Canvas/TopTips/BGPanel");
             EXPECT_GT(goal.max.x - goal.min.x, 0.0f) << "chapter " << chapter << " shows no goal line";
             auto [first, isNew] = goalAt.emplace(s.name, goal);
-            if (!isNew)
+            if (!isNew) {
                 EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(goal.min - first->second.min), glm::vec2(0.5f))) &&
                             glm::all(glm::lessThan(glm::abs(goal.max - first->second.max), glm::vec2(0.5f))))
                     << "chapter " << chapter << " on " << s.name << ": the goal line stands at "
                     << describe(goal) << ", in chapter 0 at " << describe(first->second);
+            }
         }
     }
 }
@@ -297,8 +303,9 @@ TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApar
                 if (auto* r = o.getComponent<engine::RectTransform>()) {
                     // A background is laid out over the safe area too; only its drawing reaches on.
                     const Rect at = r->screenRect();
-                    if (o.getComponent<engine::Graphic>())
+                    if (o.getComponent<engine::Graphic>()) {
                         EXPECT_TRUE(inside(at, safe)) << o.path() << " at " << describe(at) << " leaves the safe area";
+                    }
                     if (o.getComponent<engine::Button>() || o.getComponent<engine::Slider>() ||
                         o.getComponent<engine::Toggle>())
                         controls.emplace_back(&o, layer);

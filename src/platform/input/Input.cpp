@@ -161,6 +161,7 @@ void Input::apply(const Event& e) {
         break;
     case EventKind::FocusLost:
         focusLost_ = true;
+        letGoOfEverything();
         break;
     case EventKind::Joystick:   // heard by a tap only; the stand-in is set directly
     case EventKind::MouseWheel: // for a filter's panel; the game does not scroll
@@ -211,7 +212,19 @@ void Input::touchUp(int id, glm::vec2 position, bool cancelled) {
         primaryTouch_.reset();
         pointerUp_ = true;
     }
-    pointerEvents_.push_back({id, PointerEventType::Up, position});
+    pointerEvents_.push_back({id, cancelled ? PointerEventType::Cancel : PointerEventType::Up, position});
+}
+
+void Input::letGoOfEverything() {
+    std::vector<int> down;
+    for (const Touch& t : touches_)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) down.push_back(t.id);
+    for (int id : down)
+        if (const Touch* t = touchById(id)) touchUp(id, t->position, true);
+    for (int button = 0; button < 3; ++button)
+        mouseButtonChanged(button, false, true);
+    for (const std::string& name : std::vector<std::string>(keysHeld_.begin(), keysHeld_.end()))
+        keyChanged(name, false);
 }
 
 void Input::mouseMovedTo(glm::vec2 position) {
@@ -227,7 +240,7 @@ void Input::mouseMovedTo(glm::vec2 position) {
         pointerEvents_.push_back({mousePointerId, PointerEventType::Move, position});
 }
 
-void Input::mouseButtonChanged(int button, bool down) {
+void Input::mouseButtonChanged(int button, bool down, bool cancelled) {
     const unsigned bit = buttonBit(button);
     if (bit == 0 || down == static_cast<bool>(mouseHeld_ & bit)) return;
     if (down) {
@@ -242,15 +255,16 @@ void Input::mouseButtonChanged(int button, bool down) {
         if (down)
             touchDown(0, mousePosition_);
         else
-            touchUp(0, mousePosition_, false);
+            touchUp(0, mousePosition_, cancelled);
         return;
     }
     if (down)
         pointerDown_ = true;
     else
         pointerUp_ = true;
-    pointerEvents_.push_back(
-        {mousePointerId, down ? PointerEventType::Down : PointerEventType::Up, mousePosition_});
+    const PointerEventType type = down ? PointerEventType::Down
+                                       : cancelled ? PointerEventType::Cancel : PointerEventType::Up;
+    pointerEvents_.push_back({mousePointerId, type, mousePosition_});
 }
 
 void Input::keyChanged(const std::string& name, bool down) {

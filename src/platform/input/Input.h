@@ -23,7 +23,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class PointerEventType { Down, Move, Up };
+// Cancel ends a pointer as Up does, but clicks nothing: the system took the touch (a gesture, a
+// call coming in) or the window lost the focus while it was held.
+enum class PointerEventType { Down, Move, Up, Cancel };
 
 // The strips along the screen's edges that the game keeps its controls and text out of: a notch or
 // a punch-hole, rounded corners, system bars. Pixels in from each edge.
@@ -63,7 +65,9 @@ public:
     void postMouseWheel(float steps);
     // Names as SDL spells them ("H", "F1", "Left", "Space"); compared without regard to case.
     void postKey(std::string_view name, bool down);
-    // The window lost the focus or the app went to the background (the game pauses).
+    // The window lost the focus or the app went to the background (the game pauses). What is held
+    // then ends with it: every touch is cancelled, the mouse's buttons and the keys are let go, as
+    // their own ups may never come (they happen in another window, or while the app sleeps).
     void postFocusLost();
 
     void beginFrame();
@@ -162,7 +166,8 @@ private:
     void touchMove(int id, glm::vec2 position);
     void touchUp(int id, glm::vec2 position, bool cancelled);
     void mouseMovedTo(glm::vec2 position);
-    void mouseButtonChanged(int button, bool down);
+    void mouseButtonChanged(int button, bool down, bool cancelled = false);
+    void letGoOfEverything();
     void keyChanged(const std::string& name, bool down);
     Touch* findTouch(int id);
     void settleTouchPhases();

@@ -227,7 +227,8 @@ Object* UiSystem::routePointer(const PointerEvent& e) {
             componentAs<PointerHandler>(handler)->onPointerMove(e);
         return nullptr;
     }
-    case PointerEventType::Up: {
+    case PointerEventType::Up:
+    case PointerEventType::Cancel: {
         auto it = presses_.find(e.pointerId);
         if (it == presses_.end()) return nullptr;
         Ref<Component> pressed = it->second.handler;
@@ -235,7 +236,8 @@ Object* UiSystem::routePointer(const PointerEvent& e) {
         Component* handler = pressed.get();
         if (!handler) return nullptr;
         componentAs<PointerHandler>(handler)->onPointerUp(e);
-        if (!pressed.get()) return nullptr;
+        // A cancelled touch lets go of what it held and presses nothing.
+        if (!pressed.get() || e.type == PointerEventType::Cancel) return nullptr;
         Graphic* hit = raycast(e.position);
         if (!hit || handlerFor(hit->object()) != handler || !groupsAllowInteraction(handler->object()))
             return nullptr;
