@@ -27,6 +27,10 @@ void CameraMovement::onStart() {
     characterBody.reset(getComponent<engine::CharacterController>());
     if (controller) standJumpSpeed = controller->m_JumpSpeed;
     ui_ = scene().system<engine::UiSystem>();
+    if (engine::Transform* pivot = viewPivot.get(); pivot && pivot->childCount() > 0) {
+        eye_.reset(pivot->child(0));
+        eyeOnPivot_ = eye_->localPosition();
+    }
 }
 
 const CameraMovement::Look& CameraMovement::look() const {
@@ -79,6 +83,25 @@ void CameraMovement::onUpdate() {
         else
             StandPlayer();
     }
+}
+
+void CameraMovement::onLateUpdate() {
+    keepEyeOverBody();
+}
+
+// After the stance tween's step, so a crouch lowers the eye straight down.
+void CameraMovement::keepEyeOverBody() {
+    engine::Transform* pivot = viewPivot.get();
+    engine::Transform* eye = eye_.get();
+    if (!pivot || !eye) return;
+    const glm::vec3 angles = transform().eulerAngles();
+    const glm::quat upright = engine::Transform::fromEuler({0.0f, angles.y, 0.0f});
+    const glm::vec3 onPivot = pivot->localPosition();
+    // Where eye and pivot would stand if the player only turned, back in the player's own frame.
+    const glm::vec3 wanted = glm::inverse(transform().rotation()) * (upright * (onPivot + eyeOnPivot_));
+    const glm::vec3 local = wanted - onPivot;
+    if (glm::any(glm::greaterThan(glm::abs(local - eye->localPosition()), glm::vec3(1e-6f))))
+        eye->setLocalPosition(local);
 }
 
 void CameraMovement::CrouchPlayer() {

@@ -41,8 +41,15 @@ class CameraMovement : public engine::Component {
 protected:
     void onStart() override;
     void onUpdate() override;
+    void onLateUpdate() override;
 
 private:
+    // The body is an upright capsule that never tilts, but the look pitches the whole player: the
+    // eye, above the body's centre, would swing out of the body looking down (through a wall the
+    // player stands against) and back looking up. It is kept straight over the centre instead, at
+    // the height the stance gives it.
+    void keepEyeOverBody();
+
     void turnBy(float pitchDelta, float yawDelta);
     bool onLookSide(float x, int screenWidth) const;
     bool onControl(int pointerId) const;
@@ -58,4 +65,6 @@ private:
     mutable std::uint64_t lookRevision_ = 0;
     mutable bool lookRead_ = false;
     engine::UiSystem* ui_ = nullptr;
+    engine::Ref<engine::Transform> eye_;
+    glm::vec3 eyeOnPivot_{0.0f}; // where the scene puts the eye under the view pivot
 };

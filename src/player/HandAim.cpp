@@ -54,7 +54,7 @@ void HandAim::onStart() {
     }
 }
 
-void HandAim::onUpdate() {
+void HandAim::onLateUpdate() {
     const engine::Transform* view = eye.get();
     const engine::PhysicsSystem* physics = engine::PhysicsSystem::of(scene());
     if (!view || !physics || !controller) return;

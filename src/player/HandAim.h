@@ -22,8 +22,8 @@ class PhysicsSystem;
 // a stand or a rail nearer than the hand, the arm slides back along its own axis until the hand is
 // in front of it again.
 //
-// On the player object, after the look (so it aims where the view points this frame) and before
-// the hands are launched.
+// On the player object after the look, so that after each frame's updates it aims where the view
+// points, before the hands' lines are drawn.
 class HandAim : public engine::Component {
     GRIP_COMPONENT(HandAim)
 
@@ -45,7 +45,7 @@ class HandAim : public engine::Component {
 
 protected:
     void onStart() override;
-    void onUpdate() override;
+    void onLateUpdate() override;
 
 private:
     struct Arm {

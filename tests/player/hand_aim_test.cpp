@@ -12,6 +12,8 @@
 #include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
 #include "player/HandAim.h"
@@ -157,6 +159,69 @@ TEST_F(HandAimInTheLevel, TheReticleHidesWhileAPanelCoversTheGame) {
     component<GameManager>("/GameManager").ShowLevelComplete();
     frames(2);
     EXPECT_FALSE(seen()) << "the completion panel fades in";
+}
+
+struct Place {
+    const char* name;
+    int chapter;
+    glm::vec3 at;  // where the player is put
+    float yaw;     // the way they then walk, degrees from north (+z) toward east (+x)
+    float pitch;   // positive looks down
+    float seconds; // how long they walk that way, into what stands there
+};
+
+// Pressed up against a wall, into the lift car's corner, or at a key's stand, the view stays on
+// this side of what is there: nothing stands between the eye and the corners of its near plane
+// (on the widest screen a phone has), nor between the eye and either resting hand (with room for
+// the hand's own size), so no hand is seen sunk into a wall, a stand or the car's rail.
+TEST_F(HandAimInTheLevel, PressedAgainstAWallOrAStandTheViewAndTheRestingHandsStayInFrontOfIt) {
+    const std::vector<Place> places = {
+        {"the east wall", 0, {15, 0.8f, -12}, 90, 0, 1},
+        {"the east wall, looking down", 0, {15, 0.8f, -12}, 90, 35, 1},
+        {"the east wall, looking straight down", 0, {15, 0.8f, -12}, 90, 89, 1},
+        {"the gold key's stand", 0, {-5, 0.8f, 11.4f}, -90, 15, 1.5f},
+        {"the lift car's corner", 1, {23, 0.8f, 0}, 45, 10, 2},
+        {"the lift car's rail", 1, {23, 0.8f, 0}, 0, 20, 2},
+        {"the rail, looking straight down", 1, {23, 0.8f, 0}, 0, 89, 2},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        start(p.chapter);
+        player().setPosition(p.at);
+        player().setEulerAngles({0.0f, p.yaw, 0.0f});
+        frames(2);
+        const glm::vec3 before = player().position();
+        input->setJoystickOverride(glm::vec2(0, 1));
+        frames(static_cast<int>(p.seconds * 60));
+        input->setJoystickOverride(std::nullopt);
+        const float walked = glm::length(player().position() - before);
+        EXPECT_LT(walked, p.seconds * 10.0f * 0.6f) << "nothing stopped the body";
+        player().setEulerAngles({p.pitch, p.yaw, 0.0f});
+        frames(5);
+        const engine::PhysicsSystem& physics = *engine::PhysicsSystem::of(*scene);
+        const glm::vec3 from = eye().position();
+        const auto solid = [](const engine::Collider& c) { return !c.isTrigger(); };
+        const auto clear = [&](glm::vec3 to, float beyond) {
+            const glm::vec3 way = to - from;
+            const float far = glm::length(way) + beyond;
+            return !physics.raycast(from, way, far, ~0u & ~(1u << 9) & ~(1u << 10), solid).has_value();
+        };
+        const engine::Camera& camera = component<engine::Camera>("/PlayerRoot/Player/ViewPivot/MainCamera");
+        const float halfHigh = camera.nearClip() * std::tan(glm::radians(camera.fieldOfView() * 0.5f));
+        const float halfWide = halfHigh * 21.0f / 9.0f;
+        for (float x : {-1.0f, 1.0f})
+            for (float y : {-1.0f, 1.0f})
+                EXPECT_TRUE(clear(from + eye().forward() * camera.nearClip() +
+                                      eye().right() * (x * halfWide) + eye().up() * (y * halfHigh),
+                                  0.0f))
+                    << "the near plane reaches through";
+        for (const char* hand : {"LeftArm/LeftHand", "RightArm/RightHand"}) {
+            const engine::Transform& h =
+                object("/PlayerRoot/Player/ViewPivot/MainCamera/" + std::string(hand)).transform();
+            if (!h.object().activeInHierarchy()) continue;
+            EXPECT_TRUE(clear(h.position(), 0.15f)) << hand << " sinks into it";
+        }
+    }
 }
 
 } // namespace
