@@ -35,10 +35,7 @@ bool FileWriter::open(const std::string& path) {
 bool FileWriter::write(std::string_view bytes) {
     if (failed() || fd_ < 0) return false;
     if (buffer_.size() + bytes.size() > kBufferBytes && !drain()) return false;
-    if (bytes.size() >= kBufferBytes) {
-        buffer_.assign(bytes);
-        return drain();
-    }
+    if (bytes.size() >= kBufferBytes) return writeAll(bytes);
     buffer_.append(bytes);
     return true;
 }
@@ -57,18 +54,20 @@ bool FileWriter::writeAt(std::uint64_t offset, std::string_view bytes) {
 }
 
 bool FileWriter::drain() {
+    const bool ok = writeAll(buffer_);
+    buffer_.clear();
+    return ok;
+}
+
+bool FileWriter::writeAll(std::string_view bytes) {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            buffer_.clear();
-            return fail("writing", n == 0 ? EIO : errno);
-        }
+        if (n <= 0) return fail("writing", n == 0 ? EIO : errno);
         done += static_cast<std::size_t>(n);
         written_ += static_cast<std::uint64_t>(n);
     }
-    buffer_.clear();
     return true;
 }
 

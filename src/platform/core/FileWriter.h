@@ -41,6 +41,7 @@ public:
 private:
     bool fail(const char* step, int error);
     bool drain();
+    bool writeAll(std::string_view bytes);
 
     std::string path_;
     std::string buffer_;

@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -82,17 +83,21 @@ bool Settings::open(const std::string& path) {
 
     // Only a plain file (or a link to one) is read. A pipe would wait for a writer forever and a
     // link to /dev/zero never ends; neither is replaced by a save either.
+    // Asked before opening (opening some devices does something) and again of the file opened, so
+    // nothing put in its place in between slips through.
+    const auto refuseKind = [&](mode_t mode) {
+        return leaveAlone("it is " + kindOfEntry(mode) + ", not a settings file",
+                          "is " + kindOfEntry(mode) + ", not a file");
+    };
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return true;
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return refuseKind(st.st_mode);
     int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) return true;
     int readError = fd < 0 ? errno : 0;
-    // Asked of the file opened, so nothing put in its place in between slips through.
     if (fd >= 0 && ::fstat(fd, &st) != 0) readError = errno;
     if (fd >= 0 && readError == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return leaveAlone("it is " + kindOfEntry(st.st_mode) + ", not a settings file",
-                          "is " + kindOfEntry(st.st_mode) + ", not a file");
+        return refuseKind(st.st_mode);
     }
     std::string text;
     if (fd >= 0 && readError == 0) {
@@ -118,8 +123,9 @@ bool Settings::open(const std::string& path) {
 
     SettingsFormat::Values loaded;
     if (auto problem = SettingsFormat::parse(text, loaded)) {
-        if (text.size() > SettingsFormat::kMaxFileBytes && st.st_size > 0)
-            problem = SettingsFormat::tooLarge(static_cast<std::size_t>(st.st_size));
+        // The size on disk, rather than the bytes read up to the bound.
+        if (text.size() > SettingsFormat::kMaxFileBytes)
+            problem = SettingsFormat::tooLarge(std::max(text.size(), static_cast<std::size_t>(st.st_size)));
         setAside(*problem);
         return false;
     }
