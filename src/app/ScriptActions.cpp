@@ -123,6 +123,12 @@ const bool builtins = [] {
             if (!a.contains("method") || !a["method"].is_string()) return "needs a \"method\"";
             engine::Value arg =
                 a.contains("arg") ? argFrom(a["arg"], *ctx.scenes.current()) : engine::Value{};
+            // An operation that takes a component is given an object that carries one.
+            const std::string method = a["method"].get<std::string>();
+            if (const engine::OpInfo* op = c->type().op(method);
+                op && op->arg == engine::ArgKind::Object && op->accepts && !op->accepts(arg))
+                return c->type().name + "." + method + " takes an object with a " + op->assetType + ", not " +
+                       a["arg"].dump();
             if (!engine::invokeByName(*c, a["method"].get<std::string>(), arg))
                 return c->type().name + " has no operation \"" + a["method"].get<std::string>() + "\"";
             return {};

@@ -167,7 +167,9 @@ void GameManager::RetryFromCheckpoint() {
     settings().setInt(retryKey, index);
 }
 
+// Either panel ends the chapter, and the hum of floor -2 with it, whoever asked for the panel.
 void GameManager::showPanel(engine::Object* panel) {
+    Stop_Drone_Audio();
     auto* group = panel ? panel->getComponent<engine::CanvasGroup>() : nullptr;
     if (!group) return;
     group->setBlocksRaycasts(true);

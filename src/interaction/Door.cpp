@@ -12,6 +12,9 @@ GRIP_REGISTER(Door) {
     b.field("doorAnimation", &Door::doorAnimation);
     b.field("openSound", &Door::openSound);
     b.op("DoAnimation", &Door::DoAnimation);
+    b.op("ShowMessage", &Door::ShowMessage);
+    b.op("ButtonClick", &Door::ButtonClick);
+    b.op("HideMessage", &Door::HideMessage);
 }
 
 void Door::ShowMessage(UIManager& manager) {

@@ -10,6 +10,8 @@ GRIP_REGISTER(InteractableUI) {
     b.op("HideMsg", &InteractableUI::HideMsg);
     b.op<InteractableUI, std::string>("SetUIDetails", &InteractableUI::SetUIDetails);
     b.op<InteractableUI, std::shared_ptr<Item>>("SetUIDetails", &InteractableUI::SetUIDetails);
+    b.op("SetUIName", &InteractableUI::SetUIName);
+    b.op("SetButtonShown", &InteractableUI::SetButtonShown);
 }
 
 FadeInOut* InteractableUI::fade() {

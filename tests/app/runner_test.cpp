@@ -262,6 +262,20 @@ TEST_F(Runner, SceneAndScriptErrorsExitWithOne) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::run(o), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no action"), std::string::npos);
+
+    // A door's message goes to the object that holds the message boxes' manager, and to no other.
+    o.scene = write("door.json", R"({"objects": [{"name": "UI", "components": [{"type": "UIManager"}]},
+      {"name": "Door", "components": [{"type": "Door", "msg": "Locked"}]}]})");
+    const auto showOn = [&](const std::string& ui) {
+        o.scriptPath = write("script3.json", R"([{"frame": 2, "call": "/Door", "type": "Door",
+          "method": "ShowMessage", "arg": ")" + ui + R"("}])");
+        return app::run(o);
+    };
+    EXPECT_EQ(showOn("/UI"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(showOn("/Door"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Door.ShowMessage takes an object with a UIManager"),
+              std::string::npos);
 }
 
 } // namespace

@@ -33,6 +33,7 @@ GRIP_REGISTER(AudioSource) {
     b.field("group", &AudioSource::group_);
     b.field("minDistance", &AudioSource::minDistance_);
     b.field("maxDistance", &AudioSource::maxDistance_);
+    b.readOnly("isPlaying", &AudioSource::isPlaying);
     b.op("Play", &AudioSource::play);
     b.op("Stop", &AudioSource::stop);
 }

@@ -51,7 +51,8 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
-    // Asset arguments only: the asset kind the operation takes, and whether a given asset is one.
+    // Asset and component arguments only: the asset kind or component class the operation takes,
+    // and whether a given asset is one (or a given object carries one).
     std::string assetType;
     std::function<bool(const Value& arg)> accepts;
     std::function<void(void* self, const Value& arg)> call;

@@ -125,7 +125,8 @@ std::vector<BindingTarget> bindingTargets(const TypeInfo& type, const std::strin
 }
 
 std::string describe(const BindingTarget& t) {
-    if (t.arg == ArgKind::Asset && t.op && !t.op->assetType.empty()) return "asset " + t.op->assetType;
+    if (t.op && !t.op->assetType.empty())
+        return (t.arg == ArgKind::Asset ? "asset " : "an object with a ") + t.op->assetType;
     return argKindName(t.arg);
 }
 
@@ -151,9 +152,12 @@ std::optional<Value> bindingArg(const nlohmann::json& b, const std::vector<Bindi
         takesSomething = takesSomething || t.arg != ArgKind::None;
         if (!writtenFits(t.arg, written)) continue;
         Value v = readArg(j, ctx, t.arg);
-        if (t.arg != ArgKind::Asset || !t.op || !t.op->accepts || t.op->accepts(v)) return v;
-        throw LoadError(where + "asset \"" + v.asAsset()->id + "\" is a " + v.asAsset()->typeName + "; " +
-                        method + " takes " + describeAll(targets));
+        if (!t.op || !t.op->accepts || t.op->accepts(v)) return v;
+        if (t.arg == ArgKind::Asset)
+            throw LoadError(where + "asset \"" + v.asAsset()->id + "\" is a " + v.asAsset()->typeName + "; " +
+                            method + " takes " + describeAll(targets));
+        const std::string given = v.asObject() ? "object " + v.asObject()->path() : "no object";
+        throw LoadError(where + given + " has no " + t.op->assetType + "; " + method + " takes " + describeAll(targets));
     }
     if (!takesSomething) throw LoadError(where + method + " takes no argument");
     throw LoadError(where + method + " takes " + describeAll(targets) + ", got " + argKindName(written));

@@ -58,6 +58,19 @@ struct ArgOf<std::shared_ptr<T>> {
     static bool accepts(const Value& v) { return from(v) != nullptr; }
 };
 
+// A component argument: bound with the path of an object that carries one (Door.ShowMessage with
+// the scene's UIManager); the loader refuses an object without it.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+struct ArgOf<T> {
+    static constexpr ArgKind kind = ArgKind::Object;
+    static T* from(const Value& v) {
+        Object* o = v.asObject();
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    static bool accepts(const Value& v) { return from(v) != nullptr; }
+};
+
 template <class T>
 constexpr bool isArgType = std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
                            std::is_same_v<T, std::string>;
@@ -121,6 +134,18 @@ public:
         return *this;
     }
 
+    // The same for state behind a getter (whether a sound is playing).
+    template <class T>
+    TypeBuilder& readOnly(const char* name, T (C::*getter)() const) {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = Codec<T>::name;
+        f.readOnly = true;
+        f.write = [getter](const void* self) { return Codec<T>::write((static_cast<const C*>(self)->*getter)()); };
+        replaceOrAdd(info_.fields, std::move(f));
+        return *this;
+    }
+
     // A value behind a getter and a setter; a scene binding may call the setter by the name.
     // The pair may be the class's own or one it inherits.
     template <class T, class Owner>
@@ -165,12 +190,20 @@ public:
         OpInfo o;
         o.name = name;
         o.arg = ArgOf<Arg>::kind;
-        if constexpr (ArgOf<Arg>::kind == ArgKind::Asset) {
-            using AssetT = typename Arg::element_type;
-            if constexpr (requires { AssetT::recordType(); }) o.assetType = AssetT::recordType().name;
+        if constexpr (std::is_base_of_v<Component, Arg>) {
+            o.assetType = Arg::staticType().name;
             o.accepts = &ArgOf<Arg>::accepts;
+            o.call = [fn](void* self, const Value& v) {
+                if (Arg* given = ArgOf<Arg>::from(v)) (static_cast<C*>(self)->*fn)(*given);
+            };
+        } else {
+            if constexpr (ArgOf<Arg>::kind == ArgKind::Asset) {
+                using AssetT = typename Arg::element_type;
+                if constexpr (requires { AssetT::recordType(); }) o.assetType = AssetT::recordType().name;
+                o.accepts = &ArgOf<Arg>::accepts;
+            }
+            o.call = [fn](void* self, const Value& v) { (static_cast<C*>(self)->*fn)(ArgOf<Arg>::from(v)); };
         }
-        o.call = [fn](void* self, const Value& v) { (static_cast<C*>(self)->*fn)(ArgOf<Arg>::from(v)); };
         replaceOrAdd(info_.ops, std::move(o));
         return *this;
     }

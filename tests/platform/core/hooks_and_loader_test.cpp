@@ -34,6 +34,13 @@ struct Walker : engine::Component {
     }
 };
 
+// Keeps pace with a walker that a binding names by the object that carries it.
+struct Pacer : engine::Component {
+    GRIP_COMPONENT(Pacer)
+    std::vector<float> paces;
+    void Match(Walker& walker) { paces.push_back(walker.speed); }
+};
+
 struct Hooked : engine::Component {
     GRIP_COMPONENT(Hooked)
     engine::EventHook onDone;
@@ -55,6 +62,10 @@ GRIP_REGISTER(Walker) {
     b.field("speed", &Walker::speed);
     b.readOnly("velocity", &Walker::velocity);
     b.readOnly("grounded", &Walker::grounded);
+}
+
+GRIP_REGISTER(Pacer) {
+    b.op("Match", &Pacer::Match);
 }
 
 GRIP_REGISTER_RECORD(Note) {
@@ -161,6 +172,16 @@ TEST_F(SceneFixture, BindingPassesAnAssetToTheOperationThatTakesIt) {
     EXPECT_EQ(written[1]["arg"], "plain");
 }
 
+TEST_F(SceneFixture, BindingPassesAComponentOfTheObjectItNames) {
+    load(R"({"objects": [{"name": "W", "components": [{"type": "Walker", "speed": 3}]},
+      {"name": "P", "components": [{"type": "Pacer"}, {"type": "Hooked",
+        "onDone": [{"target": "/P", "type": "Pacer", "method": "Match", "arg": "/W"}]}]}]})");
+    auto& h = component<Hooked>("/P");
+    h.onDone.fire();
+    EXPECT_EQ(component<Pacer>("/P").paces, std::vector<float>{3.0f});
+    EXPECT_EQ(engine::Codec<engine::EventHook>::write(h.onDone)[0]["arg"], "/W");
+}
+
 // What the walker keeps is written out (state dumps, the inspector) as it stands, but nothing
 // outside may set it: no scene read, no binding, no tick box in the inspector.
 TEST_F(SceneFixture, ReadOnlyFieldsAreWrittenOutButCannotBeSet) {
@@ -257,6 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "objects": [{"name": "A", "components": [{"type": "Board"}, {"type": "Hooked",
                      "onDone": [{"target": "/A", "type": "Board", "method": "Show", "arg": {"asset": "grey"}}]}]}]})",
                  {"/A: Hooked.onDone", "\"grey\" is a Material", "string or asset Note"}},
+        BadScene{"component_arg_missing",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Pacer"}, {"type": "Hooked",
+                     "onDone": [{"target": "/A", "type": "Pacer", "method": "Match", "arg": "/A"}]}]}]})",
+                 {"/A: Hooked.onDone", "object /A has no Walker", "Match takes an object with a Walker"}},
         BadScene{"asset_arg_to_text_only",
                  R"({"assets": {"hello": {"type": "Note", "text": "hi"}},
                      "objects": [{"name": "A", "components": [{"type": "Board"}, {"type": "Hooked",
