@@ -55,17 +55,19 @@ TEST_F(LevelPieces, TheHumStopsWhenTheChapterEnds) {
     EXPECT_FALSE(droneHums());
 }
 
-// Chapter 4's creature comes round to a player who stands still; turned to meet it from the
-// south, the player launches the red hand into it: the creature is told of the hit, and nothing
-// else changes.
+// At the start of chapter 4 the player faces the creature, which waits a while before it hunts;
+// a few steps toward it, the reticle put on it, the red hand launched at it hits it: the creature
+// is told of the hit, and nothing else changes.
 TEST_F(LevelPieces, AHandThatHitsTheCreatureReachesItsHandHit) {
-    Route r;
-    r.wait(650).turn(120);
+    Route r(100);
+    r.walk(0, 1, 4).pitch(-11);
     nlohmann::json script = r.script();
-    for (int frame = 760; frame <= 880; frame += 40)
+    for (int frame = 150; frame <= 430; frame += 70)
         script.push_back({{"frame", frame}, {"key", "G"}});
-    std::string log = playFrames(4, 900, script);
+    std::string log = playFrames(4, 500, script);
     EXPECT_NE(log.find("Player Hand Hit Monster Apply Damage"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Mission Failed"), std::string::npos);
+    EXPECT_FLOAT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"].get<float>(), 0.0f);
 }
 
 } // namespace
