@@ -561,6 +561,18 @@ void GlRenderer::endShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::beginTarget(unsigned framebuffer, glm::ivec2 size, Clear clear, glm::vec3 colour) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    if (clear == Clear::All) {
+        glClearColor(colour.r, colour.g, colour.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (clear == Clear::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+}
+
 void GlRenderer::beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
                            const SceneLighting& lighting) {
     viewProjection_ = projection * view;

@@ -74,6 +74,10 @@ public:
     // one it drew.
     unsigned shadowMapVersion() const { return shadowMapVersion_; }
 
+    // Draws from now on into a framebuffer (0: the screen) of the given size, its depth writable;
+    // clears its colour (to `colour`) and depth, only its depth, or nothing.
+    enum class Clear { Nothing, Depth, All };
+    void beginTarget(unsigned framebuffer, glm::ivec2 size, Clear clear, glm::vec3 colour = glm::vec3(0.0f));
     void beginView(const glm::mat4& view, const glm::mat4& projection, glm::vec3 eye,
                    const SceneLighting& lighting);
     // Depth only, before the lit meshes: every pixel's nearest surface is known before any is

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "platform/render/GlFunctions.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Camera.h"
@@ -149,12 +149,10 @@ void RenderSystem::draw() {
         drawCamera(*camera, screen, toScreen && firstOnScreen);
         if (toScreen) firstOnScreen = false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen.x, screen.y);
-    if (firstOnScreen) {
-        glClearColor(settings_.skyColour.r, settings_.skyColour.g, settings_.skyColour.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    // The overlays go on the screen; with no camera on it, over the sky's colour.
+    Display::current()->renderer().beginTarget(
+        0, screen, firstOnScreen ? GlRenderer::Clear::All : GlRenderer::Clear::Nothing,
+        {settings_.skyColour.r, settings_.skyColour.g, settings_.skyColour.b});
     GlDraw2D draw2D(screen, Font::game());
     for (Overlay* overlay : overlaysInDrawOrder()) {
         overlay->drawOverlay(draw2D);
@@ -458,86 +456,104 @@ void RenderSystem::batch(const std::vector<const Drawable*>& visible) {
                      [&](std::size_t a, std::size_t b) { return batches_[a].nearest < batches_[b].nearest; });
 }
 
+// One camera's view, top to bottom: its target, what it sees, then the passes in the order they
+// paint. Opaque meshes go in one instanced call per texture, mesh and set of lamps, nearest first:
+// first the depth of the big ones alone, then lit, so each pixel is lit once, for the surface that
+// is seen. The sky fills what they left; see-through ones after them, farthest first, so what is
+// behind them is there to blend with; the lines last.
 void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen) {
+    GlRenderer& gl = Display::current()->renderer();
+    const std::optional<View> view = beginTarget(camera, screen, firstOnScreen, gl);
+    if (!view) return;
+    gl.beginView(view->view, view->projection, view->eye, view->lighting);
+    sortVisible(*view);
+    drawOccluderDepth(gl);
+    drawOpaque(gl);
+    if (!view->ownClear) gl.drawSky();
+    drawSeeThrough(gl);
+    drawLines(view->eye, gl);
+}
+
+// Binds the camera's target (its render texture, or the screen) and clears it: colour and depth
+// for a texture or the first camera on the screen, depth alone for a later one drawn over it.
+std::optional<RenderSystem::View> RenderSystem::beginTarget(Camera& camera, glm::ivec2 screen,
+                                                            bool firstOnScreen, GlRenderer& gl) {
     RenderTexture* target = camera.targetTexture().get();
     glm::ivec2 size = screen;
     if (target != nullptr) {
-        if (!target->ensureFramebuffer()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        if (!target->ensureFramebuffer()) return std::nullopt;
         size = {target->width, target->height};
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glViewport(0, 0, size.x, size.y);
-    glDepthMask(GL_TRUE);
     // A camera with its own clear colour shows that colour instead of the sky.
     const bool ownClear = camera.clearColour().a > 0.0f;
-    if (target != nullptr || firstOnScreen) {
-        const Color clear = ownClear ? camera.clearColour() : settings_.skyColour;
-        glClearColor(clear.r, clear.g, clear.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
+    const Color clear = ownClear ? camera.clearColour() : settings_.skyColour;
+    gl.beginTarget(target ? target->framebuffer : 0, size,
+                   target != nullptr || firstOnScreen ? GlRenderer::Clear::All : GlRenderer::Clear::Depth,
+                   {clear.r, clear.g, clear.b});
 
-    glm::mat4 projection = camera.projectionMatrix(float(size.x) / float(std::max(size.y, 1)));
+    View view;
+    view.ownClear = ownClear;
+    view.projection = camera.projectionMatrix(float(size.x) / float(std::max(size.y, 1)));
     // Textures are read with their first row at the top (the UI samples them that way), so a
     // camera drawing into one draws upside down in GL's bottom-up terms.
-    if (target != nullptr) projection = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * projection;
-
-    const glm::vec3 eye = camera.transform().position();
-    GlRenderer& gl = Display::current()->renderer();
-    const SceneLighting lighting = lightingFor(eye);
-    gl.beginView(camera.viewMatrix(), projection, eye, lighting);
-    const glm::mat4 viewProjection = projection * camera.viewMatrix();
+    if (target != nullptr)
+        view.projection = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * view.projection;
+    view.view = camera.viewMatrix();
+    view.eye = camera.transform().position();
+    view.lighting = lightingFor(view.eye);
     // Frustum planes (Gribb and Hartmann) for skipping meshes that are out of view.
-    const glm::mat4 t = glm::transpose(viewProjection);
-    const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
-                                 t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    const auto visible = [&](const Drawable& d) {
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius * glm::length(glm::vec3(p))) return false;
-        return true;
-    };
-    // Which of the view's lamps reach a mesh's bounds: a lamp adds nothing beyond its range. A
-    // long wall's sphere reaches far past its sides, so its box is measured where it has one.
-    const auto lampsReaching = [&](const Drawable& d) {
-        const bool boxed = d.boxHalfSize != glm::vec3(0.0f);
-        unsigned mask = 0;
-        for (std::size_t i = 0; i < lighting.lights.size() && i < SceneLighting::maxLights; ++i) {
-            const LightSource& l = lighting.lights[i];
-            const glm::vec3 apart = l.position - d.centre;
-            const float reach = l.range + d.radius;
-            if (glm::dot(apart, apart) >= reach * reach) continue;
-            if (boxed) {
-                const glm::vec3 inBox = glm::transpose(d.boxAxes) * apart;
-                const glm::vec3 outside = glm::max(glm::abs(inBox) - d.boxHalfSize, glm::vec3(0.0f));
-                if (glm::dot(outside, outside) >= l.range * l.range) continue;
-            }
-            mask |= 1u << i;
+    const glm::mat4 t = glm::transpose(view.projection * view.view);
+    view.planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    return view;
+}
+
+bool RenderSystem::View::sees(const Drawable& d) const {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius * glm::length(glm::vec3(p))) return false;
+    return true;
+}
+
+// Which of the view's lamps reach a mesh's bounds: a lamp adds nothing beyond its range. A long
+// wall's sphere reaches far past its sides, so its box is measured where it has one.
+unsigned RenderSystem::View::lampsReaching(const Drawable& d) const {
+    const bool boxed = d.boxHalfSize != glm::vec3(0.0f);
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < lighting.lights.size() && i < SceneLighting::maxLights; ++i) {
+        const LightSource& l = lighting.lights[i];
+        const glm::vec3 apart = l.position - d.centre;
+        const float reach = l.range + d.radius;
+        if (glm::dot(apart, apart) >= reach * reach) continue;
+        if (boxed) {
+            const glm::vec3 inBox = glm::transpose(d.boxAxes) * apart;
+            const glm::vec3 outside = glm::max(glm::abs(inBox) - d.boxHalfSize, glm::vec3(0.0f));
+            if (glm::dot(outside, outside) >= l.range * l.range) continue;
         }
-        return mask;
-    };
-    // Opaque meshes in one instanced call per texture, mesh and set of lamps, nearest first: first
-    // their depth alone, then lit, so each pixel is lit once, for the surface that is seen. The
-    // sky fills what they left; see-through ones after them, farthest first, so what is behind
-    // them is there to blend with.
-    std::vector<const Drawable*> opaque;
-    opaque.reserve(drawables_.size());
+        mask |= 1u << i;
+    }
+    return mask;
+}
+
+// The meshes in view, each with its distance and its lamps: the opaque ones into visible_, the
+// see-through ones into seeThrough_ with their distance to the eye.
+void RenderSystem::sortVisible(const View& view) {
+    visible_.clear();
     seeThrough_.clear();
     for (Drawable& d : drawables_) {
-        if (!visible(d)) continue;
-        d.distance = std::max(glm::length(d.centre - eye) - d.radius, 0.0f);
-        d.lights = lampsReaching(d);
+        if (!view.sees(d)) continue;
+        d.distance = std::max(glm::length(d.centre - view.eye) - d.radius, 0.0f);
+        d.lights = view.lampsReaching(d);
         if (d.instance.colour.a >= 1.0f)
-            opaque.push_back(&d);
+            visible_.push_back(&d);
         else
-            seeThrough_.emplace_back(glm::length(d.centre - eye), &d);
+            seeThrough_.emplace_back(glm::length(d.centre - view.eye), &d);
     }
-    // The depth goes first only for meshes big on screen (walls, floors, the hands), which hide
-    // the most; small ones drawn nearest first hide enough without being transformed twice.
+}
+
+// The depth goes first only for meshes big on screen (walls, floors, the hands), which hide the
+// most; small ones drawn nearest first hide enough without being transformed twice.
+void RenderSystem::drawOccluderDepth(GlRenderer& gl) {
     occluders_.clear();
-    for (const Drawable* d : opaque)
+    for (const Drawable* d : visible_)
         if (d->radius > 0.1f * d->distance) occluders_.push_back(d);
     std::sort(occluders_.begin(), occluders_.end(), [](const Drawable* a, const Drawable* b) {
         if (a->mesh != b->mesh) return std::less<const Mesh*>()(a->mesh, b->mesh);
@@ -554,15 +570,23 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
             occluderInstances_.clear();
         }
     }
-    batch(opaque);
+}
+
+void RenderSystem::drawOpaque(GlRenderer& gl) {
+    batch(visible_);
     for (std::size_t i : batchOrder_)
         gl.drawMeshes(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size(),
                       batches_[i].texture, false, batches_[i].lights, batches_[i].culling);
-    if (!ownClear) gl.drawSky();
+}
+
+void RenderSystem::drawSeeThrough(GlRenderer& gl) {
     std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [distance, d] : seeThrough_)
         gl.drawMeshes(*d->mesh, &d->instance, 1, d->texture, true, d->lights);
+}
+
+void RenderSystem::drawLines(glm::vec3 eye, GlRenderer& gl) {
     for (LineRenderer* line : scene().findObjectsOfType<LineRenderer>()) {
         if (!line->isActiveAndEnabled()) continue;
         const Color c = line->colour();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -113,7 +115,24 @@ private:
     void gatherMeshes();
     void gatherLights();
     void drawShadowMap(const Camera* around);
+    // What one camera draws from this frame: where it looks from, how it projects, its lamps and
+    // the planes of its frustum.
+    struct View {
+        glm::mat4 view{1.0f}, projection{1.0f};
+        glm::vec3 eye{0.0f};
+        SceneLighting lighting;
+        bool ownClear = false; // a clear colour of its own instead of the sky
+        std::array<glm::vec4, 6> planes{};
+        bool sees(const Drawable& d) const;
+        unsigned lampsReaching(const Drawable& d) const;
+    };
     void drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen);
+    std::optional<View> beginTarget(Camera& camera, glm::ivec2 screen, bool firstOnScreen, GlRenderer& gl);
+    void sortVisible(const View& view);
+    void drawOccluderDepth(GlRenderer& gl);
+    void drawOpaque(GlRenderer& gl);
+    void drawSeeThrough(GlRenderer& gl);
+    void drawLines(glm::vec3 eye, GlRenderer& gl);
     // Sorts the visible opaque drawables by texture, mesh, lamps and distance into batches_, and
     // batchOrder_ lists the batches nearest first.
     void batch(const std::vector<const Drawable*>& visible);
