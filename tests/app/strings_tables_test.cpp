@@ -9,11 +9,25 @@
 #include "interaction/InteractableUI.h"
 #include "interaction/OpenDoor_M.h"
 #include "interaction/marketDoor.h"
+#include "menus/EventName.h"
 #include "menus/TypeText.h"
 #include "menus/chptSelector.h"
 #include "tasks/GoalSteps.h"
+#include "interaction/UIManager.h"
+#include "guidance/GuidanceImplementer.h"
+#include "guidance/GuidanceManager.h"
 #include "platform/core/JsonText.h"
+#include "platform/input/Input.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/Font.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Stepper.h"
 #include "platform/ui/Strings.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "settings/GameSettings.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -45,10 +59,14 @@ public:
         ASSERT_EQ(engine::JsonText::parse(text, doc), std::nullopt) << file;
         walk(doc, file);
     }
-    void add(const std::string& s, const std::string& where) {
-        if (hasLetters(s) && !isReference(s)) texts.emplace(s, where);
+    void add(const std::string& s, const std::string& where, const std::string& kind = "") {
+        if (!hasLetters(s) || isReference(s)) return;
+        texts.emplace(s, where);
+        if (!kind.empty()) byKind[kind].insert(s);
     }
     std::map<std::string, std::string> texts;
+    // The texts by the field or call that holds them ("msg", "InGameGuide", "Item.name").
+    std::map<std::string, std::set<std::string>> byKind;
 
 private:
     void walk(const nlohmann::json& j, const std::filesystem::path& file) {
@@ -57,45 +75,216 @@ private:
                 walk(e, file);
         if (!j.is_object()) return;
         const auto stringAt = [&](const char* key) { return j.contains(key) && j[key].is_string(); };
-        if (j.value("type", "") == "Item" && stringAt("name")) add(j["name"], file.string());
-        if (stringAt("method") && kShowingCalls.count(j["method"]) && stringAt("arg")) add(j["arg"], file.string());
+        if (j.value("type", "") == "Item" && stringAt("name")) add(j["name"], file.string(), "Item.name");
+        if (stringAt("method") && kShowingCalls.count(j["method"]) && stringAt("arg"))
+            add(j["arg"], file.string(), j["method"]);
         for (const auto& [key, value] : j.items()) {
-            if (value.is_string() && kShownFields.count(key)) add(value, file.string());
+            if (value.is_string() && kShownFields.count(key)) add(value, file.string(), key);
             if (value.is_array() && kShownLists.count(key))
                 for (const auto& e : value)
-                    if (e.is_string()) add(e, file.string());
+                    if (e.is_string()) add(e, file.string(), key);
             if (key == "include" && value.is_string()) addFile(std::filesystem::path("assets/scenes") / value.get<std::string>());
             walk(value, file);
         }
     }
 };
 
-class StringsTables : public testsupport::SceneFixture {};
+class StringsTables : public testsupport::SceneFixture {
+protected:
+    // Every shown text of both scenes, the files they include and the lines the game writes itself.
+    VisibleTexts allTexts() {
+        VisibleTexts found;
+        for (const char* scene : {"assets/scenes/MainScene.json", "assets/scenes/MC_maps.json"})
+            found.addFile(scene);
+        engine::Object& o = makeScene().createObject("Defaults");
+        found.add(o.addComponent<TypeText>().text, "TypeText", "story");
+        const chptSelector& chapters = o.addComponent<chptSelector>();
+        for (int k = 0; k < chptSelector::kChapterSlots; ++k)
+            found.add(chapters.chapterName(k), "chptSelector", "chapterNames");
+        found.add(o.addComponent<marketDoor>().msg, "marketDoor", "msg");
+        for (const char* line : {marketDoor::kMarketKeyMessage, marketDoor::kHandMessage})
+            found.add(line, "marketDoor", "msg");
+        found.add(marketDoor::kOpenLabel, "marketDoor", "buttonText");
+        found.add(OpenDoor_M::kPickupMessage, "OpenDoor_M", "msg");
+        found.add(o.addComponent<InteractableUI>().buttonText, "InteractableUI", "buttonText");
+        found.add(InGameGuide::kPrefix, "InGameGuide");
+        found.add(GoalSteps::kMissing, "GoalSteps");
+        found.add("Get ", "InteractableManager (the Get button's label before the item's name)");
+        return found;
+    }
+};
 
 TEST_F(StringsTables, TheEnglishTableHasEveryLineTheScenesAndTheGameShow) {
-    VisibleTexts found;
-    for (const char* scene : {"assets/scenes/MainScene.json", "assets/scenes/MC_maps.json"})
-        found.addFile(scene);
-    // The lines the game writes itself.
-    engine::Object& o = makeScene().createObject("Defaults");
-    found.add(o.addComponent<TypeText>().text, "TypeText");
-    const chptSelector& chapters = o.addComponent<chptSelector>();
-    for (int k = 0; k < chptSelector::kChapterSlots; ++k)
-        found.add(chapters.chapterName(k), "chptSelector");
-    found.add(o.addComponent<marketDoor>().msg, "marketDoor");
-    for (const char* line : {marketDoor::kMarketKeyMessage, marketDoor::kHandMessage, marketDoor::kOpenLabel})
-        found.add(line, "marketDoor");
-    found.add(OpenDoor_M::kPickupMessage, "OpenDoor_M");
-    found.add(o.addComponent<InteractableUI>().buttonText, "InteractableUI");
-    found.add(InGameGuide::kPrefix, "InGameGuide");
-    found.add(GoalSteps::kMissing, "GoalSteps");
-    found.add("Get ", "InteractableManager (the Get button's label before the item's name)");
+    const VisibleTexts found = allTexts();
     ASSERT_GT(found.texts.size(), 100u);
 
     engine::Strings english;
     ASSERT_EQ(english.use("en"), std::nullopt);
     for (const auto& [text, where] : found.texts)
         EXPECT_TRUE(english.has(text)) << "assets/text/en.json lacks \"" << text << "\" (shown by " << where << ")";
+}
+
+// The scene as the game reads it, with its included files in place.
+std::string shippedScene(const std::string& name) {
+    nlohmann::json doc;
+    engine::LoadIssues issues;
+    EXPECT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName(name), doc, issues))
+        << (issues.errors.empty() ? "" : issues.errors.front());
+    return doc.dump();
+}
+
+// The game's faces as the screen has them, for measuring: the lines are laid out as drawn.
+std::unique_ptr<engine::Font> gameFaces() {
+    std::string error;
+    std::unique_ptr<engine::Font> font = engine::Font::load("assets/fonts/DejaVuSans.ttf", &error);
+    EXPECT_TRUE(font) << error;
+    if (font) {
+        EXPECT_TRUE(font->addFallback("assets/fonts/VLGothic-Japanese.ttf", &error)) << error;
+    }
+    return font;
+}
+
+class MeasuringDraw : public engine::Draw2D {
+public:
+    explicit MeasuringDraw(const engine::Font& font) : font_(font) {}
+    glm::ivec2 screenSize() const override { return {1920, 1080}; }
+    void triangles(const engine::Vertex2D*, std::size_t, const engine::Texture*) override {}
+    void text(std::string_view, glm::vec2, float, glm::vec4) override {}
+    glm::vec2 measureText(std::string_view utf8, float pixelHeight) const override {
+        return font_.measure(utf8, pixelHeight);
+    }
+
+private:
+    const engine::Font& font_;
+};
+
+// A label's box in the canvas's units, laid out down from its canvas even where its panel is
+// hidden now (the intro, a lock's overlay): those show their lines when they open.
+glm::vec2 boxOf(const engine::Text& label) {
+    std::vector<engine::RectTransform*> chain;
+    const engine::Canvas* canvas = nullptr;
+    for (engine::Object* o = &label.object(); o != nullptr && canvas == nullptr; o = o->parentObject()) {
+        canvas = o->getComponent<engine::Canvas>();
+        if (auto* rect = o->getComponent<engine::RectTransform>(); rect != nullptr && canvas == nullptr)
+            chain.push_back(rect);
+    }
+    if (canvas == nullptr) return {0, 0};
+    const glm::vec2 screen(engine::Input::defaultScreenSize);
+    glm::vec2 size = screen / canvas->scaleFactor(screen), pivot(0.5f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        (*it)->layout(size, pivot);
+        size = (*it)->size();
+        pivot = (*it)->pivot();
+    }
+    return size;
+}
+
+// Each language has a line for every English one, none left empty, and some face draws each of
+// its characters (a character no face has shows as a box: run scripts/subset-japanese-font).
+TEST_F(StringsTables, EveryLanguageHasEveryLineAndEveryCharacter) {
+    const std::unique_ptr<engine::Font> font = gameFaces();
+    ASSERT_TRUE(font);
+    engine::Strings english;
+    ASSERT_EQ(english.use("en"), std::nullopt);
+    for (const char* language : GameSettings::languages()) {
+        SCOPED_TRACE(language);
+        engine::Strings table;
+        ASSERT_EQ(table.use(language), std::nullopt);
+        for (const auto& [key, shown] : english.table())
+            EXPECT_TRUE(table.has(key)) << "assets/text/" << language << ".json lacks \"" << key << "\"";
+        for (const auto& [key, shown] : table.table()) {
+            EXPECT_TRUE(english.has(key)) << "\"" << key << "\" is not an English line";
+            EXPECT_FALSE(shown.empty()) << "\"" << key << "\" shows nothing";
+            for (std::size_t i = 0; i < shown.size();) {
+                const char32_t c = engine::decodeUtf8(shown, i);
+                EXPECT_TRUE(c == '\n' || font->hasGlyph(c))
+                    << "no face draws U+" << std::hex << static_cast<unsigned>(c) << " of \"" << shown << "\"";
+            }
+        }
+    }
+}
+
+// Every line of every language, laid out in the label that shows it at the screen's reference size:
+// at its size or shrunk to the floor, and broken into lines, it stays inside the label's box.
+TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBox) {
+    const VisibleTexts found = allTexts();
+    const std::unique_ptr<engine::Font> font = gameFaces();
+    ASSERT_TRUE(font);
+    const MeasuringDraw draw(*font);
+    const auto kind = [&](const std::string& k) {
+        const auto it = found.byKind.find(k);
+        return it == found.byKind.end() ? std::set<std::string>{} : it->second;
+    };
+    const auto prefixed = [](const std::string& prefix, std::set<std::string> lines) {
+        std::set<std::string> out;
+        for (const std::string& l : lines)
+            out.insert(prefix + l);
+        return out;
+    };
+    context.set(std::make_unique<engine::Input>()); // the screen, 1920 x 1080
+    engine::Strings* strings = context.set(std::make_unique<engine::Strings>());
+    settings.setInt("introSeen", 1);
+    int checked = 0;
+    for (const char* sceneName : {"MainScene", "MC_maps"}) {
+        load(shippedScene(sceneName), sceneName);
+        step();
+        // The labels the game writes into, with what it writes there.
+        std::vector<std::pair<engine::Text*, std::set<std::string>>> labels;
+        for (engine::Text* t : scene->findObjectsOfType<engine::Text>(true))
+            if (hasLetters(t->text())) labels.push_back({t, {t->text()}});
+        for (engine::Stepper* s : scene->findObjectsOfType<engine::Stepper>(true))
+            if (s->label()) labels.push_back({s->label(), {s->options().begin(), s->options().end()}});
+        for (InteractableUI* box : scene->findObjectsOfType<InteractableUI>(true)) {
+            std::set<std::string> names = kind("Item.name"), titles = kind("title");
+            names.insert(titles.begin(), titles.end());
+            for (const char* k : {"keyTitle", "handTitle"})
+                for (const std::string& t : kind(k))
+                    names.insert(t);
+            labels.push_back({box->txtName.get(), names});
+            labels.push_back({box->txtMsgDetail.get(), kind("msg")});
+            labels.push_back({box->txtButton.get(), kind("buttonText")});
+        }
+        for (UIManager* ui : scene->findObjectsOfType<UIManager>(true))
+            if (engine::Button* get = ui->btnGet.get())
+                labels.push_back({get->getComponentInChildren<engine::Text>(true), prefixed("Get ", kind("Item.name"))});
+        for (GuidanceManager* guides : scene->findObjectsOfType<GuidanceManager>(true)) {
+            // Both with the tip's prefix, the longer way either panel may show them.
+            if (InGameGuide* g = guides->inGameGuide.get())
+                labels.push_back({&component<engine::Text>(g->object().path() + "/BGPanel/TextDetails"),
+                                  prefixed(InGameGuide::kPrefix, kind("InGameGuide"))});
+            if (InGameGuide* g = guides->inGameTopGuide.get())
+                labels.push_back({&component<engine::Text>(g->object().path() + "/BGPanel/TextDetails"),
+                                  prefixed(InGameGuide::kPrefix, kind("InGameTopGuide"))});
+        }
+        for (GuidanceImplementer* pages : scene->findObjectsOfType<GuidanceImplementer>(true))
+            labels.push_back({pages->txtDetails.get(), kind("txtDetails")});
+        for (chptSelector* chapters : scene->findObjectsOfType<chptSelector>(true))
+            labels.push_back({chapters->txtChapterName.get(), kind("chapterNames")});
+        if (std::string(sceneName) == "MainScene") {
+            labels.push_back({&component<engine::Text>("/Canvas/Intro/Story"), kind("story")});
+            for (EventName* e : scene->findObjectsOfType<EventName>(true))
+                labels.push_back({e->getComponent<engine::Text>(), kind("SetEventName")});
+        }
+        scene->system<engine::UiSystem>()->layout();
+        for (const char* language : GameSettings::languages()) {
+            ASSERT_EQ(strings->use(language), std::nullopt);
+            for (auto& [label, lines] : labels) {
+                ASSERT_NE(label, nullptr);
+                const glm::vec2 box = boxOf(*label);
+                const std::string kept = label->text();
+                for (const std::string& line : lines) {
+                    label->setText(line);
+                    const engine::Text::Fit fit = label->fit(draw, label->fontSize(), box);
+                    ++checked;
+                    EXPECT_TRUE(fit.fits) << language << ": \"" << label->shownText() << "\" overflows "
+                                          << label->object().path() << " (" << box.x << " x " << box.y << ", "
+                                          << fit.lines.size() << " lines at " << fit.pixelHeight << " px)";
+                }
+                label->setText(kept);
+            }
+        }
+    }
+    EXPECT_GT(checked, 400);
 }
 
 // The story types itself out letter by letter, so the label holds the beginning of the scene's

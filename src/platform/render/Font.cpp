@@ -18,7 +18,7 @@ constexpr int kMaxPages = 8;
 constexpr std::size_t kMaxShapedLines = 4096;
 
 // The game's own faces, in the order they are asked for a character.
-const char* const kGameFaces[] = {"fonts/DejaVuSans.ttf"};
+const char* const kGameFaces[] = {"fonts/DejaVuSans.ttf", "fonts/VLGothic-Japanese.ttf"};
 
 std::unique_ptr<Font>& gameFont() {
     static std::unique_ptr<Font> font;

@@ -25,6 +25,7 @@ public:
     // For showing a stored value: chooses without telling anyone.
     void setIndexWithoutNotify(int index);
     const std::vector<std::string>& options() const { return options_; }
+    Text* label() const { return label_.get(); }
 
     void Next();
     void Previous();
