@@ -51,6 +51,10 @@ public:
     };
     // The lines as drawn, and their size, for a size asked for in a box of the given size.
     Fit fit(const Draw2D& draw, float pixelHeight, glm::vec2 box) const;
+    // The shown text's lines at one size, broken to a width where its language allows.
+    std::vector<std::string> wrap(const Draw2D& draw, float pixelHeight, float width) const {
+        return wrap(draw, shownText(), pixelHeight, width, false);
+    }
     // The text's lines at one size, broken to a width; breakWords also breaks inside a word
     // that is wider than the width.
     static std::vector<std::string> wrap(const Draw2D& draw, const std::string& text, float pixelHeight,
