@@ -50,7 +50,7 @@ void GoalMarker::onLateUpdate() {
     const GoalRoute* route = owner_ ? route_ : nullptr;
     glm::vec3 at(0.0f);
     const engine::Object* target = route ? route->nextTarget(at) : nullptr;
-    if (!target || covered() || !point(at)) {
+    if (!target || covered() || !point(at, target->transform().position())) {
         hideAll();
         return;
     }
@@ -98,7 +98,7 @@ std::string GoalMarker::metres(float distance) {
     return std::to_string(std::max(1, static_cast<int>(std::lround(distance)))) + " m";
 }
 
-bool GoalMarker::point(glm::vec3 world) {
+bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     const engine::Camera* camera = engine::Camera::main(scene());
     const engine::Object* canvasObject = object().parentObject();
     const engine::Canvas* canvas = canvasObject ? canvasObject->getComponent<engine::Canvas>() : nullptr;
@@ -111,11 +111,23 @@ bool GoalMarker::point(glm::vec3 world) {
     const float aspect = screen.x / screen.y;
 
     const engine::Transform& eye = camera->transform();
+    const auto inView = [&](glm::vec3 p, glm::vec3& viewport) {
+        const glm::vec3 local = glm::inverse(eye.rotation()) * (p - eye.position());
+        viewport = camera->worldToViewportPoint(p, aspect);
+        return local.z > camera->nearClip() && viewport.x > 0.02f && viewport.x < 0.98f &&
+               viewport.y > 0.02f && viewport.y < 0.98f;
+    };
+    glm::vec3 viewport(0.0f);
+    inView_ = inView(world, viewport);
+    // A tall thing close by can stand in view with the point over it out of the top: then the pin
+    // marks its foot rather than an arrow pointing up past it.
+    if (!inView_ && inView(foot, viewport)) {
+        inView_ = true;
+        world = foot;
+    }
+    if (!inView_) viewport = camera->worldToViewportPoint(world, aspect);
     const glm::vec3 local = glm::inverse(eye.rotation()) * (world - eye.position());
     distance_ = glm::length(world - eye.position());
-    const glm::vec3 viewport = camera->worldToViewportPoint(world, aspect);
-    inView_ = local.z > camera->nearClip() && viewport.x > 0.02f && viewport.x < 0.98f &&
-              viewport.y > 0.02f && viewport.y < 0.98f;
     show(pin.get(), inView_);
     show(arrow.get(), !inView_);
     if (inView_) {
@@ -157,8 +169,11 @@ void GoalMarker::placePin(glm::vec2 at, float canvasHeight, float scale) {
     const float rise = box ? std::abs(box->anchoredPosition().y) + box->size().y * 0.5f : r->size().y;
     const float halfWidth = std::max(r->size().x, box ? box->size().x : 0.0f) * 0.5f;
     const bool overTop = at.y + rise > canvasHeight - topClear;
-    const bool under = (overTop || blocked({at.x - halfWidth, at.y}, {at.x + halfWidth, at.y + rise}, scale)) &&
-                       !blocked({at.x - halfWidth, at.y - rise}, {at.x + halfWidth, at.y}, scale);
+    // The boxes leave out a few units by the point: a panel's edge just touching it blocks neither.
+    constexpr float kSlack = 8.0f;
+    const bool under =
+        (overTop || blocked({at.x - halfWidth, at.y + kSlack}, {at.x + halfWidth, at.y + rise}, scale)) &&
+        !blocked({at.x - halfWidth, at.y - rise}, {at.x + halfWidth, at.y - kSlack}, scale);
     r->setPivot({0.5f, under ? 1.0f : 0.0f});
     r->setAnchoredPosition(at);
     for (const auto& image : pinImages)

@@ -70,8 +70,9 @@ private:
     void show(engine::RectTransform* rect, bool on);
     bool covered() const;
     void showList(const GoalRoute& route);
-    // Places the pin or the arrow for a point of the world; false when there is no view to use.
-    bool point(glm::vec3 world);
+    // Places the pin or the arrow for a point of the world (or the foot of the thing under it, when
+    // only that is in view); false when there is no view to use.
+    bool point(glm::vec3 world, glm::vec3 foot);
     void placePin(glm::vec2 at, float canvasHeight, float scale);
     // Whether a box (canvas units) meets the list or anything the marker keeps clear of.
     bool blocked(glm::vec2 lo, glm::vec2 hi, float scale) const;

@@ -187,4 +187,17 @@ TEST_F(GoalMarkerTest, AStepIsDoneWhenItsPickupHasLeftTheScene) {
     EXPECT_EQ(text("/Canvas/Marker/List/Lines"), "\u2713 The lamp\n\u2610 The box");
 }
 
+TEST_F(GoalMarkerTest, ATallThingCloseByWithItsTopOutOfViewIsMarkedAtItsFoot) {
+    object("/A").transform().setPosition({0, 1, 3});
+    goalStep("A").height = 5.0f; // the point over it is 59 degrees up, past the view's top
+    step();
+    EXPECT_TRUE(shown("Pin"));
+    EXPECT_FALSE(shown("Arrow"));
+    EXPECT_NEAR(at("Pin").y, 540.0f, 0.5f) << "at its foot, level with the eye";
+    EXPECT_EQ(text("/Canvas/Marker/Pin/Box/Label"), "3 m");
+    object("/A").transform().setPosition({0, 1, -3});
+    step();
+    EXPECT_TRUE(shown("Arrow")) << "behind, foot and all";
+}
+
 } // namespace
