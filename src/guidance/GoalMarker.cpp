@@ -22,6 +22,8 @@ GRIP_REGISTER(GoalMarker) {
     b.field("arrowDistanceBox", &GoalMarker::arrowDistanceBox);
     b.field("list", &GoalMarker::list);
     b.field("listText", &GoalMarker::listText);
+    b.field("listGroup", &GoalMarker::listGroup);
+    b.field("listGivesWayTo", &GoalMarker::listGivesWayTo);
     b.field("covers", &GoalMarker::covers);
     b.field("keepClear", &GoalMarker::keepClear);
     b.field("edgeMargin", &GoalMarker::edgeMargin);
@@ -66,10 +68,21 @@ void GoalMarker::show(engine::RectTransform* rect, bool on) {
     if (rect && rect->object().activeSelf() != on) rect->object().setActive(on);
 }
 
+// The list keeps its place and is faded in and out, so the controls' layout always finds it there.
+void GoalMarker::showListBox(bool on) {
+    engine::CanvasGroup* group = listGroup.get();
+    if (group && group->alpha() != (on ? 1.0f : 0.0f)) group->setAlpha(on ? 1.0f : 0.0f);
+}
+
+bool GoalMarker::listShown() const {
+    const engine::CanvasGroup* group = listGroup.get();
+    return group && group->alpha() > 0.0f;
+}
+
 void GoalMarker::hideAll() {
     show(pin.get(), false);
     show(arrow.get(), false);
-    show(list.get(), false);
+    showListBox(false);
     shownTarget_.reset();
     inView_ = false;
 }
@@ -86,7 +99,10 @@ void GoalMarker::showList(const GoalRoute& route) {
         lines += line.done ? kDone : kToDo;
         lines += label;
     }
-    show(list.get(), !lines.empty());
+    const bool givesWay = std::any_of(listGivesWayTo.begin(), listGivesWayTo.end(), [](const auto& g) {
+        return g && g->alpha() > 0.0f;
+    });
+    showListBox(!lines.empty() && !givesWay);
     if (lines == listShown_) return;
     listShown_ = lines;
     if (engine::Text* t = listText.get()) t->setText(lines);
@@ -107,8 +123,15 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     const glm::vec2 screen(ui->screenSize());
     if (screen.x <= 0.0f || screen.y <= 0.0f) return false;
     const float scale = canvas->scaleFactor(screen);
-    const glm::vec2 size = screen / scale;
     const float aspect = screen.x / screen.y;
+    // The marker's rectangle is the canvas's safe area, where its pieces are placed; the view and
+    // its centre are the whole screen's.
+    const engine::RectTransform* own = getComponent<engine::RectTransform>();
+    const engine::RectTransform::ScreenRect area =
+        own ? own->screenRect() : engine::RectTransform::ScreenRect{glm::vec2(0.0f), screen};
+    origin_ = area.min;
+    const glm::vec2 size = (area.max - area.min) / scale;
+    const auto placeOf = [&](glm::vec2 pixel) { return (pixel - origin_) / scale; };
 
     const engine::Transform& eye = camera->transform();
     const auto inView = [&](glm::vec3 p, glm::vec3& viewport) {
@@ -131,7 +154,7 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     show(pin.get(), inView_);
     show(arrow.get(), !inView_);
     if (inView_) {
-        placePin(glm::vec2(viewport) * size, size.y, scale);
+        placePin(placeOf(glm::vec2(viewport) * screen), size.y, scale);
         if (engine::Text* t = pinDistance.get()) t->setText(metres(distance_));
         return true;
     }
@@ -141,11 +164,14 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     const float tanHalf = std::tan(glm::radians(std::clamp(camera->fieldOfView(), 1.0f, 179.0f)) * 0.5f);
     glm::vec2 way(local.x / (tanHalf * aspect), local.y / tanHalf);
     if (glm::length(way) < 1e-4f) way = {0.0f, -1.0f}; // straight behind: turn round
-    way = glm::normalize(way * size);
-    const glm::vec2 centre = size * 0.5f;
-    const glm::vec2 reach = glm::max(centre - edgeMargin, glm::vec2(1.0f));
-    const float t = std::min(std::abs(way.x) > 1e-6f ? reach.x / std::abs(way.x) : 1e9f,
-                             std::abs(way.y) > 1e-6f ? reach.y / std::abs(way.y) : 1e9f);
+    way = glm::normalize(way * screen);
+    const glm::vec2 centre = placeOf(screen * 0.5f);
+    // As far from the centre along the way as the area's edge, less the margin, allows.
+    const auto reach = [&](float w, float from, float to) {
+        if (std::abs(w) < 1e-6f) return 1e9f;
+        return std::max(0.0f, (w > 0.0f ? to - edgeMargin - from : from - edgeMargin) / std::abs(w));
+    };
+    const float t = std::min(reach(way.x, centre.x, size.x), reach(way.y, centre.y, size.y));
     engine::RectTransform* r = arrow.get();
     const glm::vec2 half = r ? r->size() * 0.5f : glm::vec2(50.0f);
     const glm::vec2 at = clearOf(centre + way * t, centre, half, scale);
@@ -182,15 +208,15 @@ void GoalMarker::placePin(glm::vec2 at, float canvasHeight, float scale) {
 }
 
 bool GoalMarker::blocked(glm::vec2 lo, glm::vec2 hi, float scale) const {
-    lo *= scale;
-    hi *= scale;
+    lo = origin_ + lo * scale;
+    hi = origin_ + hi * scale;
     const auto meets = [&](const engine::RectTransform* k) {
         if (!k || !k->object().activeInHierarchy()) return false;
         const auto box = k->screenRect();
         return box.max.x > box.min.x && box.max.y > box.min.y && lo.x < box.max.x && box.min.x < hi.x &&
                lo.y < box.max.y && box.min.y < hi.y;
     };
-    return meets(list.get()) ||
+    return (listShown() && meets(list.get())) ||
            std::any_of(keepClear.begin(), keepClear.end(), [&](const auto& k) { return meets(k.get()); });
 }
 

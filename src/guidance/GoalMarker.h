@@ -37,6 +37,10 @@ class GoalMarker : public engine::Component {
     engine::Ref<engine::RectTransform> arrowDistanceBox;
     engine::Ref<engine::RectTransform> list;
     engine::Ref<engine::Text> listText;
+    engine::Ref<engine::CanvasGroup> listGroup;
+    // The panels the list gives way to while they show: the lift's, which rises into its corner
+    // when the controls are large.
+    std::vector<engine::Ref<engine::CanvasGroup>> listGivesWayTo;
     // The panels that cover the game when shown (the pause, the settings, the end panels); a pause
     // or an advertisement covers it too.
     std::vector<engine::Ref<engine::CanvasGroup>> covers;
@@ -49,8 +53,8 @@ class GoalMarker : public engine::Component {
     // the screen's centre.
     float distanceGap = 8.0f;
     // The list's box grows with its lines: canvas units a line, and above and below them.
-    float lineHeight = 34.0f;
-    float listPadding = 20.0f;
+    float lineHeight = 30.0f;
+    float listPadding = 16.0f;
 
     static constexpr const char* kDone = "\u2713 ";
     static constexpr const char* kToDo = "\u2610 ";
@@ -67,6 +71,8 @@ protected:
 
 private:
     void hideAll();
+    void showListBox(bool on);
+    bool listShown() const;
     void show(engine::RectTransform* rect, bool on);
     bool covered() const;
     void showList(const GoalRoute& route);
@@ -84,5 +90,7 @@ private:
     engine::Ref<engine::Object> shownTarget_;
     bool inView_ = false;
     float distance_ = 0.0f;
+    // Where the marker's rectangle (the safe area) starts on the screen, in pixels.
+    glm::vec2 origin_{0.0f};
     std::string listShown_;
 };

@@ -65,14 +65,24 @@ const std::vector<std::string> kPanels = {"/Canvas/MessageBox",          "/Canva
                                           "/Canvas/GetButton",           "/Canvas/Tips/BGPanel",
                                           "/Canvas/TopTips/BGPanel",     "/Canvas/LiftPanel",
                                           "/Canvas/LiftPanel/Floor2",    "/Canvas/LiftPanel/Floor1",
-                                          "/Canvas/LiftPanel/FloorNeg1", "/Canvas/LiftPanel/FloorNeg2"};
+                                          "/Canvas/LiftPanel/FloorNeg1", "/Canvas/LiftPanel/FloorNeg2",
+                                          "/Canvas/GoalMarker/Steps"};
 // The panels whose words must stay readable however they are fitted in, and the tip panels whose
 // every text from the scene must fit in them at its size.
 const std::vector<std::string> kSaying = {"/Canvas/MessageBox", "/Canvas/Tips/BGPanel",
-                                          "/Canvas/TopTips/BGPanel", "/Canvas/LiftPanel"};
+                                          "/Canvas/TopTips/BGPanel", "/Canvas/LiftPanel",
+                                          "/Canvas/GoalMarker/Steps"};
 // Canvas units (pixels of a 1080-line screen): the message box's 44-unit words at the 0.54 it is
 // shrunk to between the largest controls on a 16:9 screen, and no smaller.
 constexpr float kReadable = 23.0f;
+
+// Panels that never show at once: the goal's list gives way to the lift's panel, which rises into
+// its corner when the controls are large.
+bool shownTogether(const std::string& a, const std::string& b) {
+    const auto list = [](const std::string& p) { return p == "/Canvas/GoalMarker/Steps"; };
+    const auto lift = [](const std::string& p) { return p.rfind("/Canvas/LiftPanel", 0) == 0; };
+    return !((list(a) && lift(b)) || (lift(a) && list(b)));
+}
 
 bool overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
@@ -220,7 +230,8 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
                         const Rect r = rect(panel);
                         EXPECT_TRUE(inside(r, safe)) << panel << " at " << describe(r) << " leaves the safe area";
                         for (const std::string& other : kPanels)
-                            if (other < panel && !within(panel, other) && !within(other, panel)) {
+                            if (other < panel && !within(panel, other) && !within(other, panel) &&
+                                shownTogether(panel, other)) {
                                 EXPECT_FALSE(overlap(r, rect(other))) << panel << " covers " << other;
                             }
                     }

@@ -1,10 +1,12 @@
 #include <cmath>
 
 #include "guidance/GoalMarker.h"
+#include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "support/SceneFixture.h"
 #include "tasks/GoalStep.h"
 #include "tasks/GoalSteps.h"
@@ -18,6 +20,7 @@ namespace {
 class GoalMarkerTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
+        input = context.set(std::make_unique<engine::Input>());
         load(R"({"objects": [
           {"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1, 0]},
            "components": [{"type": "Camera", "fieldOfView": 60}]},
@@ -29,7 +32,7 @@ protected:
                "pinImages": ["/Canvas/Marker/Pin"], "pinDistanceBox": "/Canvas/Marker/Pin/Box",
                "arrow": "/Canvas/Marker/Arrow", "arrowImage": "/Canvas/Marker/Arrow",
                "arrowDistance": "/Canvas/Marker/Arrow/Box/Label", "arrowDistanceBox": "/Canvas/Marker/Arrow/Box",
-               "list": "/Canvas/Marker/List", "listText": "/Canvas/Marker/List/Lines",
+               "list": "/Canvas/Marker/List", "listText": "/Canvas/Marker/List/Lines", "listGroup": "/Canvas/Marker/List", "listGivesWayTo": ["/Canvas/Lift"],
                "covers": ["/Canvas/Cover"], "keepClear": ["/Canvas/KeepOff"]}],
              "children": [
               {"name": "Pin", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
@@ -41,9 +44,10 @@ protected:
                "children": [{"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [120, 50]}],
                  "children": [{"name": "Label", "components": [{"type": "Text"}]}]}]},
               {"name": "List", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
-                 "pivot": [0, 1], "sizeDelta": [400, 100]}],
+                 "pivot": [0, 1], "sizeDelta": [400, 100]}, {"type": "CanvasGroup", "alpha": 0}],
                "children": [{"name": "Lines", "components": [{"type": "Text"}]}]}]},
             {"name": "Cover", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "alpha": 0}]},
+            {"name": "Lift", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "alpha": 0}]},
             {"name": "KeepOff", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0.5],
                "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [300, 400]}]},
             {"name": "Tip", "components": [{"type": "InGameGuide", "NoHides": true}],
@@ -61,12 +65,21 @@ protected:
         step();
     }
     GoalStep& goalStep(const std::string& name) { return component<GoalStep>("/Steps/" + name); }
-    bool shown(const std::string& part) { return object("/Canvas/Marker/" + part).activeSelf(); }
+    bool shown(const std::string& part) {
+        if (part == "List") return component<engine::CanvasGroup>("/Canvas/Marker/List").alpha() > 0.0f;
+        return object("/Canvas/Marker/" + part).activeSelf();
+    }
     glm::vec2 at(const std::string& part) {
         return component<engine::RectTransform>("/Canvas/Marker/" + part).anchoredPosition();
     }
     std::string text(const std::string& path) { return component<engine::Text>(path).text(); }
     float arrowTurn() { return component<engine::Image>("/Canvas/Marker/Arrow").rotation(); }
+    // Where the part is drawn: the drawing lays the screen out first.
+    engine::RectTransform::ScreenRect onScreen(const std::string& part) {
+        scene->system<engine::UiSystem>()->layout();
+        return component<engine::RectTransform>("/Canvas/Marker/" + part).screenRect();
+    }
+    engine::Input* input = nullptr;
 };
 
 TEST_F(GoalMarkerTest, APinStandsOverTheStepInViewWithItsDistance) {
@@ -198,6 +211,33 @@ TEST_F(GoalMarkerTest, ATallThingCloseByWithItsTopOutOfViewIsMarkedAtItsFoot) {
     object("/A").transform().setPosition({0, 1, -3});
     step();
     EXPECT_TRUE(shown("Arrow")) << "behind, foot and all";
+}
+
+TEST_F(GoalMarkerTest, OnAScreenWithInsetsThePinStandsOnThePointAndTheArrowKeepsInTheSafeArea) {
+    // A phone's cut-out on the left and a bar at the bottom: the canvas lays out clear of them.
+    input->setSafeInsets({120, 0, 0, 60});
+    step(2);
+    EXPECT_NEAR(onScreen("Pin").centre().x, 960.0f, 0.5f) << "the view is the whole screen's";
+    EXPECT_NEAR(onScreen("Pin").min.y, 540.0f, 0.5f);
+    goalStep("A").Done();
+    step();
+    ASSERT_TRUE(shown("Arrow"));
+    EXPECT_NEAR(onScreen("Arrow").centre().x, 120.0f + 80.0f, 1.0f) << "the margin from the safe area's edge";
+    EXPECT_NEAR(onScreen("Arrow").centre().y, 540.0f, 1.0f) << "level with the screen's centre";
+    object("/B").transform().setPosition({0, 1, -10});
+    step();
+    EXPECT_NEAR(onScreen("Arrow").centre().x, 960.0f, 1.0f);
+    EXPECT_NEAR(onScreen("Arrow").centre().y, 60.0f + 80.0f, 1.0f);
+}
+
+TEST_F(GoalMarkerTest, TheListGivesWayToTheLiftPanelWhileItShows) {
+    component<engine::CanvasGroup>("/Canvas/Lift").setAlpha(1.0f);
+    step();
+    EXPECT_FALSE(shown("List"));
+    EXPECT_TRUE(shown("Pin")) << "the way is still shown";
+    component<engine::CanvasGroup>("/Canvas/Lift").setAlpha(0.0f);
+    step();
+    EXPECT_TRUE(shown("List"));
 }
 
 } // namespace
