@@ -70,4 +70,13 @@ TEST_F(LevelPieces, AHandThatHitsTheCreatureReachesItsHandHit) {
     EXPECT_FLOAT_EQ(fields("/Canvas/LevelComplete", "CanvasGroup")["alpha"].get<float>(), 0.0f);
 }
 
+// The watch camera over the market's door sweeps the street: 60 degrees out in 8 s, and back.
+TEST_F(LevelPieces, TheWatchCameraOnTheMarketSweepsTheStreet) {
+    const std::string head = "/Market/WatchCamera/Head";
+    playFrames(0, 4 * 60, nlohmann::json::array());
+    EXPECT_NEAR(object(head)["localRotation"][1].get<float>(), 30.0f, 1.0f) << "half way out";
+    playFrames(0, 12 * 60, nlohmann::json::array());
+    EXPECT_NEAR(object(head)["localRotation"][1].get<float>(), 30.0f, 1.0f) << "half way back";
+}
+
 } // namespace
