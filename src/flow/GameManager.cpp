@@ -44,6 +44,7 @@ GRIP_REGISTER(GameManager) {
     b.op("BreakGlass", &GameManager::BreakGlass);
     b.op("RestoreBrokenGlass", &GameManager::RestoreBrokenGlass);
     b.op("RetryFromCheckpoint", &GameManager::RetryFromCheckpoint);
+    b.op("ReturnToCheckpoint", &GameManager::ReturnToCheckpoint);
 }
 
 namespace {
@@ -112,16 +113,20 @@ void GameManager::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-engine::Routine GameManager::BeginChapter() {
+void GameManager::placePlayer(const engine::Transform* spawn) {
     engine::Object* player = Player.get();
-    resumedAt.reset(checkpointToResume());
-    engine::Transform* spawn = resumedAt ? &resumedAt->transform() : at(SpwanPoints, index);
-    if (resumedAt) startRoutine(RestoreCheckpoints());
     if (player && spawn)
         if (engine::Transform* holder = player->transform().parent()) {
             holder->setPosition(spawn->position());
             holder->setRotation(spawn->rotation());
         }
+}
+
+engine::Routine GameManager::BeginChapter() {
+    if (engine::Object* p = Player.get()) playerInHolder = p->transform().localPosition();
+    resumedAt.reset(checkpointToResume());
+    if (resumedAt) startRoutine(RestoreCheckpoints());
+    placePlayer(resumedAt ? &resumedAt->transform() : at(SpwanPoints, index));
     if (index == 6)
         co_await engine::WaitSeconds{2.0};
     else
@@ -143,14 +148,30 @@ Checkpoint* GameManager::checkpointToResume() {
     if (settings().hasKey(retryKey)) settings().deleteKey(retryKey);
     engine::Object* chapter = static_cast<int>(chapters.size()) > 4 ? at(chapters, index) : nullptr;
     if (!chapter) return nullptr;
+    if (retry) return lastCheckpointReached();
+    for (Checkpoint* point : chapter->getComponentsInChildren<Checkpoint>())
+        point->Clear();
+    return nullptr;
+}
+
+Checkpoint* GameManager::lastCheckpointReached() const {
+    engine::Object* chapter = static_cast<int>(chapters.size()) > 4 ? at(chapters, index) : nullptr;
     Checkpoint* last = nullptr;
-    for (Checkpoint* point : chapter->getComponentsInChildren<Checkpoint>()) {
-        if (retry && point->reached())
-            last = point;
-        else
-            point->Clear();
-    }
+    if (chapter)
+        for (Checkpoint* point : chapter->getComponentsInChildren<Checkpoint>())
+            if (point->reached()) last = point;
     return last;
+}
+
+void GameManager::ReturnToCheckpoint() {
+    Checkpoint* last = lastCheckpointReached();
+    placePlayer(last ? &last->transform() : at(SpwanPoints, index));
+    engine::Object* p = Player.get();
+    if (!p) return;
+    p->transform().setLocalPosition(playerInHolder);
+    p->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // The fall it ends is not carried on from the new place.
+    if (auto* motor = p->getComponent<PlayerMotor>()) motor->m_Velocity = glm::vec3(0.0f);
 }
 
 // The steps are replayed at the end of the first frame, once everything in the level has started

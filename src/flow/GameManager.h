@@ -56,6 +56,9 @@ class GameManager : public engine::Component {
     // Bound to the failure panel's Retry, before it loads the play scene again: the next start of
     // this chapter resumes at its last checkpoint reached.
     void RetryFromCheckpoint();
+    // Puts the player back at the chapter's last checkpoint reached (the spawn point when there is
+    // none), standing: bound to a trigger where a fall leaves no way back.
+    void ReturnToCheckpoint();
     // This start of the chapter put the player at a checkpoint, not at the spawn point.
     bool resumedAtCheckpoint() const { return static_cast<bool>(resumedAt); }
 
@@ -74,6 +77,8 @@ protected:
 private:
     engine::Routine BeginChapter();
     Checkpoint* checkpointToResume();
+    Checkpoint* lastCheckpointReached() const;
+    void placePlayer(const engine::Transform* at);
     engine::Routine RestoreCheckpoints();
     void setUpCompletionGroups();
     void showPanel(engine::Object* panel);
@@ -83,4 +88,6 @@ private:
     std::string breakGlassKey = "breakGlass";
     std::string retryKey = "retryChapter";
     engine::Ref<Checkpoint> resumedAt;
+    // Where the player stands in its holder at the start; it walks away from it in play.
+    glm::vec3 playerInHolder{0.0f};
 };

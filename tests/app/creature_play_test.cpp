@@ -216,6 +216,23 @@ TEST_F(HuntChapter, AChapterNotRetriedStartsAtItsSpawnAndClearsItsCheckpoints) {
     EXPECT_EQ(object("/Chapters/Chapter5/Pit/Brumvel")["activeSelf"], false);
 }
 
+// Chapter 6: the depths under the turntable have no way back up. A player who walks off the edge
+// there (here straight south from the car's checkpoint, over the yellow pad) is put back by the pads
+// at the last checkpoint, standing, and told so.
+TEST_F(HuntChapter, OnFloorMinusTwoAFallIntoTheDepthsPutsThePlayerBackAtTheLastCheckpoint) {
+    const nlohmann::json script = {{{"frame", 150}, {"joystick", {0, 1}}}, {{"frame", 222}, {"joystick", nullptr}}};
+    LevelRun::play(6, 6.0, script, {{"ch6_floor", 1}, {"retryChapter", 6}, {"brumvelSeen", 1}});
+    EXPECT_EQ(state_["settings"]["ch6_turn"], 1) << "the yellow pad on the way";
+    const auto& player = object("/PlayerRoot/Player");
+    EXPECT_NEAR(player["position"][0].get<float>(), 29.2f, 0.05f);
+    EXPECT_NEAR(player["position"][2].get<float>(), -3.2f, 0.05f);
+    EXPECT_GT(player["position"][1].get<float>(), -13.0f) << "back on floor -2";
+    EXPECT_NE(fields("/Canvas/Tips/BGPanel/TextDetails", "Text")["text"].get<std::string>().find(
+                  "You fell into the depths"),
+              std::string::npos);
+    EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
+}
+
 // Chapter 6: a player who steps off the car and waits there is caught by the creature it woke.
 // Retry starts on floor -2 by the car, facing the pads, the creature awake in its corner.
 TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWaitsByTheCarIsCaughtAndRetriesOffTheCar) {
