@@ -5,22 +5,12 @@
 #include "flow/GameManager.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/SceneFixture.h"
 
 namespace {
-
-// The scene as the game reads it, with its included files in place.
-std::string shippedScene(const std::string& name) {
-    nlohmann::json doc;
-    engine::LoadIssues issues;
-    EXPECT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName(name), doc, issues))
-        << (issues.errors.empty() ? "" : issues.errors.front());
-    return doc.dump();
-}
 
 class MenuScene : public testsupport::SceneFixture {
 protected:
@@ -31,7 +21,7 @@ protected:
             context.set<engine::AdService>(std::make_unique<engine::LocalAdService>()));
         // A returning player: the intro of the first start has been seen.
         settings.setInt("introSeen", 1);
-        load(shippedScene("MainScene"), "MainScene");
+        loadShipped("MainScene");
         step();
     }
     void press(const std::string& path) { scene->system<engine::UiSystem>()->press(object(path)); }
@@ -86,7 +76,7 @@ TEST_F(MenuScene, HowToPlayOpensTheGuideOnItsOfferWhoseAdButtonShowsAnInterstiti
 
 TEST_F(MenuScene, AtTheFirstStartTheIntroCoversTheMenuUntilItIsTypedAndTapped) {
     settings.deleteKey("introSeen");
-    load(shippedScene("MainScene"), "MainScene");
+    loadShipped("MainScene");
     step();
     press("/Canvas/Play");
     stepSeconds(0.3);
@@ -173,7 +163,7 @@ TEST_F(MenuScene, EventCardsPastTheProgressShowLockedAndSayWhatStartsInstead) {
     for (const Case& c : cases) {
         SCOPED_TRACE("progress " + std::to_string(c.passed) + ", event " + std::to_string(c.tapped));
         settings.setInt("TotalPassChapter", c.passed);
-        load(shippedScene("MainScene"), "MainScene");
+        loadShipped("MainScene");
         step();
         const std::string hintAtStart = component<engine::Text>("/Canvas/EventScreen/Hint").text();
         std::string locks;
@@ -236,7 +226,7 @@ TEST_F(MenuScene, SettingsOpenFromTheMenuAndFromThePausePanelAndTheBackButtonClo
     EXPECT_FALSE(open("/Canvas/Settings"));
     EXPECT_EQ(component<engine::CanvasGroup>("/Canvas/Settings").alpha(), 0.0f);
 
-    load(shippedScene("MC_maps"), "MC_maps");
+    loadShipped("MC_maps");
     stepSeconds(0.5);
     press("/Canvas/Pause/PauseButton");
     press("/Canvas/Pause/Panel/Settings");
@@ -256,7 +246,7 @@ TEST_F(MenuScene, SettingsOpenFromTheMenuAndFromThePausePanelAndTheBackButtonClo
 }
 
 TEST_F(MenuScene, ThePlayLevelHasItsOwnAdapterAndItsEndButtonsPulseBeforeTheyAct) {
-    load(shippedScene("MC_maps"), "MC_maps");
+    loadShipped("MC_maps");
     ASSERT_TRUE(AdController::instance);
     EXPECT_EQ(&AdController::instance->object(), &object("/Ads"));
     stepSeconds(0.6);

@@ -8,7 +8,6 @@
 
 #include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
@@ -33,10 +32,7 @@ protected:
         input = context.set(std::make_unique<engine::Input>());
         context.set<engine::AdService>(std::make_unique<engine::LocalAdService>());
         settings.setInt("chapter", 1);
-        nlohmann::json doc;
-        engine::LoadIssues issues;
-        ASSERT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName("MC_maps"), doc, issues));
-        load(doc.dump(), "MC_maps");
+        loadShipped("MC_maps");
         frames(90); // the chapter has started and the player walks
         jumps = 0;
         component<engine::Button>("/Canvas/JumpButton").onClick.addListener([this] { ++jumps; });

@@ -18,7 +18,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Font.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -102,14 +101,6 @@ bool within(const std::string& path, const std::string& ancestor) {
            path[ancestor.size()] == '/';
 }
 
-// The scene as the game reads it, with its included files in place.
-nlohmann::json shippedScene(const std::string& name) {
-    nlohmann::json doc;
-    engine::LoadIssues issues;
-    EXPECT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName(name), doc, issues));
-    return doc;
-}
-
 // Every text the scene's hooks send to one of the guidance's operations.
 void textsSentTo(const nlohmann::json& j, const std::string& method, std::vector<std::string>& out) {
     if (j.is_object()) {
@@ -147,7 +138,7 @@ protected:
         settings.setInt("introSeen", 1);
     }
     void open(const std::string& sceneName) {
-        load(shippedScene(sceneName).dump(), sceneName);
+        loadShipped(sceneName);
         step();
     }
     void shape(const Shape& s) {
@@ -262,7 +253,7 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
 // Every goal and tip the scene's hooks send fits its panel at its size on every screen: a text
 // too long for its box would be cut off or run out of it.
 TEST_F(ScreenLayout, EveryGoalAndTipOfTheScenesFitsItsPanelOnEveryScreen) {
-    const nlohmann::json doc = shippedScene("MC_maps");
+    const nlohmann::json doc = shippedSceneJson("MC_maps");
     std::vector<std::string> tips, goals;
     textsSentTo(doc, "InGameGuide", tips);
     textsSentTo(doc, "InGameTopGuide", goals);

@@ -20,6 +20,14 @@ engine::Scene& SceneFixture::makeScene(const std::string& name) {
     return *scene;
 }
 
+nlohmann::json SceneFixture::shippedSceneJson(const std::string& name) {
+    nlohmann::json doc;
+    engine::LoadIssues issues;
+    EXPECT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName(name), doc, issues))
+        << (issues.errors.empty() ? "" : issues.errors.front());
+    return doc;
+}
+
 engine::Scene& SceneFixture::load(const std::string& json, const std::string& name) {
     owned_.reset();
     engine::LoadIssues issues;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Context.h"
@@ -27,6 +29,9 @@ public:
     engine::Scene& makeScene(const std::string& name = "Test");
     // Loads scene JSON; a scene with errors fails the test and names them.
     engine::Scene& load(const std::string& json, const std::string& name = "Test");
+    // A shipped scene (assets/scenes, by name) as the game reads it, its included files in place.
+    static nlohmann::json shippedSceneJson(const std::string& name);
+    engine::Scene& loadShipped(const std::string& name) { return load(shippedSceneJson(name).dump(), name); }
     // Loads and expects errors; returns them joined by new lines.
     std::string loadErrors(const std::string& json);
 

@@ -89,14 +89,13 @@ TEST(SdlInput, APhonesBackButtonIsEscape) {
     Input input;
     SdlInput sdl(input);
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_AC_BACK;
-    sdl.handleEvent(e);
-    input.beginFrame();
-    EXPECT_TRUE(input.keyDown("Escape"));
-    e.type = SDL_KEYUP;
-    sdl.handleEvent(e);
-    input.beginFrame();
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        e.type = type;
+        sdl.handleEvent(e);
+        input.beginFrame();
+        EXPECT_EQ(input.keyDown("Escape"), type == SDL_KEYDOWN);
+    }
     EXPECT_TRUE(input.keyUp("Escape"));
     EXPECT_FALSE(input.key("Escape"));
 }
