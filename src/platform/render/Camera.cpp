@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include "platform/render/RenderSystem.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/Scene.h"
@@ -56,6 +58,14 @@ glm::vec3 Camera::worldToViewportPoint(glm::vec3 world, float aspect) const {
     if (std::abs(clip.w) < 1e-8f) return {0.5f, 0.5f, view.z};
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};
+}
+
+void Camera::onEnable() {
+    RenderSystem::enrol(*this, true);
+}
+
+void Camera::onDisable() {
+    RenderSystem::enrol(*this, false);
 }
 
 } // namespace engine

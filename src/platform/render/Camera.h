@@ -38,6 +38,11 @@ class Camera : public Component {
     // along the view axis (negative behind the camera).
     glm::vec3 worldToViewportPoint(glm::vec3 world, float aspect) const;
 
+protected:
+    // Joins the render system's list while enabled, so drawing finds it without a walk of the scene.
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     float fieldOfView_ = 60.0f;
     float near_ = 0.3f;

@@ -186,7 +186,9 @@ ScreenInsets Display::safeInsets() const {
     if (w <= 0 || h <= 0) return {};
     // Window coordinates to drawable pixels (a high-density screen has more of the latter).
     const glm::vec2 perPoint = glm::vec2(size()) / glm::vec2(w, h);
-    const auto px = [](int points, float scale) { return std::max(0, static_cast<int>(points * scale + 0.5f)); };
+    const auto px = [](int points, float scale) {
+        return std::max(0, static_cast<int>(points * scale + 0.5f));
+    };
     return {px(usable.x - x, perPoint.x), px(usable.y - y, perPoint.y),
             px(x + w - (usable.x + usable.w), perPoint.x), px(y + h - (usable.y + usable.h), perPoint.y)};
 }
@@ -224,7 +226,8 @@ bool Display::screenshot(const std::string& pngPath, std::string* error) {
     // look at what the disk says, and a full disk left a 0-byte picture behind.
     std::string png;
     const auto append = [](void* into, void* bytes, int size) {
-        static_cast<std::string*>(into)->append(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+        static_cast<std::string*>(into)->append(static_cast<const char*>(bytes),
+                                                static_cast<std::size_t>(size));
     };
     if (stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row)) == 0) {
         if (error != nullptr) *error = "cannot encode the picture for " + pngPath;

@@ -93,7 +93,8 @@ std::vector<std::string> Font::openGame(const std::string& fontFile) {
     if (!fontFile.empty()) {
         font = load(fontFile, &why);
         if (!font)
-            warnings.push_back("cannot use the font " + fontFile + ": " + why + "; the text is drawn in the game's own font");
+            warnings.push_back("cannot use the font " + fontFile + ": " + why +
+                               "; the text is drawn in the game's own font");
     }
     for (const char* file : kGameFaces) {
         const std::string path = assetRoot() + "/" + file;
@@ -160,8 +161,8 @@ const std::vector<Font::Placed>& Font::shape(std::string_view line) const {
     for (const Run& run : runs) {
         const FontFace& face = *faces_[run.face];
         hb_buffer_reset(buffer);
-        hb_buffer_add_utf8(buffer, line.data(), static_cast<int>(line.size()), static_cast<unsigned>(run.start),
-                           static_cast<int>(run.length));
+        hb_buffer_add_utf8(buffer, line.data(), static_cast<int>(line.size()),
+                           static_cast<unsigned>(run.start), static_cast<int>(run.length));
         hb_buffer_guess_segment_properties(buffer);
         hb_shape(face.shaper(), buffer, nullptr, 0);
         unsigned count = 0;
@@ -213,7 +214,8 @@ void Font::layout(std::string_view utf8, glm::vec2 topLeft, float pixelHeight,
                     glm::floor(origin + glm::vec2(s.bearing.x, -s.bearing.y) * scale + glm::vec2(0.5f));
                 const glm::vec2 uv0 = glm::vec2(s.at) / float(kPageSize);
                 const glm::vec2 uv1 = glm::vec2(s.at + s.size) / float(kPageSize);
-                emit({tl, tl + glm::vec2(s.size) * scale, uv0, uv1, pages_[static_cast<std::size_t>(s.page)].get()});
+                emit({tl, tl + glm::vec2(s.size) * scale, uv0, uv1,
+                      pages_[static_cast<std::size_t>(s.page)].get()});
             }
             pen.x += p.advance * em;
         }
@@ -250,7 +252,8 @@ bool Font::place(glm::ivec2 size, int& page, glm::ivec2& at) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!pages_.empty()) {
             for (Shelf& shelf : shelves_)
-                if (size.y <= shelf.height && size.y * 5 >= shelf.height * 4 - 8 && shelf.x + size.x <= kPageSize) {
+                if (size.y <= shelf.height && size.y * 5 >= shelf.height * 4 - 8 &&
+                    shelf.x + size.x <= kPageSize) {
                     at = {shelf.x, shelf.y};
                     shelf.x += size.x;
                     page = static_cast<int>(pages_.size()) - 1;

@@ -15,12 +15,15 @@ namespace {
 constexpr std::size_t kMaxFontBytes = 32u << 20;
 
 std::uint32_t be32(const std::string& b, std::size_t at) {
-    const auto u = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + k])); };
+    const auto u = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + k]));
+    };
     return (u(0) << 24) | (u(1) << 16) | (u(2) << 8) | u(3);
 }
 
 std::uint16_t be16(const std::string& b, std::size_t at) {
-    return static_cast<std::uint16_t>((static_cast<unsigned char>(b[at]) << 8) | static_cast<unsigned char>(b[at + 1]));
+    return static_cast<std::uint16_t>((static_cast<unsigned char>(b[at]) << 8) |
+                                      static_cast<unsigned char>(b[at + 1]));
 }
 
 std::string tagName(std::uint32_t tag) {
@@ -67,7 +70,8 @@ std::optional<std::string> FontFace::checkTables(const std::string& b) {
     if (version == tag("ttcf")) {
         if (b.size() < 16 || be32(b, 8) == 0) return "the font collection holds no fonts";
         directory = be32(b, 12);
-        if (directory > b.size() - 12) return "the font collection's first font lies past the end of the file";
+        if (directory > b.size() - 12)
+            return "the font collection's first font lies past the end of the file";
     } else if (version != 0x00010000u && version != tag("OTTO") && version != tag("true")) {
         return "it is not a TrueType or OpenType font";
     }
@@ -81,7 +85,8 @@ std::optional<std::string> FontFace::checkTables(const std::string& b) {
         const std::uint32_t name = be32(b, record);
         const std::uint64_t offset = be32(b, record + 8), length = be32(b, record + 12);
         if (offset + length > b.size())
-            return "table " + tagName(name) + " runs past the end of the file (the file is truncated or damaged)";
+            return "table " + tagName(name) +
+                   " runs past the end of the file (the file is truncated or damaged)";
         if (tableChecksum(b, offset, length, name == tag("head")) != be32(b, record + 4))
             return "table " + tagName(name) + " fails its checksum (the file is damaged)";
         for (int r = 0; r < 4; ++r)
@@ -100,7 +105,8 @@ std::unique_ptr<FontFace> FontFace::fromBytes(std::string bytes, std::string* er
     if (auto why = checkTables(bytes)) return fail(*why);
     std::unique_ptr<FontFace> f(new FontFace());
     f->bytes_ = std::move(bytes);
-    if (FT_Error e = FT_Init_FreeType(&f->library_)) return fail("FreeType cannot start: " + freetypeError(e));
+    if (FT_Error e = FT_Init_FreeType(&f->library_))
+        return fail("FreeType cannot start: " + freetypeError(e));
     if (FT_Error e = FT_New_Memory_Face(f->library_, reinterpret_cast<const FT_Byte*>(f->bytes_.data()),
                                         static_cast<FT_Long>(f->bytes_.size()), 0, &f->face_)) {
         f->face_ = nullptr;
@@ -123,7 +129,8 @@ std::unique_ptr<FontFace> FontFace::fromBytes(std::string bytes, std::string* er
         FT_UInt unused = 0;
         probe = FT_Get_First_Char(face, &unused);
     }
-    if (FT_Error e = FT_Set_Pixel_Sizes(face, 0, 24)) return fail("FreeType cannot size it: " + freetypeError(e));
+    if (FT_Error e = FT_Set_Pixel_Sizes(face, 0, 24))
+        return fail("FreeType cannot size it: " + freetypeError(e));
     if (FT_Error e = FT_Load_Glyph(face, FT_Get_Char_Index(face, probe), FT_LOAD_DEFAULT))
         return fail("its glyphs cannot be read: " + freetypeError(e));
     f->sizeSet_ = 24;
@@ -159,8 +166,7 @@ bool FontFace::render(unsigned glyph, int emPixels, Bitmap& out) const {
     const FT_Bitmap& bm = slot->bitmap;
     // A hostile font can give a glyph any box; nothing real is wider or taller than a few ems.
     const unsigned limit = static_cast<unsigned>(emPixels) * 4 + 8;
-    if (bm.width > limit || bm.rows > limit || bm.pixel_mode != FT_PIXEL_MODE_GRAY ||
-        bm.pitch < 0)
+    if (bm.width > limit || bm.rows > limit || bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.pitch < 0)
         return false;
     out.width = static_cast<int>(bm.width);
     out.height = static_cast<int>(bm.rows);
@@ -169,7 +175,8 @@ bool FontFace::render(unsigned glyph, int emPixels, Bitmap& out) const {
     out.alpha.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     for (int y = 0; y < out.height; ++y) {
         const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-        if (out.width > 0) std::memcpy(out.alpha.data() + static_cast<std::size_t>(y) * out.width, row, out.width);
+        if (out.width > 0)
+            std::memcpy(out.alpha.data() + static_cast<std::size_t>(y) * out.width, row, out.width);
     }
     return true;
 }

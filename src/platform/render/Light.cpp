@@ -1,5 +1,7 @@
 #include "platform/render/Light.h"
 
+#include "platform/render/RenderSystem.h"
+
 namespace engine {
 
 template <>
@@ -28,6 +30,14 @@ GRIP_REGISTER(Light) {
     b.field("range", &Light::range_);
     b.field("spotAngle", &Light::spotAngle_);
     b.field("shadows", &Light::shadows_);
+}
+
+void Light::onEnable() {
+    RenderSystem::enrol(*this, true);
+}
+
+void Light::onDisable() {
+    RenderSystem::enrol(*this, false);
 }
 
 } // namespace engine

@@ -29,6 +29,11 @@ class Light : public Component {
     bool shadows() const { return shadows_; }
     void setShadows(bool on) { shadows_ = on; }
 
+protected:
+    // Joins the render system's list while enabled, so drawing finds it without a walk of the scene.
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     LightType type_ = LightType::Directional;
     Color colour_{1.0f, 0.96f, 0.9f, 1.0f};

@@ -1,5 +1,7 @@
 #include "platform/render/LineRenderer.h"
 
+#include "platform/render/RenderSystem.h"
+
 namespace engine {
 
 GRIP_REGISTER(LineRenderer) {
@@ -31,6 +33,14 @@ std::vector<glm::vec3> LineRenderer::worldPositions() const {
     for (const glm::vec3& p : positions_)
         world.push_back(glm::vec3(toWorld * glm::vec4(p, 1.0f)));
     return world;
+}
+
+void LineRenderer::onEnable() {
+    RenderSystem::enrol(*this, true);
+}
+
+void LineRenderer::onDisable() {
+    RenderSystem::enrol(*this, false);
 }
 
 } // namespace engine

@@ -33,6 +33,11 @@ class LineRenderer : public Component {
     // The points where they are drawn, in world space.
     std::vector<glm::vec3> worldPositions() const;
 
+protected:
+    // Joins the render system's list while enabled, so drawing finds it without a walk of the scene.
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     std::vector<glm::vec3> positions_;
     bool useWorldSpace_ = true;

@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/render/RenderSystem.h"
+
 namespace engine {
 
 void Codec<MeshSource>::read(MeshSource& out, const nlohmann::json& j, LoadContext& ctx) {
@@ -56,6 +58,14 @@ const Material* MeshRenderer::drawMaterial() const {
 Color MeshRenderer::drawColour() const {
     const Material* m = drawMaterial();
     return m ? m->colour : Color(1.0f);
+}
+
+void MeshRenderer::onEnable() {
+    RenderSystem::enrol(*this, true);
+}
+
+void MeshRenderer::onDisable() {
+    RenderSystem::enrol(*this, false);
 }
 
 } // namespace engine

@@ -49,6 +49,11 @@ class MeshRenderer : public Component {
     bool castShadows() const { return castShadows_; }
     void setCastShadows(bool on) { castShadows_ = on; }
 
+protected:
+    // Joins the render system's list while enabled, so drawing finds it without a walk of the scene.
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     MeshSource mesh_;
     std::shared_ptr<Material> sharedMaterial_;

@@ -119,9 +119,28 @@ std::vector<Overlay*> RenderSystem::overlaysInDrawOrder() const {
     return sorted;
 }
 
+template <class T>
+void RenderSystem::enrolIn(Enrolled<T> RenderSystem::*list, T& component, bool on) {
+    if (RenderSystem* render = component.scene().template system<RenderSystem>())
+        (render->*list).set(component, on);
+}
+
+void RenderSystem::enrol(MeshRenderer& mesh, bool on) {
+    enrolIn(&RenderSystem::meshes_, mesh, on);
+}
+void RenderSystem::enrol(Light& light, bool on) {
+    enrolIn(&RenderSystem::lights_, light, on);
+}
+void RenderSystem::enrol(LineRenderer& line, bool on) {
+    enrolIn(&RenderSystem::lines_, line, on);
+}
+void RenderSystem::enrol(Camera& camera, bool on) {
+    enrolIn(&RenderSystem::cameras_, camera, on);
+}
+
 std::vector<Camera*> RenderSystem::camerasInDrawOrder() const {
     std::vector<Camera*> cameras;
-    for (Camera* c : scene().findObjectsOfType<Camera>())
+    for (Camera* c : cameras_.items())
         if (c->isActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         const bool aTexture = a->targetTexture() != nullptr, bTexture = b->targetTexture() != nullptr;
@@ -180,7 +199,7 @@ Culling cullingOf(const Mesh& mesh, const glm::mat4& model, glm::vec3 scale) {
 
 void RenderSystem::gatherMeshes() {
     drawables_.clear();
-    for (MeshRenderer* renderer : scene().findObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* renderer : meshes_.items()) {
         const Mesh* mesh = renderer->mesh();
         if (!renderer->isActiveAndEnabled() || mesh == nullptr || mesh->ensureUploaded() == 0) continue;
         const glm::mat4 model = renderer->transform().localToWorldMatrix();
@@ -214,7 +233,7 @@ void RenderSystem::gatherMeshes() {
 void RenderSystem::gatherLights() {
     sun_ = nullptr;
     lamps_.clear();
-    for (Light* light : scene().findObjectsOfType<Light>()) {
+    for (Light* light : lights_.items()) {
         if (!light->isActiveAndEnabled()) continue;
         if (light->lightType() == LightType::Directional) {
             if (sun_ == nullptr) sun_ = light;
@@ -587,7 +606,7 @@ void RenderSystem::drawSeeThrough(GlRenderer& gl) {
 }
 
 void RenderSystem::drawLines(glm::vec3 eye, GlRenderer& gl) {
-    for (LineRenderer* line : scene().findObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* line : lines_.items()) {
         if (!line->isActiveAndEnabled()) continue;
         const Color c = line->colour();
         gl.drawWorldTriangles(LineRibbon::build(line->worldPositions(), line->width(), eye),

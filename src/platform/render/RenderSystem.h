@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@ namespace engine {
 
 class Camera;
 class Light;
+class LineRenderer;
+class MeshRenderer;
 struct Mesh;
 class Overlay;
 struct Texture;
@@ -24,6 +27,23 @@ struct Texture;
 // renderer (opaque ones batched by texture and mesh), the sky dome, see-through meshes far to
 // near, and the line renderers; then the overlays, lowest order first, in screen space. Without a
 // display it draws nothing and changes nothing.
+// The enabled components of one kind that drawing uses, in the order they were enabled: they join
+// and leave as they are enabled and disabled, as colliders do with physics, so a frame walks no
+// scene tree to find them.
+template <class T>
+class Enrolled {
+public:
+    void set(T& item, bool on) {
+        const auto at = std::find(items_.begin(), items_.end(), &item);
+        if (on && at == items_.end()) items_.push_back(&item);
+        if (!on && at != items_.end()) items_.erase(at);
+    }
+    const std::vector<T*>& items() const { return items_; }
+
+private:
+    std::vector<T*> items_;
+};
+
 class RenderSystem : public SceneSystem {
 public:
     // The scene file's "render" block. Colours are as a person picks them (sRGB); drawing turns
@@ -67,6 +87,12 @@ public:
     // The cameras in the order draw() uses them: render-texture cameras first, then screen cameras,
     // each group by depth, ties in scene order.
     std::vector<Camera*> camerasInDrawOrder() const;
+
+    // What a mesh, lamp, line or camera calls as it is enabled (on) and disabled (off).
+    static void enrol(MeshRenderer& mesh, bool on);
+    static void enrol(Light& light, bool on);
+    static void enrol(LineRenderer& line, bool on);
+    static void enrol(Camera& camera, bool on);
 
     // How bright the sky, ambient and sun are for a camera at this height (dimFrom .. dimTo).
     float dimAt(float height) const;
@@ -138,8 +164,15 @@ private:
     void batch(const std::vector<const Drawable*>& visible);
     SceneLighting lightingFor(glm::vec3 eye) const;
 
+    template <class T>
+    static void enrolIn(Enrolled<T> RenderSystem::*list, T& component, bool on);
+
     Settings settings_;
     std::vector<Overlay*> overlays_;
+    Enrolled<MeshRenderer> meshes_;
+    Enrolled<Light> lights_;
+    Enrolled<LineRenderer> lines_;
+    Enrolled<Camera> cameras_;
     // Kept between frames so that a settled frame allocates nothing.
     std::vector<Drawable> drawables_;
     std::vector<const Drawable*> visible_;
