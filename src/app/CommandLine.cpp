@@ -75,7 +75,7 @@ std::string usageText() {
            "  hands               the Left and Right buttons, or H (blue, left) and G (red, right);\n"
            "                      R lets both go\n"
            "  pause               the pause button in the corner, or Escape (Escape also goes back\n"
-           "                      in the menus)\n"
+           "                      in the menus, and at the menu asks whether to quit)\n"
            "  inspector           F1: the object tree and each component's fields\n";
 }
 

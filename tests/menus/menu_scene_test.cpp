@@ -131,14 +131,16 @@ TEST_F(MenuScene, QuitAndTheBackButtonAtTheMenuAskBeforeTheGameEnds) {
     press("/Canvas/Quit");
     stepSeconds(0.3);
     ASSERT_TRUE(asking());
-    press("/Canvas/QuitPanel/Stay");
+    EXPECT_EQ(scene->system<engine::UiSystem>()->press(object("/Canvas/Chapters")), nullptr)
+        << "the menu beneath waits for the answer";
+    press("/Canvas/QuitPanel/Box/Stay");
     stepSeconds(0.4);
     EXPECT_FALSE(asking());
     EXPECT_FALSE(manager->quitRequested());
 
     press("/Canvas/Quit");
     stepSeconds(0.3);
-    press("/Canvas/QuitPanel/Quit");
+    press("/Canvas/QuitPanel/Box/Quit");
     stepSeconds(0.3);
     EXPECT_TRUE(manager->quitRequested());
     EXPECT_TRUE(log.contains("Leaving the game"));
