@@ -133,7 +133,7 @@ TEST_F(ChapterGoals, ChapterZeroLookingAtTheGoldKeyAndPressingTakeOpensTheNorthD
         .wait(40)
         .press("/Canvas/MessageBox/Take", 150);
     play(0, r.frame(), r.script());
-    EXPECT_EQ(fields("/Canvas/MessageBox/Msg", "Text")["text"], "Opens the north door")
+    EXPECT_EQ(fields("/Canvas/MessageBox/Msg", "Text")["text"], "Opens the wooden door")
         << "the key's binding wrote its item into the box";
     EXPECT_EQ(fields("/Canvas/MessageBox/Name", "Text")["text"], "Gold key");
     EXPECT_EQ(fields("/Chapters/Chapter0/Finds/GoldKey", "Key")["isActionComplete"], true);

@@ -13,14 +13,14 @@ protected:
 
 using testsupport::Route;
 
-// North from the spawn point, west to the north door and up to it: the box names the door and
+// North from the spawn point, west to the wooden north door and up to it: the box names the door and
 // says it is locked, with no button under the line. Once the gold key has opened it (in a later
 // chapter), the same place shows nothing of the kind.
 TEST_F(LevelPieces, ALockedClipDoorLookedAtShowsItsLineAndNoButton) {
     Route r;
     r.walk(0, 1, 24).walk(-1, 0, 8).walk(0, 1, 4).wait(30);
     playFrames(0, r.frame(), r.script());
-    EXPECT_EQ(text("/Canvas/MessageBox/Msg"), "The north door is locked");
+    EXPECT_EQ(text("/Canvas/MessageBox/Msg"), "The wooden door is locked");
     EXPECT_EQ(text("/Canvas/MessageBox/Name"), "Door");
     EXPECT_FLOAT_EQ(fields("/Canvas/MessageBox", "CanvasGroup")["alpha"].get<float>(), 1.0f);
     EXPECT_EQ(object("/Canvas/MessageBox/Take")["active"], false);
@@ -30,7 +30,7 @@ TEST_F(LevelPieces, ALockedClipDoorLookedAtShowsItsLineAndNoButton) {
     later.walk(-1, 0, 8).walk(0, 1, 4).turn(-90).wait(30);
     playFrames(1, later.frame(), later.script());
     EXPECT_EQ(object("/Level/Doors/Door0")["active"], false);
-    EXPECT_NE(text("/Canvas/MessageBox/Msg"), "The north door is locked");
+    EXPECT_NE(text("/Canvas/MessageBox/Msg"), "The wooden door is locked");
 }
 
 // Chapter 6 rides down to floor -2, where the hum starts; riding back up to the ground floor on
