@@ -125,6 +125,9 @@ TEST_P(HuntAtPace, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeToT
     EXPECT_NEAR(object("/Chapters/Chapter6/Depths/Turntable")["rotation"][1].get<float>(), 180.0f, 2.0f);
     EXPECT_NEAR(object("/Chapters/Chapter6/Depths/SlideBridge")["position"][2].get<float>(), -18.5f, 1e-3);
     EXPECT_LT(object("/PlayerRoot/Player")["position"][2].get<float>(), -20.0f);
+    // The strip off the car wakes the creature once: crossing it again, on the way to the pads,
+    // does not show its tip over the creature's own.
+    EXPECT_EQ(object("/Chapters/Chapter6/Depths/WakeZone")["activeSelf"], false);
 }
 
 // Chapter 5 on floor -2, after the ride down (facing east): onto the pad by the gate, which raises
@@ -237,7 +240,7 @@ TEST_F(HuntChapter, OnFloorMinusTwoAFallIntoTheDepthsPutsThePlayerBackAtTheLastC
 // Retry starts on floor -2 by the car, facing the pads, the creature awake in its corner.
 TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWaitsByTheCarIsCaughtAndRetriesOffTheCar) {
     Route r(300);
-    r.walk(0, 1, 4).wait(900);
+    r.walk(0, 1, 4).wait(1000);
     std::string out = play(r.seconds(), r.script().dump(), 6);
     EXPECT_NE(out.find("Mission Failed"), std::string::npos);
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 1.0f);

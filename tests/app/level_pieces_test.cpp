@@ -48,8 +48,9 @@ TEST_F(LevelPieces, TheHumOfFloorMinusTwoStopsWhenThePlayerRidesAway) {
 
 // A player caught on floor -2 ends the chapter, and the hum ends with it.
 TEST_F(LevelPieces, TheHumStopsWhenTheChapterEnds) {
+    // Off the car, the player waits there until the creature it woke has come for it.
     Route r(300);
-    r.walk(0, 1, 4).wait(600);
+    r.walk(0, 1, 4).wait(1000);
     std::string log = playFrames(6, r.frame(), r.script());
     ASSERT_NE(log.find("Mission Failed"), std::string::npos);
     EXPECT_FALSE(droneHums());
