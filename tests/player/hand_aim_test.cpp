@@ -1,11 +1,8 @@
-// The hands go where the reticle is: in the shipped play level, each thing a hand is launched at
-// in the grip course, centred under the reticle from near and far, is gripped or hit by the first
-// launch of the hand its goal names.
+// In the shipped play level: the hands go where the reticle is, the reticle stands over the game
+// only, and the view and the resting hands keep in front of the walls and stands the body meets.
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "flow/GameManager.h"
 #include "menus/PauseMenu.h"
@@ -14,7 +11,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/ui/CanvasGroup.h"
 #include "player/HandAim.h"
 #include "player/HandGrapper.h"
@@ -24,20 +20,13 @@
 
 namespace {
 
-std::string shippedPlayLevel() {
-    nlohmann::json doc;
-    engine::LoadIssues issues;
-    EXPECT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName("MC_maps"), doc, issues));
-    return doc.dump();
-}
-
 class HandAimInTheLevel : public testsupport::SceneFixture {
 protected:
     void SetUp() override { input = context.set(std::make_unique<engine::Input>()); }
 
     void start(int chapter) {
         settings.setInt("chapter", chapter);
-        load(shippedPlayLevel(), "MC_maps");
+        loadShipped("MC_maps");
         frames(30);
     }
     void frames(int n) {
