@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -107,7 +109,7 @@ bool parseInsets(const std::string& s, std::optional<glm::ivec4>& out) {
     for (int k = 0; k < 4; ++k) {
         const std::size_t comma = k < 3 ? s.find(',', at) : s.size();
         long n = 0;
-        if (comma == std::string::npos || !parseLong(s.substr(at, comma - at), n) || n < 0 || n > 4096)
+        if (comma == std::string::npos || !parseLong(s.substr(at, comma - at), n) || n < 0 || n > kMaxInset)
             return false;
         v[k] = static_cast<int>(n);
         at = comma + 1;
@@ -124,6 +126,15 @@ std::string screenSizeProblem(long long w, long long h) {
         return {};
     return "the screen is from " + std::to_string(kMinScreenSide) + " to " + std::to_string(kMaxScreenSide) +
            " pixels a side and at most 7680x4320 pixels in all";
+}
+
+std::string insetsProblem(const nlohmann::json& insets) {
+    const auto inset = [](const nlohmann::json& n) {
+        return n.is_number_integer() && n.get<long long>() >= 0 && n.get<long long>() <= kMaxInset;
+    };
+    if (!insets.is_array() || insets.size() != 4 || !std::all_of(insets.begin(), insets.end(), inset))
+        return "they are [left, top, right, bottom] in whole pixels from 0 to " + std::to_string(kMaxInset);
+    return {};
 }
 
 std::string screenSizeProblem(const nlohmann::json& size) {

@@ -51,6 +51,10 @@ inline constexpr long long kMinScreenSide = 16, kMaxScreenSide = 8192, kMaxScree
 std::string screenSizeProblem(long long w, long long h);
 // The same for a script's [width, height].
 std::string screenSizeProblem(const nlohmann::json& size);
+// The screen's insets, left, top, right and bottom: whole pixels from 0 to 4096 each.
+inline constexpr int kMaxInset = 4096;
+// Empty when a script's [left, top, right, bottom] holds such insets, else what is wrong.
+std::string insetsProblem(const nlohmann::json& insets);
 // What --help prints: the arguments, the scenes there are to open and the desktop controls.
 std::string usageText();
 

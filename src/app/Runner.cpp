@@ -86,6 +86,8 @@ void Runner::applySession() {
         if (options_.scene.empty()) options_.scene = start.scene;
         if (!options_.seed) options_.seed = start.seed;
         if (!options_.size) options_.size = start.screen;
+        if (!options_.insets && !start.insets.none())
+            options_.insets = glm::ivec4(start.insets.left, start.insets.top, start.insets.right, start.insets.bottom);
         session_ = std::move(start);
     }
     if (options_.scene.empty()) options_.scene = "MainScene";
@@ -198,6 +200,7 @@ void Runner::startRecording() {
     start.scene = options_.scene;
     start.seed = options_.seed.value_or(1);
     start.screen = input_->screenSize();
+    start.insets = input_->safeInsets();
     start.mouseAsTouch = input_->mouseAsTouch();
     start.settings = SessionStart::settingsOf(settings_);
     recorder_ = std::make_unique<SessionRecorder>(*input_, start);

@@ -17,14 +17,24 @@ nlohmann::json point(glm::vec2 p) {
     return {p.x, p.y};
 }
 
+nlohmann::json insetsJson(const engine::ScreenInsets& i) {
+    return {i.left, i.top, i.right, i.bottom};
+}
+
 } // namespace
 
 nlohmann::json SessionStart::toJson() const {
-    return {{"scene", scene},
-            {"seed", seed},
-            {"screen", {screen.x, screen.y}},
-            {"mouseAsTouch", mouseAsTouch},
-            {"settings", settings}};
+    nlohmann::json j = {{"scene", scene},
+                        {"seed", seed},
+                        {"screen", {screen.x, screen.y}},
+                        {"mouseAsTouch", mouseAsTouch},
+                        {"settings", settings}};
+    if (!insets.none()) j["insets"] = insetsJson(insets);
+    return j;
+}
+
+engine::ScreenInsets SessionStart::insetsFrom(const nlohmann::json& j) {
+    return {j[0].get<int>(), j[1].get<int>(), j[2].get<int>(), j[3].get<int>()};
 }
 
 namespace {
@@ -64,7 +74,7 @@ std::string SessionStart::fromJson(const nlohmann::json& j, SessionStart& out) {
     if (!j.is_object())
         return "\"session\" needs {\"scene\", \"seed\", \"screen\", \"mouseAsTouch\", \"settings\"}";
     for (auto& [k, v] : j.items())
-        if (k != "scene" && k != "seed" && k != "screen" && k != "mouseAsTouch" && k != "settings")
+        if (k != "scene" && k != "seed" && k != "screen" && k != "insets" && k != "mouseAsTouch" && k != "settings")
             return "session: unknown key \"" + k + "\"";
     if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
         return "session: \"scene\" names the scene the session began in";
@@ -72,6 +82,8 @@ std::string SessionStart::fromJson(const nlohmann::json& j, SessionStart& out) {
         return "session: \"seed\" is a whole number, 0 or more";
     const nlohmann::json& s = j.value("screen", nlohmann::json());
     if (auto why = screenSizeProblem(s); !why.empty()) return "session: \"screen\": " + why;
+    if (j.contains("insets"))
+        if (auto why = insetsProblem(j["insets"]); !why.empty()) return "session: \"insets\": " + why;
     if (!j.contains("mouseAsTouch") || !j["mouseAsTouch"].is_boolean())
         return "session: \"mouseAsTouch\" is true or false";
     if (!j.contains("settings") || !j["settings"].is_object())
@@ -80,6 +92,7 @@ std::string SessionStart::fromJson(const nlohmann::json& j, SessionStart& out) {
     out.scene = j["scene"].get<std::string>();
     out.seed = j["seed"].get<unsigned long long>();
     out.screen = {s[0].get<int>(), s[1].get<int>()};
+    out.insets = j.contains("insets") ? insetsFrom(j["insets"]) : engine::ScreenInsets{};
     out.mouseAsTouch = j["mouseAsTouch"].get<bool>();
     out.settings = j["settings"];
     return {};
@@ -105,7 +118,7 @@ void SessionStart::restore(const nlohmann::json& values, engine::Settings& setti
 }
 
 SessionRecorder::SessionRecorder(engine::Input& input, const SessionStart& start)
-    : input_(input), screen_(start.screen) {
+    : input_(input), screen_(start.screen), insets_(start.insets) {
     add(1, "session", start.toJson());
     input_.setTap([this](std::uint64_t frame, const engine::Input::Event& e) { heard(frame, e); });
 }
@@ -118,6 +131,10 @@ void SessionRecorder::beginFrame(long frame, double dt) {
     if (input_.screenSize() != screen_) {
         screen_ = input_.screenSize();
         add(frame, "screen", {screen_.x, screen_.y});
+    }
+    if (input_.safeInsets() != insets_) {
+        insets_ = input_.safeInsets();
+        add(frame, "insets", insetsJson(insets_));
     }
     if (frameLength_ != dt) {
         frameLength_ = dt;

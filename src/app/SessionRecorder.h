@@ -21,6 +21,7 @@ struct SessionStart {
     std::string scene;
     unsigned long long seed = 1;
     glm::ivec2 screen{0, 0};
+    engine::ScreenInsets insets; // written only when there are some (a phone's cut-out)
     bool mouseAsTouch = false;
     nlohmann::json settings = nlohmann::json::object();
 
@@ -28,12 +29,14 @@ struct SessionStart {
     // "" or what is wrong with a "session" action's body.
     static std::string fromJson(const nlohmann::json& j, SessionStart& out);
     static nlohmann::json settingsOf(const engine::Settings& settings);
+    // A checked [left, top, right, bottom].
+    static engine::ScreenInsets insetsFrom(const nlohmann::json& j);
     static void restore(const nlohmann::json& values, engine::Settings& settings);
 };
 
 // Writes what a player did as a script that --script plays back: every input event the game heard,
 // in the frame it heard it (touches, mouse, keys, the joystick stand-in, a lost focus), a press on
-// an advertisement, each change of the screen's size and of the frames' length, and the frame the
+// an advertisement, each change of the screen's size, its insets and the frames' length, and the frame the
 // session ended before. It listens on the engine's input, so it records what reached the game,
 // whether from the window or from a script driving it.
 class SessionRecorder {
@@ -59,6 +62,7 @@ private:
     engine::Input& input_;
     nlohmann::json script_ = nlohmann::json::array();
     glm::ivec2 screen_{0, 0};
+    engine::ScreenInsets insets_;
     std::optional<double> frameLength_;
 };
 

@@ -4,6 +4,8 @@
 //   {"frame": 1, "session": {"scene": "MC_maps", "seed": 1, "screen": [w, h], "mouseAsTouch": true,
 //                            "settings": {...}}}
 //   {"screen": [w, h]}        the screen's size in pixels from this frame on
+//   {"insets": [l, t, r, b]}  the screen's insets in pixels from this frame on (the session's
+//                             "insets" are those it began with; absent, none)
 //   {"frameTime": seconds}    the length of this frame and the next ones (fixed frames from then on)
 //   {"end": true}             the run ends before this frame
 
@@ -27,6 +29,11 @@ std::string checkSession(const nlohmann::json& a) {
 
 std::string checkScreen(const nlohmann::json& a) {
     if (auto why = screenSizeProblem(a["screen"]); !why.empty()) return "\"screen\": " + why;
+    return {};
+}
+
+std::string checkInsets(const nlohmann::json& a) {
+    if (auto why = insetsProblem(a["insets"]); !why.empty()) return "\"insets\": " + why;
     return {};
 }
 
@@ -56,6 +63,16 @@ std::string checkEnd(const nlohmann::json& a) {
             return {};
         },
         checkScreen);
+    ScriptActions::add(
+        "insets",
+        [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {
+            if (auto e = checkInsets(a); !e.empty()) return e;
+            engine::Input* input = ctx.context.get<engine::Input>();
+            if (!input) return "insets: no input";
+            input->setSafeInsets(SessionStart::insetsFrom(a["insets"]));
+            return {};
+        },
+        checkInsets);
     ScriptActions::add(
         "frameTime",
         [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {

@@ -77,6 +77,38 @@ TEST_F(SessionReplay, ARecordedChapterPlaysBackToTheSameState) {
     EXPECT_EQ(kinds, (std::set<std::string>{"session", "frameTime", "joystick", "touch", "key", "end"}));
 }
 
+// A phone's cut-out is part of where the session began: the replay lays the screen out around it
+// again without being told, so the controls are where the player's fingers found them.
+TEST_F(SessionReplay, ASessionOnAScreenWithACutOutReplaysWithIt) {
+    std::ofstream(dir_ / "drive.json")
+        << nlohmann::json::array({{{"frame", 20}, {"joystick", {0, 1}}}, {{"frame", 50}, {"joystick", nullptr}}}).dump();
+    app::RunOptions record;
+    record.headless = true;
+    record.scene = "MC_maps";
+    record.frames = 60;
+    record.insets = glm::ivec4(100, 0, 0, 0);
+    record.prefsPath = (dir_ / "prefs.json").string();
+    record.scriptPath = (dir_ / "drive.json").string();
+    record.recordPath = (dir_ / "session.json").string();
+    record.dumpStatePath = (dir_ / "recorded.json").string();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::run(record), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readJson(record.recordPath)[0]["session"]["insets"], nlohmann::json({100, 0, 0, 0}));
+
+    app::RunOptions replay;
+    replay.headless = true;
+    replay.scriptPath = record.recordPath;
+    replay.dumpStatePath = (dir_ / "replayed.json").string();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::run(replay), 0);
+    testing::internal::GetCapturedStdout();
+    const nlohmann::json recorded = readJson(dir_ / "recorded.json");
+    EXPECT_EQ(readJson(dir_ / "replayed.json"), recorded);
+    EXPECT_FLOAT_EQ(objectIn(recorded, "/Canvas/Joystick")["position"][0].get<float>(), 360.0f)
+        << "the joystick stands 100 pixels in from the cut-out";
+}
+
 struct BadAction {
     const char* name;
     nlohmann::json action;
@@ -134,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAction{"NoFrameTime", {{"frame", 1}, {"frameTime", 0}}, "more than 0"},
                       BadAction{"LongFrameTime", {{"frame", 1}, {"frameTime", 2.5}}, "at most 1"},
                       BadAction{"TinyScreen", {{"frame", 1}, {"screen", {8, 8}}}, "from 16 to 8192 pixels a side"},
+                      BadAction{"SessionInsetsOfThree", sessionWith("insets", {100, 0, 0}), "session: \"insets\""},
+                      BadAction{"NegativeInsets", {{"frame", 1}, {"insets", {-1, 0, 0, 0}}}, "from 0 to 4096"},
                       BadAction{"EndFalse", {{"frame", 1}, {"end", false}}, "takes true"}),
     [](const auto& info) { return std::string(info.param.name); });
 
