@@ -14,8 +14,7 @@
 
 #include "app/Runner.h"
 #include "platform/core/JsonText.h"
-#include "platform/render/Display.h"
-#include "support/LoadedLibraries.h"
+#include "support/OffscreenDisplay.h"
 
 namespace {
 
@@ -261,12 +260,7 @@ class BrokenFonts : public TempFolder, public ::testing::WithParamInterface<Brok
 
 TEST_P(BrokenFonts, AreRefusedAndTheGameDrawsInItsOwnFont) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    {
-        engine::DisplayOptions options;
-        options.width = options.height = 64;
-        if (!engine::Display::open(options, nullptr)) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
-        testsupport::keepLoadedLibraries();
-    }
+    if (!testsupport::openOffscreenDisplay(64, 64)) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
     const BrokenFont& b = GetParam();
     app::RunOptions o;
     o.headless = true;

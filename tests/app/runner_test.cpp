@@ -12,12 +12,11 @@
 #include "app/Runner.h"
 #include "app/ScriptActions.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/render/Display.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
-#include "support/LoadedLibraries.h"
+#include "support/OffscreenDisplay.h"
 
 namespace {
 
@@ -344,13 +343,7 @@ TEST(Script, AnActionOfANamedSceneWaitsForThatSceneAndIsDroppedOnceItIsLeft) {
 // keepLoadedLibraries); false where no offscreen display can be made.
 bool keepGlDriverLoaded() {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::DisplayOptions options;
-    options.width = 64;
-    options.height = 64;
-    auto display = engine::Display::open(options, nullptr);
-    if (!display) return false;
-    testsupport::keepLoadedLibraries();
-    return true;
+    return testsupport::openOffscreenDisplay(64, 64) != nullptr;
 }
 
 TEST_F(Runner, AScreenshotWithoutADisplayIsDrawnOffscreen) {

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "platform/render/GlFunctions.h"
 
 #include "platform/render/Camera.h"
-#include "platform/render/Display.h"
 #include "player/HandGrapper.h"
 #include "player/PlayerShootController.h"
-#include "support/LoadedLibraries.h"
+#include "support/OffscreenDisplay.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -53,16 +51,9 @@ const char* const kStage = R"({
 class LinePicture : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        // Only fills in the driver when none is chosen, so the test can also be run under Xvfb.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::DisplayOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
         std::string error;
-        display = engine::Display::open(options, &error);
+        display = testsupport::openOffscreenDisplay(kWidth, kHeight, &error);
         if (!display) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here: " << error;
-        testsupport::keepLoadedLibraries();
     }
 
     void frames(int n) {

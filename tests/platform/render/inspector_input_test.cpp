@@ -5,7 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
-#include "support/LoadedLibraries.h"
+#include "support/OffscreenDisplay.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -24,15 +24,9 @@ constexpr int kHeight = 180;
 class InspectorInput : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::DisplayOptions options;
-        options.width = 320;
-        options.height = kHeight;
-        options.vsync = false;
         std::string error;
-        display = engine::Display::open(options, &error);
+        display = testsupport::openOffscreenDisplay(320, kHeight, &error);
         if (!display) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here: " << error;
-        testsupport::keepLoadedLibraries();
         input = context.set(std::make_unique<engine::Input>());
         input->setScreenSize(display->size());
         load(kTwoObjects);

@@ -19,7 +19,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/sdl/SdlLibrary.h"
-#include "support/LoadedLibraries.h"
+#include "support/OffscreenDisplay.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -58,16 +58,9 @@ public:
 class OffscreenRender : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        // Only fills in the driver when none is chosen, so the test can also be run under Xvfb.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::DisplayOptions options;
-        options.width = 320;
-        options.height = 180;
-        options.vsync = false;
         std::string error;
-        display = Display::open(options, &error);
+        display = testsupport::openOffscreenDisplay(320, 180, &error);
         if (!display) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here: " << error;
-        testsupport::keepLoadedLibraries();
     }
 
     glm::vec4 pixel(const engine::Texture& image, glm::ivec2 at) const {
