@@ -18,6 +18,13 @@ protected:
         std::ifstream in(p);
         return nlohmann::json::parse(in);
     }
+    // A run whose printed log the test does not need; its exit code.
+    static int runQuietly(const app::RunOptions& options) {
+        testing::internal::CaptureStdout();
+        const int code = app::run(options);
+        testing::internal::GetCapturedStdout();
+        return code;
+    }
 };
 
 TEST_F(SessionReplay, ARecordedChapterPlaysBackToTheSameState) {
@@ -45,9 +52,7 @@ TEST_F(SessionReplay, ARecordedChapterPlaysBackToTheSameState) {
     record.scriptPath = (dir_ / "drive.json").string();
     record.recordPath = (dir_ / "session.json").string();
     record.dumpStatePath = (dir_ / "recorded.json").string();
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(app::run(record), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(runQuietly(record), 0);
 
     // The replay is given nothing but the recording: no scene, no settings file, no frame count.
     // It must keep the player's own settings file out of it.
@@ -56,9 +61,7 @@ TEST_F(SessionReplay, ARecordedChapterPlaysBackToTheSameState) {
     replay.headless = true;
     replay.scriptPath = record.recordPath;
     replay.dumpStatePath = (dir_ / "replayed.json").string();
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(app::run(replay), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(runQuietly(replay), 0);
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "home"));
 
@@ -91,18 +94,14 @@ TEST_F(SessionReplay, ASessionOnAScreenWithACutOutReplaysWithIt) {
     record.scriptPath = (dir_ / "drive.json").string();
     record.recordPath = (dir_ / "session.json").string();
     record.dumpStatePath = (dir_ / "recorded.json").string();
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(app::run(record), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(runQuietly(record), 0);
     EXPECT_EQ(readJson(record.recordPath)[0]["session"]["insets"], nlohmann::json({100, 0, 0, 0}));
 
     app::RunOptions replay;
     replay.headless = true;
     replay.scriptPath = record.recordPath;
     replay.dumpStatePath = (dir_ / "replayed.json").string();
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(app::run(replay), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(runQuietly(replay), 0);
     const nlohmann::json recorded = readJson(dir_ / "recorded.json");
     EXPECT_EQ(readJson(dir_ / "replayed.json"), recorded);
     EXPECT_FLOAT_EQ(objectIn(recorded, "/Canvas/Joystick")["position"][0].get<float>(), 360.0f)
