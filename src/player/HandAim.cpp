@@ -87,10 +87,14 @@ void HandAim::point(Arm& a, const engine::PhysicsSystem& physics, const engine::
     const glm::vec3 axis = glm::normalize(aimPoint_ - origin);
     const glm::vec3 up = view.up();
     if (std::abs(glm::dot(axis, up)) > 0.999f) return;
-    arm->setRotation(glm::quatLookAtLH(axis, up));
+    // Written only when it changes: a player standing still moves no hand's body.
+    const glm::quat turned = glm::inverse(parent->rotation()) * glm::quatLookAtLH(axis, up);
+    if (std::abs(glm::dot(turned, arm->localRotation())) < 1.0f - 1e-7f) arm->setLocalRotation(turned);
     const float rest = a.hand->restPosition().z;
     const float reach = clearReach(physics, view.position(), origin, axis, rest);
-    arm->setLocalPosition(a.restPosition - parent->inverseTransformDirection(axis) * (rest - reach));
+    const glm::vec3 at = a.restPosition - parent->inverseTransformDirection(axis) * (rest - reach);
+    if (glm::any(glm::greaterThan(glm::abs(at - arm->localPosition()), glm::vec3(1e-5f))))
+        arm->setLocalPosition(at);
 }
 
 float HandAim::clearReach(const engine::PhysicsSystem& physics, glm::vec3 eyeAt, glm::vec3 origin,
