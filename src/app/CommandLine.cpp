@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/scene/Asset.h"
+#include "platform/core/AssetFiles.h"
 
 namespace app {
 
@@ -18,11 +18,9 @@ namespace {
 // The scene files directly in the scenes folder, by name (a scene's included parts live in folders).
 std::string sceneNames() {
     std::set<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(engine::assetRoot() + "/scenes", ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            names.insert(entry.path().stem().string());
-    if (names.empty()) return "  (none found under " + engine::assetRoot() + "/scenes)\n";
+    for (const std::string& file : engine::AssetFiles::list("scenes"))
+        if (file.size() > 5 && file.ends_with(".json")) names.insert(file.substr(0, file.size() - 5));
+    if (names.empty()) return "  (none found under " + engine::AssetFiles::shown("scenes") + ")\n";
     std::string out;
     for (const auto& name : names)
         out += "  " + name + "\n";
@@ -67,7 +65,7 @@ std::string usageText() {
                "                      frame's length) as a script that --script replays to the same state\n"
                "\n"
                "scenes (under ") +
-           engine::assetRoot() + "/scenes):\n" + sceneNames() +
+           engine::AssetFiles::shown("scenes") + "):\n" + sceneNames() +
            "\n"
            "desktop controls (the mouse is the first finger):\n"
            "  walk                drag the on-screen joystick, or W A S D / the arrow keys\n"

@@ -74,8 +74,8 @@ std::string checkLoad(const nlohmann::json& a) {
     const std::string name = a["load"].get<std::string>();
     if (!engine::SceneLoader::validSceneName(name))
         return "\"load\" takes a scene name (letters, digits, '_' and '-'), not \"" + name + "\"";
-    if (!std::filesystem::is_regular_file(engine::SceneLoader::pathForName(name)))
-        return "there is no scene \"" + name + "\" (" + engine::SceneLoader::pathForName(name) + ")";
+    if (!engine::SceneLoader::exists(name))
+        return "there is no scene \"" + name + "\" (" + engine::SceneLoader::shownName(name) + ")";
     return {};
 }
 

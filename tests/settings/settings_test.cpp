@@ -175,7 +175,9 @@ protected:
     void start() {
         nlohmann::json doc = nlohmann::json::parse(kPlay);
         engine::LoadIssues issues;
-        engine::SceneIncludes::expand(doc, "assets/scenes", issues);
+        engine::SceneIncludes::expand(
+            doc, [](const std::string& name, std::string& out) { return engine::AssetFiles::read("scenes/" + name, out); },
+            issues);
         ASSERT_TRUE(issues.errors.empty()) << issues.errors.front();
         load(doc.dump());
         frame();

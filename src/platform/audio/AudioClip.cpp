@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/WavFile.h"
+#include "platform/core/AssetFiles.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/Codec.h"
 
@@ -47,7 +48,11 @@ std::shared_ptr<Asset> readClip(const nlohmann::json& entry, LoadContext&) {
     if (!entry.contains("file") || !entry.at("file").is_string())
         throw LoadError("an AudioClip needs \"file\", a WAV file inside the assets folder");
     std::string error;
-    auto clip = AudioClip::loadWav(assetPath(entry.at("file").get<std::string>()), &error);
+    const std::string name = AssetFiles::checkedName(entry.at("file").get<std::string>());
+    std::string bytes;
+    if (auto why = AssetFiles::read(name, bytes))
+        throw LoadError("cannot read WAV file " + AssetFiles::shown(name) + ": " + *why);
+    auto clip = AudioClip::fromWav(bytes, AssetFiles::shown(name), &error);
     if (!clip) throw LoadError(error);
     return clip;
 }
@@ -66,8 +71,23 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path, std::stri
         fail(error, "cannot read WAV file " + path + ": " + why);
         return nullptr;
     }
+    return fromSamples(std::move(*wav));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromWav(const std::string& bytes, const std::string& shown,
+                                              std::string* error) {
+    std::string why;
+    std::optional<WavFile> wav = WavFile::parse(bytes, &why);
+    if (!wav) {
+        fail(error, "cannot read WAV file " + shown + ": " + why);
+        return nullptr;
+    }
+    return fromSamples(std::move(*wav));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(WavFile wav) {
     auto clip = std::make_shared<AudioClip>();
-    clip->samples = resample(downmix(std::move(wav->samples), wav->channels), wav->rate);
+    clip->samples = resample(downmix(std::move(wav.samples), wav.channels), wav.rate);
     return clip;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/WavFile.h"
 #include "platform/scene/Asset.h"
 
 namespace engine {
@@ -20,6 +21,12 @@ struct AudioClip : Asset {
     // Reads a WAV file (uncompressed: see WavFile), mixes it down to mono and resamples it. Returns
     // null and fills error on failure.
     static std::shared_ptr<AudioClip> loadWav(const std::string& path, std::string* error);
+    // The same for a WAV file's bytes, named `shown` in errors.
+    static std::shared_ptr<AudioClip> fromWav(const std::string& bytes, const std::string& shown,
+                                              std::string* error);
+
+private:
+    static std::shared_ptr<AudioClip> fromSamples(WavFile wav);
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include <hb.h>
 
+#include "platform/core/AssetFiles.h"
 #include "platform/core/JsonText.h"
 #include "platform/scene/Asset.h"
 
@@ -79,6 +80,10 @@ bool Font::addFallback(const std::string& path, std::string* error) {
         if (error != nullptr) *error = *why;
         return false;
     }
+    return addFallbackBytes(std::move(bytes), error);
+}
+
+bool Font::addFallbackBytes(std::string bytes, std::string* error) {
     std::unique_ptr<FontFace> face = FontFace::fromBytes(std::move(bytes), error);
     if (!face) return false;
     faces_.push_back(std::move(face));
@@ -97,11 +102,14 @@ std::vector<std::string> Font::openGame(const std::string& fontFile) {
                                "; the text is drawn in the game's own font");
     }
     for (const char* file : kGameFaces) {
-        const std::string path = assetRoot() + "/" + file;
-        if (!font) {
-            font = load(path, &why);
+        const std::string path = AssetFiles::shown(file);
+        std::string bytes;
+        if (auto unread = AssetFiles::read(file, bytes)) {
+            warnings.push_back("cannot use the font " + path + ": " + *unread);
+        } else if (!font) {
+            font = fromBytes(std::move(bytes), &why);
             if (!font) warnings.push_back("cannot use the font " + path + ": " + why);
-        } else if (!font->addFallback(path, &why)) {
+        } else if (!font->addFallbackBytes(std::move(bytes), &why)) {
             warnings.push_back("cannot use the font " + path + ": " + why);
         }
     }

@@ -32,6 +32,7 @@ public:
     static std::unique_ptr<Font> fromBytes(std::string bytes, std::string* error);
     // Adds a face for the characters the faces before it lack.
     bool addFallback(const std::string& path, std::string* error);
+    bool addFallbackBytes(std::string bytes, std::string* error);
 
     // Makes the game's font: fontFile if given and usable, else the game's own faces
     // (assets/fonts). Returns a warning for each file that could not be used.

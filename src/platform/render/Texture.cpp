@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include "platform/core/AssetFiles.h"
+#include "platform/core/JsonText.h"
 #include "platform/render/Display.h"
 #include "platform/render/GlFunctions.h"
 #include "platform/scene/Codec.h"
@@ -27,7 +29,8 @@ std::shared_ptr<Asset> readTexture(const nlohmann::json& entry, LoadContext& ctx
     std::string error;
     // Headless, nothing is drawn: the pixels wait until something asks for them.
     const bool pixelsLater = !ctx.scene.context().hasDisplay();
-    auto texture = Texture::loadPng(assetPath(entry.at("file").get<std::string>()), &error, pixelsLater);
+    auto texture =
+        Texture::loadAsset(AssetFiles::checkedName(entry.at("file").get<std::string>()), &error, pixelsLater);
     if (!texture) throw LoadError(error);
     return texture;
 }
@@ -67,22 +70,13 @@ Texture::~Texture() {
     if (surfaceGlId != 0) glDeleteTextures(1, &surfaceGlId);
 }
 
-std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* error, bool pixelsLater) {
+std::shared_ptr<Texture> Texture::fromPng(const std::string& bytes, const std::string& shown,
+                                          std::string* error) {
     int w = 0, h = 0, channels = 0;
-    if (pixelsLater) {
-        if (stbi_info(path.c_str(), &w, &h, &channels) == 0 || w <= 0 || h <= 0) {
-            if (error != nullptr) *error = "cannot read image " + path + ": " + stbi_failure_reason();
-            return nullptr;
-        }
-        auto texture = std::make_shared<Texture>();
-        texture->width = w;
-        texture->height = h;
-        texture->pendingFile = path;
-        return texture;
-    }
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (pixels == nullptr) {
-        if (error != nullptr) *error = "cannot read image " + path + ": " + stbi_failure_reason();
+        if (error != nullptr) *error = "cannot read image " + shown + ": " + stbi_failure_reason();
         return nullptr;
     }
     auto texture = std::make_shared<Texture>();
@@ -93,12 +87,43 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* 
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::loadPng(const std::string& path, std::string* error) {
+    std::string bytes;
+    if (auto why = JsonText::readFile(path, bytes)) {
+        if (error != nullptr) *error = "cannot read image " + path + ": " + *why;
+        return nullptr;
+    }
+    return fromPng(bytes, path, error);
+}
+
+std::shared_ptr<Texture> Texture::loadAsset(const std::string& name, std::string* error, bool pixelsLater) {
+    std::string bytes;
+    if (auto why = AssetFiles::read(name, bytes)) {
+        if (error != nullptr) *error = "cannot read image " + AssetFiles::shown(name) + ": " + *why;
+        return nullptr;
+    }
+    if (!pixelsLater) return fromPng(bytes, AssetFiles::shown(name), error);
+    int w = 0, h = 0, channels = 0;
+    if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                              &w, &h, &channels) == 0 ||
+        w <= 0 || h <= 0) {
+        if (error != nullptr)
+            *error = "cannot read image " + AssetFiles::shown(name) + ": " + stbi_failure_reason();
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->width = w;
+    texture->height = h;
+    texture->pendingFile = name;
+    return texture;
+}
+
 bool Texture::decode() {
     if (pendingFile.empty()) return true;
-    const std::string path = std::move(pendingFile);
+    const std::string name = std::move(pendingFile);
     pendingFile.clear();
     std::string error;
-    auto read = loadPng(path, &error);
+    auto read = loadAsset(name, &error);
     if (!read || read->width != width || read->height != height) return false;
     rgba = std::move(read->rgba);
     dirty = true;

@@ -28,15 +28,20 @@ struct Texture : Asset {
     unsigned glGeneration = 0; // the Display::generation() glId belongs to
     unsigned surfaceGlId = 0;  // the copy a material paints with; 0 until uploaded
 
-    // The image file whose pixels are not read yet (see loadPng), else empty.
+    // The asset file whose pixels are not read yet (see loadAsset), else empty.
     std::string pendingFile;
 
-    // Reads a PNG (or any format stb_image knows) into rgba. Returns null and fills error on failure.
-    // With pixelsLater, only the file's header is read now (its size, and that it is an image); the
-    // pixels follow when first drawn or asked for (decode()), so a run that draws nothing never
-    // decodes its images.
-    static std::shared_ptr<Texture> loadPng(const std::string& path, std::string* error,
-                                            bool pixelsLater = false);
+    // Reads a PNG (or any format stb_image knows) from a file on disk into rgba. Returns null and
+    // fills error on failure.
+    static std::shared_ptr<Texture> loadPng(const std::string& path, std::string* error);
+    // The same for a file of the game's assets (AssetFiles). With pixelsLater, only the image's
+    // header is decoded now (its size, and that it is an image); the pixels follow when first drawn
+    // or asked for (decode()), so a run that draws nothing never decodes its images.
+    static std::shared_ptr<Texture> loadAsset(const std::string& name, std::string* error,
+                                              bool pixelsLater = false);
+    // The image in `bytes`, named `shown` in errors.
+    static std::shared_ptr<Texture> fromPng(const std::string& bytes, const std::string& shown,
+                                            std::string* error);
     // Reads the pixels of pendingFile into rgba, if they were left for later. False when the file
     // cannot be decoded (rgba stays empty, and the texture draws as none).
     bool decode();

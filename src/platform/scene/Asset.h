@@ -38,9 +38,4 @@ private:
 
 using AssetTable = std::map<std::string, std::shared_ptr<Asset>, std::less<>>;
 
-// Resolves a file named by scene content to a path under the assets folder. Absolute paths and
-// ".." parts are refused, so a scene cannot make the game open files elsewhere.
-std::string assetPath(std::string_view relative);
-std::string assetRoot();
-
 } // namespace engine

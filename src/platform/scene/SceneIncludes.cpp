@@ -19,8 +19,7 @@ bool isIncludeEntry(const json& entry) {
 
 class Expander {
 public:
-    Expander(json& doc, const std::string& folder, LoadIssues& issues)
-        : doc_(doc), folder_(folder), issues_(issues) {}
+    Expander(json& doc, const FileReader& read, LoadIssues& issues) : doc_(doc), read_(read), issues_(issues) {}
 
     void run() {
         if (!doc_.is_object()) return; // the loader says what a scene must be
@@ -90,7 +89,7 @@ private:
         }
 
         std::string text;
-        if (auto problem = JsonText::readFile(folder_ + "/" + file, text)) {
+        if (auto problem = read_(file, text)) {
             issues_.add(here, "cannot open the file: " + *problem);
             return json::array();
         }
@@ -152,7 +151,7 @@ private:
     }
 
     json& doc_;
-    const std::string& folder_;
+    const FileReader& read_;
     LoadIssues& issues_;
     std::vector<std::string> chain_; // the files being expanded, outermost first
     std::set<std::string> seen_;
@@ -179,8 +178,8 @@ bool SceneIncludes::validName(std::string_view name) {
     return !segmentEmpty;
 }
 
-void SceneIncludes::expand(nlohmann::json& doc, const std::string& folder, LoadIssues& issues) {
-    Expander(doc, folder, issues).run();
+void SceneIncludes::expand(nlohmann::json& doc, const FileReader& read, LoadIssues& issues) {
+    Expander(doc, read, issues).run();
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/AssetFiles.h"
 #include "platform/scene/LoadIssues.h"
 
 namespace engine {
@@ -19,10 +20,11 @@ public:
     static constexpr int kMaxDepth = 8;
     static constexpr int kMaxFiles = 256;
 
-    // Puts every included file in place in `doc`, reading them from `folder`. Problems (a file
-    // that is missing or malformed, a bad name, a loop, a prefab defined twice) go to `issues`,
-    // each naming the include.
-    static void expand(nlohmann::json& doc, const std::string& folder, LoadIssues& issues);
+    // Puts every included file in place in `doc`, reading each by its name with `read` (from the
+    // scenes folder of the assets, or beside a scene file on disk). Problems (a file that is
+    // missing or malformed, a bad name, a loop, a prefab defined twice) go to `issues`, each
+    // naming the include.
+    static void expand(nlohmann::json& doc, const FileReader& read, LoadIssues& issues);
 
     static bool validName(std::string_view name);
 };

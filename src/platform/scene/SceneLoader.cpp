@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/core/AssetFiles.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Layers.h"
@@ -533,6 +534,7 @@ std::unique_ptr<Scene> parseAndBuild(Context& context, std::string_view text, co
 std::unique_ptr<Scene> readAndBuild(Context& context, const std::string& path, LoadIssues& issues) {
     json doc;
     if (!SceneLoader::readSceneJson(path, doc, issues)) return nullptr;
+    if (SceneLoader::validSceneName(path)) return buildScene(context, doc, path, issues);
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
@@ -565,9 +567,20 @@ std::unique_ptr<Scene> SceneLoader::prepareFile(Context& context, const std::str
 }
 
 bool SceneLoader::readSceneJson(const std::string& path, nlohmann::json& doc, LoadIssues& issues) {
-    if (issues.file.empty()) issues.file = path;
+    if (issues.file.empty()) issues.file = shownName(path);
+    // A named scene and the files it includes are the game's assets; a scene given by its path is
+    // a file on disk, and so are its includes, beside it.
+    const bool named = validSceneName(path);
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const FileReader read = named ? FileReader([](const std::string& name, std::string& out) {
+        return AssetFiles::read("scenes/" + name, out);
+    })
+                                  : FileReader([folder](const std::string& name, std::string& out) {
+                                        return JsonText::readFile(folder + "/" + name, out);
+                                    });
     std::string text;
-    if (auto problem = JsonText::readFile(path, text)) {
+    if (auto problem = named ? AssetFiles::read(assetForName(path), text) : JsonText::readFile(path, text)) {
         issues.add("", "cannot open the scene file: " + *problem);
         return false;
     }
@@ -575,8 +588,7 @@ bool SceneLoader::readSceneJson(const std::string& path, nlohmann::json& doc, Lo
         issues.add("", *problem);
         return false;
     }
-    auto slash = path.find_last_of('/');
-    SceneIncludes::expand(doc, slash == std::string::npos ? "." : path.substr(0, slash), issues);
+    SceneIncludes::expand(doc, read, issues);
     return issues.ok();
 }
 
@@ -587,8 +599,16 @@ bool SceneLoader::validSceneName(std::string_view name) {
     return true;
 }
 
-std::string SceneLoader::pathForName(std::string_view sceneName) {
-    return assetRoot() + "/scenes/" + std::string(sceneName) + ".json";
+std::string SceneLoader::assetForName(std::string_view sceneName) {
+    return "scenes/" + std::string(sceneName) + ".json";
+}
+
+std::string SceneLoader::shownName(const std::string& nameOrPath) {
+    return validSceneName(nameOrPath) ? AssetFiles::shown(assetForName(nameOrPath)) : nameOrPath;
+}
+
+bool SceneLoader::exists(std::string_view sceneName) {
+    return validSceneName(sceneName) && AssetFiles::has(assetForName(sceneName));
 }
 
 } // namespace engine

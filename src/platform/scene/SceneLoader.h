@@ -24,7 +24,9 @@ public:
     static constexpr int kMaxObjectDepth = 200;
     static constexpr int kMaxPrefabNesting = 16;
 
-    static std::unique_ptr<Scene> loadFile(Context& context, const std::string& path, LoadIssues& issues);
+    // A scene by its name ("MC_maps", read from the game's assets: scenes/MC_maps.json) or by the
+    // path of a file on disk (anything that is not a scene name).
+    static std::unique_ptr<Scene> loadFile(Context& context, const std::string& nameOrPath, LoadIssues& issues);
     static std::unique_ptr<Scene> loadText(Context& context, std::string_view text,
                                            const std::string& sceneName, LoadIssues& issues);
     static std::unique_ptr<Scene> loadJson(Context& context, const nlohmann::json& doc,
@@ -32,16 +34,20 @@ public:
 
     // The same, but the creation and enable steps have not run yet: the caller runs them with
     // Scene::finishLoad once the scene it replaces is gone.
-    static std::unique_ptr<Scene> prepareFile(Context& context, const std::string& path, LoadIssues& issues);
+    static std::unique_ptr<Scene> prepareFile(Context& context, const std::string& nameOrPath,
+                                              LoadIssues& issues);
 
     // The scene file's JSON with its included files in place (see SceneIncludes), as the loader
     // builds it; false with the problems in `issues` when it cannot be read.
-    static bool readSceneJson(const std::string& path, nlohmann::json& doc, LoadIssues& issues);
+    static bool readSceneJson(const std::string& nameOrPath, nlohmann::json& doc, LoadIssues& issues);
 
-    // "MainScene" -> <assets>/scenes/MainScene.json. Names are letters, digits, '_' and '-'
+    // "MainScene" is the assets' scenes/MainScene.json. Names are letters, digits, '_' and '-'
     // only, so a scene name from content cannot point outside the scenes folder.
     static bool validSceneName(std::string_view name);
-    static std::string pathForName(std::string_view sceneName);
+    static std::string assetForName(std::string_view sceneName);
+    // How a scene is named in messages: its file in the assets, or the path given.
+    static std::string shownName(const std::string& nameOrPath);
+    static bool exists(std::string_view sceneName);
 };
 
 } // namespace engine

@@ -6,9 +6,8 @@
 namespace engine {
 
 bool SceneManager::loadNow(const std::string& nameOrPath, LoadIssues& issues) {
-    std::string path =
-        SceneLoader::validSceneName(nameOrPath) ? SceneLoader::pathForName(nameOrPath) : nameOrPath;
-    issues.file = path;
+    const std::string& path = nameOrPath;
+    issues.file = SceneLoader::shownName(path);
     // The new scene is read and its objects and systems are made first, while the old one still
     // stands, so a scene that fails to load leaves the old one playing. Only then does the old
     // scene leave, and only after that does the new one finish loading (its systems' load steps,

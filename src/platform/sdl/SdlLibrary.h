@@ -38,11 +38,14 @@ struct SdlLibrary {
     X(GetWindowPosition)                                                                                     \
     X(GetWindowSize)                                                                                         \
     X(InitSubSystem)                                                                                         \
+    X(LoadFile)                                                                                              \
     X(OpenAudioDevice)                                                                                       \
     X(PauseAudioDevice)                                                                                      \
     X(PollEvent)                                                                                             \
     X(PushEvent)                                                                                             \
     X(QuitSubSystem)                                                                                         \
+    X(RWclose)                                                                                               \
+    X(RWFromFile)                                                                                            \
     X(SetHintWithPriority)
 #define GRIP_SDL_ENTRY(name) decltype(&::SDL_##name) name = nullptr;
     GRIP_SDL_FUNCTIONS(GRIP_SDL_ENTRY)

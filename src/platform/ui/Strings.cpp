@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/JsonText.h"
-#include "platform/scene/Asset.h"
+#include "platform/core/AssetFiles.h"
 
 namespace engine {
 
@@ -34,9 +34,10 @@ bool isLanguageCode(const std::string& code) {
 
 std::optional<std::string> Strings::use(const std::string& language) {
     if (!isLanguageCode(language)) return "\"" + language + "\" is not a language code";
-    const std::string path = assetRoot() + "/text/" + language + ".json";
+    const std::string name = "text/" + language + ".json";
+    const std::string path = AssetFiles::shown(name);
     std::string text;
-    if (auto why = JsonText::readFile(path, text)) return path + ": " + *why;
+    if (auto why = AssetFiles::read(name, text)) return path + ": " + *why;
     if (auto why = useText(text, language)) return path + ": " + *why;
     return std::nullopt;
 }

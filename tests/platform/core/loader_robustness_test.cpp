@@ -59,7 +59,7 @@ nlohmann::json damaged(nlohmann::json doc, std::mt19937& rng) {
 TEST(LoaderRobustness, DamagedPlayLevelsLoadOrAreRefusedAndNeverCrash) {
     nlohmann::json level;
     engine::LoadIssues read;
-    ASSERT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName("MC_maps"), level, read));
+    ASSERT_TRUE(engine::SceneLoader::readSceneJson("MC_maps", level, read));
     std::mt19937 rng(20261229);
     int refused = 0, played = 0;
     for (int i = 0; i < 150; ++i) {
