@@ -128,7 +128,7 @@ TEST_F(StringsTables, TheEnglishTableHasEveryLineTheScenesAndTheGameShow) {
 std::string shippedScene(const std::string& name) {
     nlohmann::json doc;
     engine::LoadIssues issues;
-    EXPECT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName(name), doc, issues))
+    EXPECT_TRUE(engine::SceneLoader::readSceneJson(name, doc, issues))
         << (issues.errors.empty() ? "" : issues.errors.front());
     return doc.dump();
 }

@@ -23,7 +23,7 @@ engine::Scene& SceneFixture::makeScene(const std::string& name) {
 nlohmann::json SceneFixture::shippedSceneJson(const std::string& name) {
     nlohmann::json doc;
     engine::LoadIssues issues;
-    EXPECT_TRUE(engine::SceneLoader::readSceneJson(engine::SceneLoader::pathForName(name), doc, issues))
+    EXPECT_TRUE(engine::SceneLoader::readSceneJson(name, doc, issues))
         << (issues.errors.empty() ? "" : issues.errors.front());
     return doc;
 }
