@@ -4,6 +4,7 @@
 #include "support/LevelRun.h"
 #include "support/Route.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -14,6 +15,23 @@ class ChapterGoals : public testsupport::LevelRun {
 protected:
     std::string play(int chapter, int frames, const nlohmann::json& script) {
         return playFrames(chapter, frames, script);
+    }
+    // The left line runs from its start through the markers (object paths), in order, to the hand,
+    // each point within a centimetre.
+    void expectLeftLineThrough(const std::vector<std::string>& markers) {
+        const std::string camera = "/PlayerRoot/Player/ViewPivot/MainCamera/";
+        std::vector<std::string> along = {camera + "LeftStart"};
+        along.insert(along.end(), markers.begin(), markers.end());
+        along.push_back(camera + "LeftArm/LeftHand");
+        const auto& line = fields(camera + "LeftArm/LeftLine", "LineRenderer")["positions"];
+        ASSERT_EQ(line.size(), along.size());
+        for (std::size_t i = 0; i < along.size(); ++i) {
+            const auto& at = object(along[i])["position"];
+            float d2 = 0;
+            for (int k = 0; k < 3; ++k)
+                d2 += std::pow(line[i][k].get<float>() - at[k].get<float>(), 2.0f);
+            EXPECT_LT(std::sqrt(d2), 0.01f) << "point " << i << " on " << along[i] << ": " << line[i];
+        }
     }
 };
 
@@ -44,6 +62,8 @@ TEST_P(ChapterGoalsAtPace, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndT
     for (const char* marker : {"ch0_poles", "ch0_market", "ch0_blue_hand"})
         EXPECT_EQ(state_["settings"][marker], 1) << marker;
     EXPECT_NEAR(object("/PlayerRoot/Player")["rotation"][1].get<float>(), 270.0f, 0.5f);
+    // The left line runs from its start round the three poles' markers to the hand.
+    expectLeftLineThrough({"/Market/Poles/Pole1/Point", "/Market/Poles/Pole2/Point", "/Market/Poles/Pole3/Point"});
 }
 
 TEST_P(ChapterGoalsAtPace, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEndsIt) {
@@ -81,6 +101,8 @@ TEST_P(ChapterGoalsAtPace, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinish
     EXPECT_EQ(state_["settings"]["ch1_gate"], 1);
     // Released, both hands are back at rest.
     EXPECT_EQ(fields("/PlayerRoot/Player", "PlayerShootController")["Right"]["StopToEnd"], false);
+    // The yellow posts bent the left line round their markers on the way to the gate.
+    expectLeftLineThrough({"/Yard/Post1/Point", "/Yard/Post2/Point"});
 }
 
 // Looked up at on its shelf (after the target and the red bar), the blue key's box names it and
