@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kFrameCaps[] = {30, 60, 0};
 constexpr const char* kLanguages[] = {"en", "de", "ru", "ja"};
+constexpr int kTextSizes[] = {100, 110, 125, 150};
 
 const std::array<GameSettings::Rule, GameSettings::KeyCount> kRules{{
     {"lookSensitivity", false, 0.25, 4.0, 1.0, {}},
@@ -23,6 +24,8 @@ const std::array<GameSettings::Rule, GameSettings::KeyCount> kRules{{
     {"controlsOpacity", true, 20, 100, 100, {}},
     {"leftHanded", true, 0, 1, 0, {}},
     {"language", true, 0, std::size(kLanguages) - 1, 0, {}},
+    {"captions", true, 0, 1, 0, {}},
+    {"textSize", true, 100, 150, 100, kTextSizes},
 }};
 
 bool allowed(const GameSettings::Rule& rule, double v) {

@@ -28,6 +28,8 @@ public:
         ControlsOpacity,
         LeftHanded,
         Language,
+        Captions,
+        TextSize,
         KeyCount
     };
 
@@ -69,6 +71,10 @@ public:
     // 2 Russian, 3 Japanese.
     int language() const { return static_cast<int>(values_[Language]); }
     const char* languageCode() const { return languages()[static_cast<std::size_t>(language())]; }
+    // Captions for the sounds that mean something, in a strip above the controls.
+    bool captions() const { return values_[Captions] != 0.0; }
+    // A percentage of every text's authored size: 100, 110, 125 or 150.
+    int textSize() const { return static_cast<int>(values_[TextSize]); }
     // The codes of the languages the game has a strings table for, in their stored order.
     static std::span<const char* const> languages();
     // The first of the system's languages (codes as "de") that the game has, as a stored value.

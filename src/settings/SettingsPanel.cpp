@@ -11,6 +11,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
+#include "settings/Captions.h"
 #include "settings/ScreenControls.h"
 
 GRIP_REGISTER(SettingsPanel) {
@@ -23,6 +24,8 @@ GRIP_REGISTER(SettingsPanel) {
     b.field("controlsOpacity", &SettingsPanel::controlsOpacity);
     b.field("leftHanded", &SettingsPanel::leftHanded);
     b.field("language", &SettingsPanel::language);
+    b.field("captions", &SettingsPanel::captions);
+    b.field("textSize", &SettingsPanel::textSize);
     b.field("fadeSeconds", &SettingsPanel::fadeSeconds);
     b.op("Open", &SettingsPanel::Open);
     b.op("Close", &SettingsPanel::Close);
@@ -42,10 +45,11 @@ std::string times(double v) {
     return text;
 }
 
-int frameCapIndex(int cap) {
-    const auto caps = GameSettings::rule(Key::FrameCap).choices;
-    for (std::size_t i = 0; i < caps.size(); ++i)
-        if (caps[i] == cap) return static_cast<int>(i);
+// The place of a value among its key's allowed values (0 when it is not one).
+int choiceIndex(Key key, int value) {
+    const auto choices = GameSettings::rule(key).choices;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i] == value) return static_cast<int>(i);
     return 0;
 }
 
@@ -103,6 +107,18 @@ void SettingsPanel::onStart() {
     if (engine::Stepper* l = language.get())
         listen(
             l->onValueChanged, [l] { return static_cast<double>(l->index()); }, Key::Language);
+    if (engine::Toggle* t = captions.get())
+        listen(
+            t->onValueChanged, [t] { return t->isOn() ? 1.0 : 0.0; }, Key::Captions);
+    if (engine::Stepper* t = textSize.get())
+        listen(
+            t->onValueChanged,
+            [t] {
+                const auto sizes = GameSettings::rule(Key::TextSize).choices;
+                const std::size_t i = static_cast<std::size_t>(t->index());
+                return static_cast<double>(i < sizes.size() ? sizes[i] : 100);
+            },
+            Key::TextSize);
 }
 
 void SettingsPanel::label(engine::Slider* slider, const std::string& text) const {
@@ -125,7 +141,7 @@ void SettingsPanel::show() {
         s->setValueWithoutNotify(static_cast<float>(v.musicVolume()));
         label(s, percent(v.musicVolume()));
     }
-    if (engine::Stepper* f = frameCap.get()) f->setIndexWithoutNotify(frameCapIndex(v.frameCap()));
+    if (engine::Stepper* f = frameCap.get()) f->setIndexWithoutNotify(choiceIndex(Key::FrameCap, v.frameCap()));
     if (engine::Slider* s = controlsSize.get()) {
         s->setValueWithoutNotify(static_cast<float>(v.controlsSize()));
         label(s, percent(v.controlsSize()));
@@ -136,6 +152,8 @@ void SettingsPanel::show() {
     }
     if (engine::Toggle* t = leftHanded.get()) t->setIsOnWithoutNotify(v.leftHanded());
     if (engine::Stepper* l = language.get()) l->setIndexWithoutNotify(v.language());
+    if (engine::Toggle* t = captions.get()) t->setIsOnWithoutNotify(v.captions());
+    if (engine::Stepper* t = textSize.get()) t->setIndexWithoutNotify(choiceIndex(Key::TextSize, v.textSize()));
 }
 
 void SettingsPanel::changed(Key key, double value) {
@@ -161,6 +179,11 @@ void SettingsPanel::changed(Key key, double value) {
     case Key::Language:
         applyLanguage();
         break;
+    case Key::Captions:
+        applyCaptions();
+        break;
+    case Key::TextSize:
+        break;
     case Key::KeyCount:
         break;
     }
@@ -181,6 +204,11 @@ void SettingsPanel::applyControls() const {
 
 void SettingsPanel::applyFrameCap() const {
     if (engine::Display* display = engine::Display::current()) display->setFrameCap(values_->frameCap());
+}
+
+void SettingsPanel::applyCaptions() const {
+    for (Captions* c : scene().findObjectsOfType<Captions>(true))
+        c->applySettings(*values_);
 }
 
 void SettingsPanel::applyLanguage() const {

@@ -32,6 +32,9 @@ class SettingsPanel : public engine::Component {
     engine::Ref<engine::Toggle> leftHanded;
     // Its options in the order of GameSettings::languages().
     engine::Ref<engine::Stepper> language;
+    engine::Ref<engine::Toggle> captions;
+    // Its options in the order of the text sizes: 100, 110, 125, 150 %.
+    engine::Ref<engine::Stepper> textSize;
     double fadeSeconds = 0.25;
 
     void Open();
@@ -51,6 +54,7 @@ private:
     void applyControls() const;
     void applyFrameCap() const;
     void applyLanguage() const;
+    void applyCaptions() const;
     void label(engine::Slider* slider, const std::string& text) const;
 
     std::optional<GameSettings> values_;

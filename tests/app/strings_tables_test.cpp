@@ -27,6 +27,7 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "settings/Captions.h"
 #include "settings/GameSettings.h"
 #include "support/SceneFixture.h"
 
@@ -34,7 +35,7 @@ namespace {
 
 // The fields whose texts the screen shows, the scene's calls that show a text they pass, and the
 // texts no language changes (numbers, counters, arrows).
-const std::set<std::string> kShownFields = {"text",     "msg",       "title",      "keyTitle",
+const std::set<std::string> kShownFields = {"text",     "msg",       "title",      "keyTitle",   "caption",
                                             "handTitle", "txtDetails", "buttonText", "label"};
 const std::set<std::string> kShownLists = {"chapterNames", "options"};
 const std::set<std::string> kShowingCalls = {"InGameGuide", "InGameTopGuide", "SetEventName"};
@@ -281,6 +282,18 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBox) {
                                           << fit.lines.size() << " lines at " << fit.pixelHeight << " px)";
                 }
                 label->setText(kept);
+            }
+            // The captions strip says its lines in the language itself, with the side's arrow.
+            for (Captions* captions : scene->findObjectsOfType<Captions>(true)) {
+                engine::Text* label = captions->label.get();
+                ASSERT_NE(label, nullptr);
+                for (const std::string& line : kind("caption")) {
+                    label->setText("\u2190 " + strings->lookup(line) + " \u2192");
+                    const engine::Text::Fit fit = label->fit(draw, label->fontSize(), boxOf(*label));
+                    ++checked;
+                    EXPECT_TRUE(fit.fits) << language << ": \"" << label->shownText() << "\" overflows the captions";
+                }
+                label->setText("");
             }
         }
     }

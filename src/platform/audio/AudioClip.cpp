@@ -54,6 +54,10 @@ std::shared_ptr<Asset> readClip(const nlohmann::json& entry, LoadContext&) {
         throw LoadError("cannot read WAV file " + AssetFiles::shown(name) + ": " + *why);
     auto clip = AudioClip::fromWav(bytes, AssetFiles::shown(name), &error);
     if (!clip) throw LoadError(error);
+    if (entry.contains("caption")) {
+        if (!entry.at("caption").is_string()) throw LoadError("an AudioClip's \"caption\" is a text");
+        clip->caption = entry.at("caption").get<std::string>();
+    }
     return clip;
 }
 

@@ -15,6 +15,9 @@ struct AudioClip : Asset {
     static constexpr int sampleRate = 44100;
 
     std::vector<float> samples;
+    // What the sound means to the player, for the captions ("The creature growls"); empty for a
+    // sound that needs none. Scene field "caption".
+    std::string caption;
 
     double length() const { return static_cast<double>(samples.size()) / sampleRate; }
 

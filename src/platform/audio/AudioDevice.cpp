@@ -108,6 +108,23 @@ void AudioDevice::stop(VoiceId voice) {
     voices_.erase(voice);
 }
 
+std::vector<AudioDevice::Heard> AudioDevice::heard() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Heard> out;
+    for (auto it = voices_.rbegin(); it != voices_.rend(); ++it) {
+        const Voice& v = it->second;
+        if (!v.clip || v.clip->caption.empty() || v.left + v.right <= 0.0f || v.volume <= 0.0f) continue;
+        float side = 0.0f;
+        if (v.placement.spatial) {
+            const glm::vec3 offset = v.placement.position - listener_;
+            const float distance = glm::length(offset);
+            side = distance > 1e-4f ? std::clamp(glm::dot(offset / distance, listenerRight_), -1.0f, 1.0f) : 0.0f;
+        }
+        out.push_back({v.clip->caption, side});
+    }
+    return out;
+}
+
 bool AudioDevice::isPlaying(VoiceId voice) const {
     std::lock_guard lock(mutex_);
     return voices_.count(voice) > 0;

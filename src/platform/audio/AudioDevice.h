@@ -58,6 +58,13 @@ public:
     void setListener(glm::vec3 position, glm::vec3 right);
     // The left and right gains a voice has now from its placement (1, 1 for a flat voice).
     std::pair<float, float> gains(VoiceId voice) const;
+    // A sound with a caption that the listener hears now: its caption and the side it comes
+    // from (-1 the left, 1 the right, 0 ahead, behind or everywhere), the newest first.
+    struct Heard {
+        std::string caption;
+        float side = 0.0f;
+    };
+    std::vector<Heard> heard() const;
     void stop(VoiceId voice);
     bool isPlaying(VoiceId voice) const;
     // Seconds into the clip (wrapped for looping voices); 0 for a voice that is not playing.
