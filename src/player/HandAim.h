@@ -30,7 +30,7 @@ class HandAim : public engine::Component {
     engine::Ref<PlayerShootController> controller; // the hands; the player's own when not set
     engine::Ref<engine::Transform> eye;            // the camera; the main camera when not set
     engine::LayerMask mask;                        // what the look ray and the hands' clearance see
-    float nearest = 1.5f;    // the arms never turn in toward a point nearer the eye than this
+    float nearest = 2.5f;    // the arms never turn in toward a point nearer the eye than this
     float handRadius = 0.2f; // room kept between a resting hand and what the eye sees behind it
 
     // The point the arms at rest turn to, world space, as of this frame.

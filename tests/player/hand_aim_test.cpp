@@ -73,7 +73,7 @@ TEST_F(HandAimInTheLevel, WhatIsUnderTheReticleIsGrippedOrHitByTheFirstLaunchFro
         {"the red bar, red hand", "RedBarRightHandle", false, {0, -1}},
         {"the blue key, blue hand", "ShelfKeyLeftHandle", true, {0, -1}},
     };
-    for (float away : {3.0f, 5.0f, 8.0f}) {
+    for (float away : {2.0f, 3.0f, 5.0f, 8.0f}) {
         start(1); // afresh: the blue hand takes the key away
         for (const Throw& t : throws) {
             SCOPED_TRACE(std::string(t.name) + " from " + std::to_string(away) + " units");
