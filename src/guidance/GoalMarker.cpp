@@ -48,6 +48,14 @@ void GoalMarker::unfollow(const engine::Component& owner) {
     route_ = nullptr;
 }
 
+// A panel faded out (the lift's away from the car, the message box with nothing to say) is not
+// there to keep clear of.
+void GoalMarker::onStart() {
+    keptGroups_.clear();
+    for (const auto& k : keepClear)
+        keptGroups_.emplace_back(k ? k->getComponent<engine::CanvasGroup>() : nullptr);
+}
+
 void GoalMarker::onLateUpdate() {
     const GoalRoute* route = owner_ ? route_ : nullptr;
     glm::vec3 at(0.0f);
@@ -151,10 +159,12 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     if (!inView_) viewport = camera->worldToViewportPoint(world, aspect);
     const glm::vec3 local = glm::inverse(eye.rotation()) * (world - eye.position());
     distance_ = glm::length(world - eye.position());
+    // A pin that a panel or a control would cover either way up gives way to the arrow, which
+    // finds a clear place and points at the thing all the same.
+    if (inView_ && !placePin(placeOf(glm::vec2(viewport) * screen), size.y, scale)) inView_ = false;
     show(pin.get(), inView_);
     show(arrow.get(), !inView_);
     if (inView_) {
-        placePin(placeOf(glm::vec2(viewport) * screen), size.y, scale);
         if (engine::Text* t = pinDistance.get()) t->setText(metres(distance_));
         return true;
     }
@@ -188,36 +198,41 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     return true;
 }
 
-void GoalMarker::placePin(glm::vec2 at, float canvasHeight, float scale) {
+bool GoalMarker::placePin(glm::vec2 at, float canvasHeight, float scale) {
     engine::RectTransform* r = pin.get();
-    if (!r) return;
+    if (!r) return false;
     engine::RectTransform* box = pinDistanceBox.get();
     const float rise = box ? std::abs(box->anchoredPosition().y) + box->size().y * 0.5f : r->size().y;
     const float halfWidth = std::max(r->size().x, box ? box->size().x : 0.0f) * 0.5f;
     const bool overTop = at.y + rise > canvasHeight - topClear;
     // The boxes leave out a few units by the point: a panel's edge just touching it blocks neither.
     constexpr float kSlack = 8.0f;
-    const bool under =
-        (overTop || blocked({at.x - halfWidth, at.y + kSlack}, {at.x + halfWidth, at.y + rise}, scale)) &&
-        !blocked({at.x - halfWidth, at.y - rise}, {at.x + halfWidth, at.y - kSlack}, scale);
+    const bool upright =
+        !overTop && !blocked({at.x - halfWidth, at.y + kSlack}, {at.x + halfWidth, at.y + rise}, scale);
+    const bool below = !blocked({at.x - halfWidth, at.y - rise}, {at.x + halfWidth, at.y - kSlack}, scale);
+    if (!upright && !below) return false;
+    const bool under = !upright;
     r->setPivot({0.5f, under ? 1.0f : 0.0f});
     r->setAnchoredPosition(at);
     for (const auto& image : pinImages)
         if (engine::Image* i = image.get()) i->setRotation(under ? 180.0f : 0.0f);
     if (box) box->setAnchoredPosition({0.0f, (under ? -1.0f : 1.0f) * std::abs(box->anchoredPosition().y)});
+    return true;
 }
 
 bool GoalMarker::blocked(glm::vec2 lo, glm::vec2 hi, float scale) const {
     lo = origin_ + lo * scale;
     hi = origin_ + hi * scale;
-    const auto meets = [&](const engine::RectTransform* k) {
-        if (!k || !k->object().activeInHierarchy()) return false;
+    const auto meets = [&](const engine::RectTransform* k, const engine::CanvasGroup* group) {
+        if (!k || !k->object().activeInHierarchy() || (group && group->alpha() <= 0.0f)) return false;
         const auto box = k->screenRect();
         return box.max.x > box.min.x && box.max.y > box.min.y && lo.x < box.max.x && box.min.x < hi.x &&
                lo.y < box.max.y && box.min.y < hi.y;
     };
-    return (listShown() && meets(list.get())) ||
-           std::any_of(keepClear.begin(), keepClear.end(), [&](const auto& k) { return meets(k.get()); });
+    if (listShown() && meets(list.get(), nullptr)) return true;
+    for (std::size_t i = 0; i < keepClear.size(); ++i)
+        if (meets(keepClear[i].get(), i < keptGroups_.size() ? keptGroups_[i].get() : nullptr)) return true;
+    return false;
 }
 
 // Slides the arrow from its place at the edge toward the centre until its box meets none of the

@@ -44,8 +44,9 @@ class GoalMarker : public engine::Component {
     // The panels that cover the game when shown (the pause, the settings, the end panels); a pause
     // or an advertisement covers it too.
     std::vector<engine::Ref<engine::CanvasGroup>> covers;
-    // What the arrow keeps off (the controls, the message box, the tip panels): it slides in
-    // toward the centre of the screen until it is clear of them.
+    // What the marker keeps off (the controls, the message box, the tip panels): the arrow slides
+    // in toward the centre of the screen until it is clear of them, the pin turns under its point
+    // or gives way to the arrow.
     std::vector<engine::Ref<engine::RectTransform>> keepClear;
     // Canvas units from the screen's edge to the arrow's centre.
     float edgeMargin = 80.0f;
@@ -67,6 +68,7 @@ class GoalMarker : public engine::Component {
 protected:
     // It runs while the game is paused too, so the pause panel fading in hides it.
     void onCreate() override { setRunsWhilePaused(true); }
+    void onStart() override;
     void onLateUpdate() override;
 
 private:
@@ -79,7 +81,9 @@ private:
     // Places the pin or the arrow for a point of the world (or the foot of the thing under it, when
     // only that is in view); false when there is no view to use.
     bool point(glm::vec3 world, glm::vec3 foot);
-    void placePin(glm::vec2 at, float canvasHeight, float scale);
+    // Places the pin upright over its point, or upside down under it; false when either way up
+    // something it keeps clear of would cover it.
+    bool placePin(glm::vec2 at, float canvasHeight, float scale);
     // Whether a box (canvas units) meets the list or anything the marker keeps clear of.
     bool blocked(glm::vec2 lo, glm::vec2 hi, float scale) const;
     glm::vec2 clearOf(glm::vec2 centre, glm::vec2 from, glm::vec2 halfSize, float scale) const;
@@ -93,4 +97,6 @@ private:
     // Where the marker's rectangle (the safe area) starts on the screen, in pixels.
     glm::vec2 origin_{0.0f};
     std::string listShown_;
+    // The panel groups of the rectangles kept clear of, found at the start.
+    std::vector<engine::Ref<engine::CanvasGroup>> keptGroups_;
 };

@@ -240,4 +240,16 @@ TEST_F(GoalMarkerTest, TheListGivesWayToTheLiftPanelWhileItShows) {
     EXPECT_TRUE(shown("List"));
 }
 
+TEST_F(GoalMarkerTest, APinThatAPanelWouldCoverGivesWayToTheArrow) {
+    object("/A").transform().setPosition({-8, 1, 10}); // in view, where the kept-off box stands
+    step();
+    EXPECT_TRUE(shown("Pin"));
+    object("/Canvas/KeepOff").setActive(true);
+    step();
+    EXPECT_FALSE(shown("Pin"));
+    ASSERT_TRUE(shown("Arrow"));
+    EXPECT_GT(at("Arrow").x - 50.0f, 300.0f) << "clear of the box";
+    EXPECT_NEAR(std::remainder(arrowTurn() - 180.0f, 360.0f), 0.0f, 0.5f) << "pointing at the thing, left";
+}
+
 } // namespace
