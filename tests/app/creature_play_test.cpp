@@ -220,10 +220,11 @@ TEST_F(HuntChapter, AChapterNotRetriedStartsAtItsSpawnAndClearsItsCheckpoints) {
 }
 
 // Chapter 6: the depths under the turntable have no way back up. A player who walks off the edge
-// there (here straight south from the car's checkpoint, over the yellow pad) is put back by the pads
-// at the last checkpoint, standing, and told so.
+// there (here south from the car's checkpoint, over the yellow pad, past the edge's rail and
+// beside the turntable's plank) is put back by the pads at the last checkpoint, standing, and told so.
 TEST_F(HuntChapter, OnFloorMinusTwoAFallIntoTheDepthsPutsThePlayerBackAtTheLastCheckpoint) {
-    const nlohmann::json script = {{{"frame", 150}, {"joystick", {0, 1}}}, {{"frame", 222}, {"joystick", nullptr}}};
+    const nlohmann::json script = {{{"frame", 150}, {"joystick", {-0.124, 0.992}}},
+                                   {{"frame", 222}, {"joystick", nullptr}}};
     LevelRun::play(6, 6.0, script, {{"ch6_floor", 1}, {"retryChapter", 6}, {"brumvelSeen", 1}});
     EXPECT_EQ(state_["settings"]["ch6_turn"], 1) << "the yellow pad on the way";
     const auto& player = object("/PlayerRoot/Player");
@@ -234,6 +235,20 @@ TEST_F(HuntChapter, OnFloorMinusTwoAFallIntoTheDepthsPutsThePlayerBackAtTheLastC
                   "You fell into the depths"),
               std::string::npos);
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
+}
+
+// Chapter 6 resumed at its last checkpoint, the exit platform's pad: the player stands on the
+// platform facing the bridge, the turntable lies over the gap (its two quarter turns replayed as
+// one quarter and one half turn at once) and the bridge is out.
+TEST_F(HuntChapter, OnFloorMinusTwoRetriedAfterTheBridgesPadItResumesOnTheExitPlatform) {
+    LevelRun::play(6, 5.0, nlohmann::json::array(),
+                   {{"ch6_floor", 1}, {"ch6_turn", 1}, {"ch6_platform", 1}, {"retryChapter", 6}, {"brumvelSeen", 1}});
+    const auto& player = object("/PlayerRoot/Player");
+    EXPECT_NEAR(player["position"][0].get<float>(), 31.6f, 0.05f);
+    EXPECT_NEAR(player["position"][2].get<float>(), -15.2f, 0.05f);
+    EXPECT_NEAR(player["rotation"][1].get<float>(), 180.0f, 0.5f);
+    EXPECT_NEAR(object("/Chapters/Chapter6/Depths/Turntable")["rotation"][1].get<float>(), 180.0f, 0.5f);
+    EXPECT_NEAR(object("/Chapters/Chapter6/Depths/SlideBridge")["position"][2].get<float>(), -18.5f, 1e-3);
 }
 
 // Chapter 6: a player who steps off the car and waits there is caught by the creature it woke.
