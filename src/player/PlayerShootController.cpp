@@ -1,5 +1,6 @@
 #include "player/PlayerShootController.h"
 
+#include "menus/GameCover.h"
 #include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
@@ -8,6 +9,7 @@ GRIP_REGISTER(PlayerShootController) {
     b.field("Left", &PlayerShootController::Left);
     b.field("Right", &PlayerShootController::Right);
     b.field("releaseButton", &PlayerShootController::releaseButton);
+    b.field("coveredBy", &PlayerShootController::coveredBy);
     b.op("Shoot_Blue_Hand", &PlayerShootController::Shoot_Blue_Hand);
     b.op("Shoot_Red_Hand", &PlayerShootController::Shoot_Red_Hand);
 }
@@ -24,7 +26,7 @@ bool PlayerShootController::isLocked(const Shooter& hand) {
 
 // A launch never switches the arm on: that is the level's to do, when it gives the player the hand.
 bool PlayerShootController::Launch(Shooter& hand) {
-    if (isLocked(hand)) return false;
+    if (isLocked(hand) || gameCovered(scene(), coveredBy)) return false;
     hand.Shoot();
     return true;
 }

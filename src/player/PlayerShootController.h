@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/Component.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "player/Shooter.h"
 
 // Owns the two hands, launches them and brings both lines up to date after each frame's updates.
@@ -9,7 +12,9 @@
 // Shoot_Blue_Hand and Shoot_Red_Hand), the keys H and G (one frame after the key went down), a
 // script's key, press, call or request flag, and any input added later. A hand whose arm is
 // switched off is not the player's yet (chapter 0 keeps the blue one in the market): it stays
-// locked whatever the input, until the level switches its arm on.
+// locked whatever the input, until the level switches its arm on. Nor does a hand go while the
+// game is covered (an end panel or the settings shown over it, or an advertisement), where a key
+// would launch a hand the covered buttons cannot.
 // The Release button takes presses only while a hand holds on to something; otherwise it is
 // switched off, and drawn as its disabledAlpha says.
 class PlayerShootController : public engine::Component {
@@ -18,6 +23,7 @@ class PlayerShootController : public engine::Component {
     Shooter Left;
     Shooter Right;
     engine::Ref<engine::Button> releaseButton;
+    std::vector<engine::Ref<engine::CanvasGroup>> coveredBy;
 
     // Either hand is held at a handle (or at what it grabbed, until it lets go).
     bool holdsSomething() const { return Left.selecteInstance || Right.selecteInstance; }
@@ -25,7 +31,7 @@ class PlayerShootController : public engine::Component {
     void Shoot_Blue_Hand() { Launch(Left); }
     void Shoot_Red_Hand() { Launch(Right); }
 
-    // The gate: launches the hand unless it is locked; says whether it went.
+    // The gate: launches the hand unless it is locked or the game is covered; says whether it went.
     bool Launch(Shooter& hand);
     static bool isLocked(const Shooter& hand);
 

@@ -1,4 +1,5 @@
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerShootController.h"
 #include "support/SceneFixture.h"
@@ -11,7 +12,8 @@ const char* kHands = R"({
        "Left": {"Line": "/Player/LeftLine", "parent": "/Player/LeftArm", "startPoint": "/Player/LeftStart",
                 "movePoint": "/Player/LeftArm/LeftHand"},
        "Right": {"Line": "/Player/RightLine", "parent": "/Player/RightArm", "startPoint": "/Player/RightStart",
-                 "movePoint": "/Player/RightArm/RightHand", "length": 4, "moveSpeed": 0.5}}],
+                 "movePoint": "/Player/RightArm/RightHand", "length": 4, "moveSpeed": 0.5},
+       "coveredBy": ["/Canvas/EndPanel"]}],
      "children": [
        {"name": "LeftLine", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]], "colour": [0, 0.4, 1]}]},
        {"name": "RightLine", "components": [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]], "colour": [1, 0, 0]}]},
@@ -24,7 +26,8 @@ const char* kHands = R"({
       {"name": "Left", "components": [{"type": "RectTransform", "anchoredPosition": [-200, 0], "sizeDelta": [150, 110]}, {"type": "Image"},
         {"type": "Button", "onClick": [{"target": "/Player", "type": "PlayerShootController", "method": "Shoot_Blue_Hand"}]}]},
       {"name": "Right", "components": [{"type": "RectTransform", "anchoredPosition": [200, 0], "sizeDelta": [150, 110]}, {"type": "Image"},
-        {"type": "Button", "onClick": [{"target": "/Player", "type": "PlayerShootController", "method": "Shoot_Red_Hand"}]}]}]}
+        {"type": "Button", "onClick": [{"target": "/Player", "type": "PlayerShootController", "method": "Shoot_Red_Hand"}]}]},
+      {"name": "EndPanel", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "alpha": 0}]}]}
   ]
 })";
 
@@ -159,5 +162,20 @@ INSTANTIATE_TEST_SUITE_P(Paths, LaunchGate,
                              return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Left" : "Right") +
                                     (std::get<2>(info.param) ? "Locked" : "Unlocked");
                          });
+
+// Under a panel that covers the game (the level's end), the keys launch nothing either.
+TEST_F(Hands, NoHandGoesWhileAPanelCoversTheGame) {
+    auto& panel = component<engine::CanvasGroup>("/Canvas/EndPanel");
+    panel.setAlpha(1.0f);
+    input->postKey("G", true);
+    frames(10);
+    EXPECT_FLOAT_EQ(object("/Player/RightArm/RightHand").transform().localPosition().z, 1.3f);
+    panel.setAlpha(0.0f);
+    input->postKey("G", false);
+    frames(1);
+    input->postKey("G", true);
+    frames(10);
+    EXPECT_GT(object("/Player/RightArm/RightHand").transform().localPosition().z, 1.4f);
+}
 
 } // namespace
