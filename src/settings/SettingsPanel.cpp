@@ -10,6 +10,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Strings.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
 #include "settings/Captions.h"
 #include "settings/ScreenControls.h"
@@ -64,6 +65,7 @@ void SettingsPanel::onCreate() {
         if (auto first = GameSettings::languageOf(strings->preferred())) values_->change(Key::Language, *first, settings());
     applyVolumes();
     applyLanguage();
+    applyTextSize();
 }
 
 void SettingsPanel::onStart() {
@@ -183,6 +185,7 @@ void SettingsPanel::changed(Key key, double value) {
         applyCaptions();
         break;
     case Key::TextSize:
+        applyTextSize();
         break;
     case Key::KeyCount:
         break;
@@ -204,6 +207,10 @@ void SettingsPanel::applyControls() const {
 
 void SettingsPanel::applyFrameCap() const {
     if (engine::Display* display = engine::Display::current()) display->setFrameCap(values_->frameCap());
+}
+
+void SettingsPanel::applyTextSize() const {
+    if (engine::UiSystem* ui = scene().system<engine::UiSystem>()) ui->setTextScale(values_->textSize() / 100.0f);
 }
 
 void SettingsPanel::applyCaptions() const {

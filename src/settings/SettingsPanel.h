@@ -55,6 +55,7 @@ private:
     void applyFrameCap() const;
     void applyLanguage() const;
     void applyCaptions() const;
+    void applyTextSize() const;
     void label(engine::Slider* slider, const std::string& text) const;
 
     std::optional<GameSettings> values_;

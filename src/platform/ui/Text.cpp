@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "platform/render/Font.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Strings.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -166,9 +168,10 @@ std::vector<std::string> Text::wrap(const Draw2D& draw, const std::string& text,
     return lines;
 }
 
-Text::Fit Text::fit(const Draw2D& draw, float pixelHeight, glm::vec2 box) const {
+Text::Fit Text::fit(const Draw2D& draw, float pixelHeight, glm::vec2 box, float floorHeight) const {
     const std::string& shown = shownText();
-    if (fitFor_ == shown && fitBox_ == glm::vec3(box, pixelHeight)) return fit_;
+    const float floor = floorHeight > 0.0f ? std::min(floorHeight, pixelHeight) : pixelHeight * kFloor;
+    if (fitFor_ == shown && fitBox_ == glm::vec4(box, pixelHeight, floor)) return fit_;
     const auto fitsBox = [&](const std::vector<std::string>& lines, float size) {
         if (static_cast<float>(lines.size()) * size * kLineSpacing > box.y + 0.5f && lines.size() > 1) return false;
         if (size > box.y + 0.5f) return false;
@@ -177,8 +180,8 @@ Text::Fit Text::fit(const Draw2D& draw, float pixelHeight, glm::vec2 box) const 
         return true;
     };
     Fit f;
-    const float floor = pixelHeight * kFloor;
-    for (float size = pixelHeight; size >= floor - 0.01f; size -= pixelHeight * 0.05f) {
+    const float step = std::max((pixelHeight - floor) / 8.0f, 0.01f);
+    for (float size = pixelHeight; size >= floor - 0.01f; size -= step) {
         f.lines = wrap(draw, shown, size, box.x, false);
         f.pixelHeight = size;
         if ((f.fits = fitsBox(f.lines, size))) break;
@@ -190,7 +193,7 @@ Text::Fit Text::fit(const Draw2D& draw, float pixelHeight, glm::vec2 box) const 
     }
     fit_ = f;
     fitFor_ = shown;
-    fitBox_ = glm::vec3(box, pixelHeight);
+    fitBox_ = glm::vec4(box, pixelHeight, floor);
     return f;
 }
 
@@ -198,7 +201,9 @@ void Text::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha
     Color c = colour();
     c.a *= alpha;
     if (c.a <= 0.0f || shownText().empty()) return;
-    const Fit f = fit(draw, fontSize_ * scale, size);
+    const UiSystem* ui = scene().system<UiSystem>();
+    const float authored = fontSize_ * scale;
+    const Fit f = fit(draw, authored * (ui ? ui->textScale() : 1.0f), size, authored * kFloor);
     const float lineHeight = f.pixelHeight * kLineSpacing;
     const float blockHeight = lineHeight * static_cast<float>(f.lines.size());
     const int column = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;

@@ -49,8 +49,9 @@ public:
         float pixelHeight = 0;
         bool fits = false; // false: even at the floor the lines overflow the box
     };
-    // The lines as drawn, and their size, for a size asked for in a box of the given size.
-    Fit fit(const Draw2D& draw, float pixelHeight, glm::vec2 box) const;
+    // The lines as drawn, and their size, for a size asked for in a box of the given size, shrunk
+    // if need be to no less than floorHeight (kFloor of the size when not given).
+    Fit fit(const Draw2D& draw, float pixelHeight, glm::vec2 box, float floorHeight = 0.0f) const;
     // The shown text's lines at one size, broken to a width where its language allows.
     std::vector<std::string> wrap(const Draw2D& draw, float pixelHeight, float width) const {
         return wrap(draw, shownText(), pixelHeight, width, false);
@@ -69,7 +70,7 @@ private:
     // The last fit, for the text, size and box it was made for.
     mutable Fit fit_;
     mutable std::string fitFor_;
-    mutable glm::vec3 fitBox_{-1.0f};
+    mutable glm::vec4 fitBox_{-1.0f};
     float fontSize_ = 32.0f;
     TextAlignment alignment_ = TextAlignment::UpperLeft;
 };

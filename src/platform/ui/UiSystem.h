@@ -43,6 +43,10 @@ public:
     // Brings every canvas and element up to date with the screen and the transforms as they stand,
     // when something has changed since the last layout (see Scene::markLayoutDirty).
     void layout();
+    // Every label's text is drawn this much larger than authored (the player's text size), as far
+    // as its box lets it: a line that does not fit shrinks back, no lower than its authored floor.
+    float textScale() const { return textScale_; }
+    void setTextScale(float scale) { textScale_ = scale; }
     // How many layouts have run: a settled screen costs none.
     long layoutCount() const { return layoutCount_; }
     glm::ivec2 screenSize() const;
@@ -74,6 +78,7 @@ public:
     void canvasesChanged();
 
 private:
+    float textScale_ = 1.0f;
     struct GroupState {
         float alpha = 1.0f;
         bool interactable = true;
