@@ -35,6 +35,7 @@ std::string usageText() {
                "                [--size WxH] [--insets L,T,R,B] [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] "
                "[--dump-state PATH]\n"
                "                [--screenshot PATH] [--audio-out PATH] [--record PATH] [--font PATH]\n"
+               "                [--virtual-pad]\n"
                "\n"
                "  --scene NAME|PATH   scene to open: a name under assets/scenes (default MainScene) or a "
                "file\n"
@@ -63,6 +64,8 @@ std::string usageText() {
                "                      (the run plays no sound aloud then)\n"
                "  --record PATH       write what the player did (touches, mouse, keys, presses, each\n"
                "                      frame's length) as a script that --script replays to the same state\n"
+               "  --virtual-pad       attach a game controller that lives in SDL only; the script's pad\n"
+               "                      actions drive it, through SDL's own controller events (a window)\n"
                "\n"
                "scenes (under ") +
            engine::AssetFiles::shown("scenes") + "):\n" + sceneNames() +
@@ -74,6 +77,10 @@ std::string usageText() {
            "  jump, crouch        the Jump and Crouch buttons\n"
            "  hands               the Left and Right buttons, or H (blue, left) and G (red, right);\n"
            "                      R lets both go\n"
+           "  game controller     left stick walks, right stick looks, the triggers launch the hands,\n"
+           "                      B jumps, X crouches, the left shoulder lets both hands go, A takes\n"
+           "                      what the message box offers, Start pauses (the settings' Controls\n"
+           "                      page changes them); the D-pad and A / B walk the menus\n"
            "  pause               the pause button in the corner, or Escape (Escape also goes back\n"
            "                      in the menus, and at the menu asks whether to quit)\n"
            "  inspector           F1: the object tree and each component's fields\n";
@@ -208,6 +215,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.audioOutPath)) return fail("--audio-out needs a file path");
         } else if (a == "--font") {
             if (!value(o.fontPath)) return fail("--font needs a file path");
+        } else if (a == "--virtual-pad") {
+            o.virtualPad = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return fail("--screenshot needs a file path");
         } else {

@@ -33,6 +33,9 @@ struct RunOptions {
     // The screen's unsafe edges in pixels (a phone's cut-out, system bars), in place of what the
     // window's system reports: left, top, right, bottom.
     std::optional<glm::ivec4> insets;
+    // A game controller that lives in SDL only, which the script's pad actions drive (a window's
+    // run; a test of the real controller path without a device).
+    bool virtualPad = false;
     bool help = false;
 };
 

@@ -7,13 +7,21 @@
 //   {"mouse": {"pos": [x, y], "move": [dx, dy], "button": 0, "down": true, "wheel": 1}}  (any of them)
 //   {"key": "H"}  or  {"key": {"name": "H", "down": true}}  a tap, or a hold and a release
 //   {"focus": "lost"}                                  the window lost the focus
+//   {"pad": {"left": [x, y], "right": [x, y], "lefttrigger": t, "righttrigger": t,
+//            "axis": "leftx", "value": v, "button": "a", "down": true, "connected": false}}
+//       a game controller: sticks -1..1 (y up: forward, look up), triggers 0..1, a button by SDL's
+//       name held ("down": true), let go (false) or tapped (no "down"); any of them at once. With
+//       --virtual-pad they drive SDL's virtual controller, whose events come back as a pad's.
 // Positions are screen pixels, origin bottom-left, y up.
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/ScriptActions.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/input/Input.h"
+#include "platform/input/VirtualPad.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/RectTransform.h"
@@ -186,6 +194,88 @@ std::string focus(const nlohmann::json& a, app::ScriptContext& ctx) {
     return {};
 }
 
+constexpr const char* kPadAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+constexpr const char* kPadButtons[] = {"a",          "b",           "x",          "y",
+                                       "back",       "guide",       "start",      "leftstick",
+                                       "rightstick", "leftshoulder", "rightshoulder", "dpup",
+                                       "dpdown",     "dpleft",      "dpright"};
+
+template <std::size_t N>
+bool named(const char* const (&names)[N], const std::string& name) {
+    for (const char* n : names)
+        if (name == n) return true;
+    return false;
+}
+
+std::string pad(const nlohmann::json& a, app::ScriptContext& ctx) {
+    const nlohmann::json& p = a["pad"];
+    Input* input = ctx.context.get<Input>();
+    if (!input) return "pad: no input";
+    if (!p.is_object() || p.empty())
+        return "\"pad\" needs any of \"left\", \"right\", \"lefttrigger\", \"righttrigger\", \"axis\" with "
+               "\"value\", \"button\" (with \"down\" to hold or let go), \"connected\"";
+    for (auto& [k, v] : p.items())
+        if (k != "left" && k != "right" && k != "lefttrigger" && k != "righttrigger" && k != "axis" &&
+            k != "value" && k != "button" && k != "down" && k != "connected")
+            return "pad: unknown key \"" + k + "\"";
+    // Checked whole before anything is posted, so a bad action changes nothing.
+    std::vector<std::pair<std::string, float>> axes;
+    auto stick = [&](const char* key, const char* x, const char* y) -> bool {
+        if (!p.contains(key)) return true;
+        glm::vec2 v(0.0f);
+        if (!readPoint(p[key], v) || std::abs(v.x) > 1.0f || std::abs(v.y) > 1.0f) return false;
+        axes.emplace_back(x, v.x);
+        axes.emplace_back(y, v.y);
+        return true;
+    };
+    if (!stick("left", "leftx", "lefty")) return "pad: \"left\" is [x, y], each -1..1";
+    if (!stick("right", "rightx", "righty")) return "pad: \"right\" is [x, y], each -1..1";
+    for (const char* trigger : {"lefttrigger", "righttrigger"}) {
+        if (!p.contains(trigger)) continue;
+        const auto t = engine::jsonFloat(p[trigger]);
+        if (!t || *t < 0.0f || *t > 1.0f) return std::string("pad: \"") + trigger + "\" is 0..1";
+        axes.emplace_back(trigger, *t);
+    }
+    if (p.contains("axis") != p.contains("value")) return "pad: \"axis\" and \"value\" go together";
+    if (p.contains("axis")) {
+        const auto v = engine::jsonFloat(p["value"]);
+        if (!p["axis"].is_string() || !named(kPadAxes, p["axis"].get<std::string>()) || !v ||
+            std::abs(*v) > 1.0f)
+            return "pad: \"axis\" is leftx, lefty, rightx, righty, lefttrigger or righttrigger, \"value\" "
+                   "-1..1";
+        axes.emplace_back(p["axis"].get<std::string>(), *v);
+    }
+    std::string button;
+    if (p.contains("button")) {
+        if (!p["button"].is_string() || !named(kPadButtons, p["button"].get<std::string>()))
+            return "pad: \"button\" is one of a, b, x, y, back, guide, start, leftstick, rightstick, "
+                   "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright";
+        button = p["button"].get<std::string>();
+    }
+    if (p.contains("down") && (button.empty() || !p["down"].is_boolean()))
+        return "pad: \"down\" is true or false, beside a \"button\"";
+    if (p.contains("connected") && !p["connected"].is_boolean()) return "pad: \"connected\" is true or false";
+
+    VirtualPad* device = ctx.context.get<VirtualPad>();
+    if (p.contains("connected") && !device) input->postPadConnected(p["connected"].get<bool>());
+    for (const auto& [axis, value] : axes)
+        if (device)
+            device->setAxis(axis, value);
+        else
+            input->postPadAxis(axis, value);
+    if (button.empty()) return {};
+    const bool tap = !p.contains("down");
+    const bool down = tap || p["down"].get<bool>();
+    if (device) {
+        device->setButton(button, down);
+        if (tap) input->schedule(1, [device, button](Input&) { device->setButton(button, false); });
+    } else {
+        input->postPadButton(button, down);
+        if (tap) input->schedule(1, [button](Input& in) { in.postPadButton(button, false); });
+    }
+    return {};
+}
+
 [[maybe_unused]] const bool inputActionsRegistered = [] {
     app::ScriptActions::add("press", press);
     app::ScriptActions::add("touch", touch);
@@ -194,6 +284,7 @@ std::string focus(const nlohmann::json& a, app::ScriptContext& ctx) {
     app::ScriptActions::add("mouse", mouse);
     app::ScriptActions::add("key", key);
     app::ScriptActions::add("focus", focus);
+    app::ScriptActions::add("pad", pad);
     return true;
 }();
 

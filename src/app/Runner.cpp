@@ -11,6 +11,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/input/VirtualPad.h"
 #include "platform/render/Display.h"
 #include "platform/render/Font.h"
 #include "platform/ui/Strings.h"
@@ -22,6 +23,17 @@ namespace app {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// The Context owns what it holds; the virtual pad is the SDL backend's, so it holds a handle.
+class PadHandle : public engine::VirtualPad {
+public:
+    explicit PadHandle(engine::VirtualPad& pad) : pad_(pad) {}
+    bool setAxis(std::string_view axis, float value) override { return pad_.setAxis(axis, value); }
+    bool setButton(std::string_view button, bool down) override { return pad_.setButton(button, down); }
+
+private:
+    engine::VirtualPad& pad_;
+};
 
 // SDL knows where each system keeps a user's data (the app's files folder on a phone); a run given
 // --prefs never needs to ask, so it starts without SDL.
@@ -178,11 +190,37 @@ bool Runner::openDisplay() {
         if (window_) strings_->setPreferred(systemLanguages());
     }
     sdlInput_ = std::make_unique<engine::SdlInput>(*input_);
+    if (window_) openPads();
     if (session_) input_->setMouseAsTouch(session_->mouseAsTouch);
     // A run that takes pictures is reproducible: fixed frames, as headless; so is a replay, whose
     // frames last as long as they did when it was recorded.
     realTime_ = window_ && !pictures && !script_.uses("frameTime");
     return true;
+}
+
+// Pads plugged in at the start arrive as SDL's events in the first frames, as later ones do.
+void Runner::openPads() {
+    const engine::SdlLibrary* sdl = engine::SdlLibrary::load();
+    std::string mappings;
+    if (char* dir = sdl ? sdl->GetPrefPath("Gripline", "Gripline") : nullptr) {
+        mappings = std::string(dir) + "gamecontrollerdb.txt";
+        sdl->free(dir);
+    }
+    // A test's virtual pad drives a window nobody focuses (offscreen, a bare X server): SDL would
+    // otherwise keep its events from an unfocused window.
+    if (options_.virtualPad && sdl)
+        sdl->SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
+    std::string why;
+    if (!sdlInput_->openPads(mappings, &why)) {
+        log_.warning("gripline: warning: no game controllers (" + why + ")");
+        return;
+    }
+    if (!why.empty()) log_.warning("gripline: warning: the pad mappings were not read: " + why);
+    if (!options_.virtualPad) return;
+    if (engine::VirtualPad* pad = sdlInput_->attachVirtualPad(&why))
+        context_.set(std::unique_ptr<engine::VirtualPad>(new PadHandle(*pad)));
+    else
+        log_.warning("gripline: warning: no virtual game controller (" + why + ")");
 }
 
 bool Runner::loadScript() {
@@ -290,6 +328,7 @@ bool Runner::stepFrame(long frame, double dt) {
     ads_->tick(dt);
     // The game stands still behind an advertisement: its clock does not move.
     scenes_->frame(ads_->isShowing() ? 0.0 : dt, display_ != nullptr);
+    if (window_) sdlInput_->serveRumble();
     if (display_) display_->swap();
     return true;
 }

@@ -51,6 +51,7 @@ private:
     bool makeServices();
     bool openDisplay();
     bool loadScript();
+    void openPads();
     bool loadScene();
     void startRecording();
     void playFrames();

@@ -187,6 +187,15 @@ void SessionRecorder::heard(std::uint64_t frame, const engine::Input::Event& e) 
     case Kind::Joystick:
         add(f, "joystick", e.down ? point(e.position) : nlohmann::json());
         break;
+    case Kind::PadAxis:
+        add(f, "pad", {{"axis", e.name}, {"value", e.position.x}});
+        break;
+    case Kind::PadButton:
+        add(f, "pad", {{"button", e.name}, {"down", e.down}});
+        break;
+    case Kind::PadConnected:
+        add(f, "pad", {{"connected", e.down}});
+        break;
     }
 }
 

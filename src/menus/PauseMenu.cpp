@@ -39,7 +39,8 @@ void PauseMenu::onUpdate() {
     const engine::Input* input = scene().context().get<engine::Input>();
     if (!input) return;
     if (input->focusLost() && !isPaused()) Pause();
-    if (input->keyDown("Escape")) {
+    // A game controller's Start is the back button here.
+    if (input->keyDown("Escape") || input->padButtonDown("start")) {
         if (!isPaused())
             Pause();
         else if (subPanel && subPanel->interactable())

@@ -6,6 +6,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/UiSystem.h"
 #include "settings/GameSettings.h"
+#include "settings/PadControls.h"
 
 GRIP_REGISTER(CameraMovement) {
     b.field("pcControl", &CameraMovement::pcControl);
@@ -74,6 +75,9 @@ void CameraMovement::onUpdate() {
             turnBy(-input->axis("Mouse Y") * perPixel * 20.0f * up,
                    input->axis("Mouse X") * perPixel * 20.0f);
         }
+        lookByPad(*input, up);
+        // The pad's crouch is the Crouch button's request, served below under the same rule.
+        if (PadControls::pressed(*input, settings(), PadControls::Crouch)) Crouch = true;
     }
     // The body crouches only when it may move: the chapter holds it still until it hands over control.
     if (engine::takeRequest(Crouch) && (!controller || controller->isActiveAndEnabled())) {
@@ -83,6 +87,17 @@ void CameraMovement::onUpdate() {
         else
             StandPlayer();
     }
+}
+
+// The right stick turns at a rate, not by a distance: kPadLookSpeed degrees a second at full
+// deflection, times the look sensitivity, on a square curve so that a small push aims finely.
+void CameraMovement::lookByPad(const engine::Input& input, float up) {
+    const glm::vec2 stick = input.padRightStick();
+    if (stick == glm::vec2(0.0f)) return;
+    const float reach = glm::length(stick);
+    const glm::vec2 rate = stick * reach * kPadLookSpeed * look().multiplier;
+    const float dt = static_cast<float>(deltaTime());
+    turnBy(-rate.y * dt * up, rate.x * dt);
 }
 
 void CameraMovement::onLateUpdate() {

@@ -8,10 +8,12 @@
 #include "player/PlayerMotor.h"
 
 namespace engine {
+class Input;
 class UiSystem;
-}
+} // namespace engine
 
-// Turns the player by finger drag on the right half of the screen (or by mouse in desktop mode)
+// Turns the player by finger drag on the right half of the screen (or by mouse in desktop mode, or
+// by the game controller's right stick)
 // and switches between standing and crouching. The player's settings scale the turn, may invert
 // looking up and down, and for left-handed play move the look to the left half. A finger that went
 // down on an on-screen control (a button, the joystick) never turns the view.
@@ -27,6 +29,8 @@ class CameraMovement : public engine::Component {
     bool isCrouched = false;
     float lookSensitivity = 0.1f;
     float standJumpSpeed = 0;
+    // Degrees a second the right stick turns the view at full deflection (sensitivity 1).
+    static constexpr float kPadLookSpeed = 180.0f;
 
     void CrouchPlayer();
     void StandPlayer();
@@ -51,6 +55,7 @@ private:
     void keepEyeOverBody();
 
     void turnBy(float pitchDelta, float yawDelta);
+    void lookByPad(const engine::Input& input, float up);
     bool onLookSide(float x, int screenWidth) const;
     bool onControl(int pointerId) const;
 

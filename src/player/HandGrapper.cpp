@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
+#include "settings/PadControls.h"
 #include "tasks/ITask.h"
 
 GRIP_REGISTER(HandGrapper) {
@@ -58,10 +59,10 @@ void HandGrapper::onLateUpdate() {
         hold(hands->Left, kLeftHandle);
     }
     if (const engine::Input* input = scene().context().get<engine::Input>())
-        if (input->keyDown("R")) ReleaseManual();
+        if (input->keyDown("R") || PadControls::pressed(*input, settings(), PadControls::Release)) ReleaseManual();
 }
 
-// The same rule for the Release button, the key R and a script: with nothing held there is
+// The same rule for the Release button, the key R, the pad's release button and a script: with nothing held there is
 // nothing to let go, and the hands stay as they are.
 void HandGrapper::ReleaseManual() {
     PlayerShootController* hands = controller.get();

@@ -3,7 +3,9 @@
 #include "platform/physics/ControllerHit.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "settings/PadControls.h"
 
 GRIP_REGISTER(PlayerMotor) {
     b.field("m_JumpSpeed", &PlayerMotor::m_JumpSpeed);
@@ -71,6 +73,10 @@ void PlayerMotor::onFixedUpdate() {
 }
 
 void PlayerMotor::onUpdate() {
+    // The pad's jump is the Jump button's: the same request, under the same rule.
+    if (const engine::Input* input = scene().context().get<engine::Input>();
+        input && PadControls::pressed(*input, settings(), PadControls::Jump))
+        Jump();
     engine::CharacterController* body = m_Body.get();
     if (!body) return;
     bool grounded = body->isGrounded();

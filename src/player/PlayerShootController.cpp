@@ -4,6 +4,7 @@
 #include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "settings/PadControls.h"
 
 GRIP_REGISTER(PlayerShootController) {
     b.field("Left", &PlayerShootController::Left);
@@ -41,6 +42,8 @@ void PlayerShootController::onUpdate() {
     if (const engine::Input* input = scene().context().get<engine::Input>()) {
         if (input->keyDown("H")) Left.DebugLine = true;
         if (input->keyDown("G")) Right.DebugLine = true;
+        if (PadControls::pressed(*input, settings(), PadControls::LeftHand)) Left.DebugLine = true;
+        if (PadControls::pressed(*input, settings(), PadControls::RightHand)) Right.DebugLine = true;
     }
     // Only the left hand's line takes extra points; the right hand's request is never served.
     if (engine::takeRequest(Left.DebugAddLine)) Left.AddLinePoint();

@@ -9,7 +9,8 @@
 
 // Owns the two hands, launches them and brings both lines up to date after each frame's updates.
 // Every way to launch a hand goes through one gate, Launch: the on-screen buttons (bound to
-// Shoot_Blue_Hand and Shoot_Red_Hand), the keys H and G (one frame after the key went down), a
+// Shoot_Blue_Hand and Shoot_Red_Hand), the keys H and G and the game controller's hand buttons
+// (one frame after the key or button went down), a
 // script's key, press, call or request flag, and any input added later. A hand whose arm is
 // switched off is not the player's yet (chapter 0 keeps the blue one in the market): it stays
 // locked whatever the input, until the level switches its arm on. Nor does a hand go while the

@@ -26,6 +26,14 @@ const std::array<GameSettings::Rule, GameSettings::KeyCount> kRules{{
     {"language", true, 0, std::size(kLanguages) - 1, 0, {}},
     {"captions", true, 0, 1, 0, {}},
     {"textSize", true, 100, 150, 100, kTextSizes},
+    // Places in PadControls::buttons(): the triggers, B, X, the left shoulder, A.
+    {"padLeftHand", true, 0, 10, 6, {}},
+    {"padRightHand", true, 0, 10, 7, {}},
+    {"padJump", true, 0, 10, 1, {}},
+    {"padCrouch", true, 0, 10, 2, {}},
+    {"padRelease", true, 0, 10, 4, {}},
+    {"padTake", true, 0, 10, 0, {}},
+    {"rumble", true, 0, 1, 1, {}},
 }};
 
 bool allowed(const GameSettings::Rule& rule, double v) {

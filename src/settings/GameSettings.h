@@ -30,6 +30,15 @@ public:
         Language,
         Captions,
         TextSize,
+        // The game controller: each action's button, as its place in PadControls::buttons(), and
+        // whether the pad rumbles.
+        PadLeftHand,
+        PadRightHand,
+        PadJump,
+        PadCrouch,
+        PadRelease,
+        PadTake,
+        Rumble,
         KeyCount
     };
 
@@ -75,6 +84,8 @@ public:
     bool captions() const { return values_[Captions] != 0.0; }
     // A percentage of every text's authored size: 100, 110, 125 or 150.
     int textSize() const { return static_cast<int>(values_[TextSize]); }
+    // A short rumble on a grip, on being caught, on the glass breaking (a pad that has a motor).
+    bool rumble() const { return values_[Rumble] != 0.0; }
     // The codes of the languages the game has a strings table for, in their stored order.
     static std::span<const char* const> languages();
     // The first of the system's languages (codes as "de") that the game has, as a stored value.

@@ -187,6 +187,15 @@ void SettingsPanel::changed(Key key, double value) {
     case Key::TextSize:
         applyTextSize();
         break;
+    case Key::PadLeftHand:
+    case Key::PadRightHand:
+    case Key::PadJump:
+    case Key::PadCrouch:
+    case Key::PadRelease:
+    case Key::PadTake:
+    case Key::Rumble:
+        // Read where they act, when they act: the pad's layout and its rumble.
+        break;
     case Key::KeyCount:
         break;
     }

@@ -67,29 +67,7 @@ TEST_P(ChapterGoalsAtPace, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndT
 }
 
 TEST_P(ChapterGoalsAtPace, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEndsIt) {
-    Route r(5, GetParam());
-    // Each handle hangs overhead, three units ahead of where the player stops to look up at it.
-    r.walk(0, 1, 2)
-        .pitch(25)
-        .press("/Canvas/RightHandButton", 130)
-        .pitch(-25)
-        .walk(0, 1, 5) // the red bar
-        .pitch(25)
-        .press("/Canvas/RightHandButton", 80)
-        .press("/Canvas/ReleaseButton", 130)
-        .pitch(-25)
-        .walk(0, 1, 5) // the blue one on its shelf
-        .pitch(25)
-        .press("/Canvas/LeftHandButton", 80)
-        .press("/Canvas/ReleaseButton", 130)
-        .pitch(-25)
-        .walk(0, -1, 19.3) // back west to the first yellow post, north into it
-        .walk(-1, 0, 2.5)
-        .walk(0, 1, 4.6) // the second one raises the gate
-        .walk(0, -1, 2.3)
-        .wait(70)
-        .walk(-1, 0, 7) // through the gate onto the green spot
-        .wait(60);
+    const Route r = testsupport::chapterOneRoute(GetParam());
     std::string log = finishChapter(1, r);
     EXPECT_NE(log.find("Right Hand is Hitted To Task"), std::string::npos) << log;
     EXPECT_NE(log.find("Player Body is Hitted To Task\ntask Complete"), std::string::npos) << log;

@@ -2,6 +2,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerShootController.h"
+#include "settings/PadControls.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -151,6 +152,13 @@ TEST_P(LaunchGate, ALockedHandStaysLockedWhateverTheInput) {
 const LaunchCase kPaths[] = {
     {"Button", [](Hands& h, bool left) { h.scene->system<engine::UiSystem>()->press(h.object(left ? "/Canvas/Left" : "/Canvas/Right")); }},
     {"Key", [](Hands& h, bool left) { h.input->postKey(left ? "H" : "G", true); }},
+    {"PadTrigger", [](Hands& h, bool left) { h.input->postPadAxis(left ? "lefttrigger" : "righttrigger", 1.0f); }},
+    // The layout changed on the Controls page: the shoulders launch the hands now.
+    {"PadRebound",
+     [](Hands& h, bool left) {
+         PadControls::bind(h.context.settings(), left ? PadControls::LeftHand : PadControls::RightHand, 4 + (left ? 0 : 1));
+         h.input->postPadButton(left ? "leftshoulder" : "rightshoulder", true);
+     }},
     {"RequestFlag", [](Hands& h, bool left) { (left ? h.hands().Left : h.hands().Right).DebugLine = true; }},
     {"Operation", [](Hands& h, bool left) { left ? h.hands().Shoot_Blue_Hand() : h.hands().Shoot_Red_Hand(); }},
     {"Gate", [](Hands& h, bool left) { h.hands().Launch(left ? h.hands().Left : h.hands().Right); }},

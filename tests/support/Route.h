@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 namespace testsupport {
@@ -25,21 +27,41 @@ public:
         : frame_(firstFrame + (pace == Pace::Hesitant ? kReadingFrames : 0)),
           hesitation_(pace == Pace::Hesitant ? kHesitationFrames : 0) {}
 
+    // The same route played on a game controller in the default layout: walks on the left stick,
+    // turns and pitches on the right one, and each on-screen button's press on the pad's button
+    // for it. Nothing of the route touches the screen.
+    Route& onPad() {
+        pad_ = true;
+        return *this;
+    }
+
     // Positive: turn right.
-    Route& turn(int degrees) { return drag(degrees, 0); }
+    Route& turn(int degrees) { return pad_ ? padLook(degrees, 0) : drag(degrees, 0); }
     // Positive: look up.
-    Route& pitch(int degrees) { return drag(0, degrees); }
+    Route& pitch(int degrees) { return pad_ ? padLook(0, degrees) : drag(0, degrees); }
     // The joystick at (x, y) (x right, y forward) for as long as `units` take to walk.
     Route& walk(double x, double y, double units) {
-        script_.push_back({{"frame", frame_}, {"joystick", {x, y}}});
+        auto stick = [&](double sx, double sy) {
+            if (pad_) return nlohmann::json{{"frame", frame_}, {"pad", {{"left", {sx, sy}}}}};
+            return nlohmann::json{{"frame", frame_}, {"joystick", {sx, sy}}};
+        };
+        script_.push_back(stick(x, y));
         frame_ += static_cast<int>(units * 6 + 0.5);
-        script_.push_back({{"frame", frame_}, {"joystick", {0, 0}}});
+        script_.push_back(stick(0, 0));
         frame_ += 4;
         return *this;
     }
     Route& press(const std::string& path, int wait = 20) {
         frame_ += hesitation_;
-        script_.push_back({{"frame", frame_}, {"press", path}});
+        if (!pad_) {
+            script_.push_back({{"frame", frame_}, {"press", path}});
+        } else {
+            const nlohmann::json pad = padPress(path);
+            script_.push_back({{"frame", frame_}, {"pad", pad}});
+            // A trigger pulled is let go the frame after, as a button tapped is.
+            for (const char* trigger : {"lefttrigger", "righttrigger"})
+                if (pad.contains(trigger)) script_.push_back({{"frame", frame_ + 1}, {"pad", {{trigger, 0}}}});
+        }
         frame_ += wait;
         return *this;
     }
@@ -68,6 +90,36 @@ public:
     double seconds() const { return frame_ / 60.0; }
 
 private:
+    // The pad's buttons for the play level's on-screen ones, as the default layout has them.
+    static nlohmann::json padPress(const std::string& path) {
+        auto button = [](const char* name) { return nlohmann::json{{"button", name}}; };
+        if (path == "/Canvas/LeftHandButton") return {{"lefttrigger", 1}};
+        if (path == "/Canvas/RightHandButton") return {{"righttrigger", 1}};
+        if (path == "/Canvas/ReleaseButton") return button("leftshoulder");
+        if (path == "/Canvas/JumpButton") return button("b");
+        if (path == "/Canvas/CrouchButton") return button("x");
+        if (path == "/Canvas/MessageBox/Take" || path == "/Canvas/GetButton") return button("a");
+        if (path == "/Canvas/Pause/PauseButton") return button("start");
+        throw std::invalid_argument("no pad button stands for " + path);
+    }
+
+    // The right stick turns three degrees a frame at full deflection (180 a second at 60 frames),
+    // on a square curve past its dead zone of 0.2: held for n frames at the deflection that turns
+    // the route's degrees in even steps. A pulled trigger is let go the frame after.
+    Route& padLook(int yaw, int pitch) {
+        frame_ += hesitation_;
+        const int degrees = yaw != 0 ? yaw : pitch;
+        const int frames = std::max(1, (std::abs(degrees) + 2) / 3);
+        const double perFrame = std::abs(degrees) / static_cast<double>(frames);
+        const double v = (0.2 + 0.8 * std::sqrt(perFrame / 3.0)) * (degrees < 0 ? -1 : 1);
+        const nlohmann::json on = yaw != 0 ? nlohmann::json{v, 0} : nlohmann::json{0, v};
+        script_.push_back({{"frame", frame_}, {"pad", {{"right", on}}}});
+        frame_ += frames;
+        script_.push_back({{"frame", frame_}, {"pad", {{"right", {0, 0}}}}});
+        frame_ += 5;
+        return *this;
+    }
+
     // Where look drags go: on the look half (the right half of the screen), where a finger turns
     // the view only while it is there, and down clear of every on-screen control of the play
     // level, since a finger that lands on a control never turns the view. Turns run along a row
@@ -116,6 +168,7 @@ private:
     }
 
     nlohmann::json script_ = nlohmann::json::array();
+    bool pad_ = false;
     int frame_;
     int hesitation_;
 };

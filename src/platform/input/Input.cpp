@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace engine {
 
@@ -62,6 +63,29 @@ void Input::postFocusLost() {
     pending_.push_back({EventKind::FocusLost, 0, {}, false, {}});
 }
 
+void Input::postPadAxis(std::string_view axis, float value) {
+    pending_.push_back({EventKind::PadAxis, 0, {value, 0.0f}, false, std::string(axis)});
+}
+
+void Input::postPadButton(std::string_view button, bool down) {
+    pending_.push_back({EventKind::PadButton, 0, {}, down, std::string(button)});
+}
+
+void Input::postPadConnected(bool connected) {
+    pending_.push_back({EventKind::PadConnected, 0, {}, connected, {}});
+}
+
+// The strongest of a frame's asks wins; a pad that cannot rumble never takes it.
+void Input::rumble(float strength, double seconds) const {
+    if (!padConnected_ || strength <= 0.0f || seconds <= 0.0) return;
+    strength = std::min(strength, 1.0f);
+    if (!rumble_ || strength > rumble_->strength) rumble_ = Rumble{strength, seconds};
+}
+
+std::optional<Input::Rumble> Input::takeRumble() {
+    return std::exchange(rumble_, std::nullopt);
+}
+
 void Input::beginFrame() {
     ++frame_;
     startFrame();
@@ -119,6 +143,8 @@ void Input::startFrame() {
     mouseDown_ = mouseUp_ = 0;
     mouseDelta_ = glm::vec2(0.0f);
     keysDown_.clear();
+    padDown_.clear();
+    padUp_.clear();
     focusLost_ = false;
     keysUp_.clear();
 
@@ -163,6 +189,22 @@ void Input::apply(const Event& e) {
         focusLost_ = true;
         letGoOfEverything();
         break;
+    // A pad heard from is a pad connected, whether or not its arrival was told.
+    case EventKind::PadAxis:
+        padConnected_ = true;
+        padAxisChanged(e.name, e.position.x);
+        break;
+    case EventKind::PadButton:
+        padConnected_ = true;
+        padButtonChanged(e.name, e.down);
+        break;
+    case EventKind::PadConnected:
+        padConnected_ = e.down;
+        if (!e.down) {
+            letGoOfPad();
+            padInUse_ = false;
+        }
+        break;
     case EventKind::Joystick:   // heard by a tap only; the stand-in is set directly
     case EventKind::MouseWheel: // for a filter's panel; the game does not scroll
         break;
@@ -182,6 +224,7 @@ void Input::touchDown(int id, glm::vec2 position) {
         return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     });
     touches_.push_back({id, position, glm::vec2(0.0f), TouchPhase::Began});
+    padInUse_ = false;
     if (first && !primaryTouch_) {
         primaryTouch_ = id;
         pointerDown_ = true;
@@ -225,6 +268,72 @@ void Input::letGoOfEverything() {
         mouseButtonChanged(button, false, true);
     for (const std::string& name : std::vector<std::string>(keysHeld_.begin(), keysHeld_.end()))
         keyChanged(name, false);
+    letGoOfPad();
+}
+
+void Input::letGoOfPad() {
+    for (const std::string& name : std::vector<std::string>(padHeld_.begin(), padHeld_.end()))
+        padButtonChanged(name, false);
+    padLeft_ = padRight_ = glm::vec2(0.0f);
+    padTriggers_[0] = padTriggers_[1] = 0.0f;
+}
+
+void Input::padAxisChanged(const std::string& axis, float value) {
+    value = std::clamp(value, -1.0f, 1.0f);
+    if (axis == "leftx") padLeft_.x = value;
+    else if (axis == "lefty") padLeft_.y = value;
+    else if (axis == "rightx") padRight_.x = value;
+    else if (axis == "righty") padRight_.y = value;
+    else if (axis == "lefttrigger" || axis == "righttrigger") {
+        float& trigger = padTriggers_[axis == "lefttrigger" ? 0 : 1];
+        trigger = std::max(0.0f, value);
+        // Pulled past half way it is a button; let go below a third, so a trigger resting near
+        // the middle does not chatter.
+        const bool held = padHeld_.count(axis) > 0;
+        if (!held && trigger > 0.5f) padButtonChanged(axis, true);
+        if (held && trigger < 0.33f) padButtonChanged(axis, false);
+        return;
+    } else {
+        return;
+    }
+    if (outOfDeadZone(padLeft_) != glm::vec2(0.0f) || outOfDeadZone(padRight_) != glm::vec2(0.0f))
+        padInUse_ = true;
+}
+
+void Input::padButtonChanged(const std::string& button, bool down) {
+    if (down) {
+        if (padHeld_.insert(button).second) padDown_.insert(button);
+        padInUse_ = true;
+    } else if (padHeld_.erase(button)) {
+        padUp_.insert(button);
+    }
+}
+
+glm::vec2 Input::outOfDeadZone(glm::vec2 stick) {
+    const float length = glm::length(stick);
+    if (length <= kStickDeadZone) return glm::vec2(0.0f);
+    const float reach = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+    return stick / length * reach;
+}
+
+float Input::padAxis(std::string_view axis) const {
+    if (axis == "leftx") return padLeft_.x;
+    if (axis == "lefty") return padLeft_.y;
+    if (axis == "rightx") return padRight_.x;
+    if (axis == "righty") return padRight_.y;
+    if (axis == "lefttrigger") return padTriggers_[0];
+    if (axis == "righttrigger") return padTriggers_[1];
+    return 0.0f;
+}
+
+bool Input::padButton(std::string_view button) const {
+    return padHeld_.count(std::string(button)) > 0;
+}
+bool Input::padButtonDown(std::string_view button) const {
+    return padDown_.count(std::string(button)) > 0;
+}
+bool Input::padButtonUp(std::string_view button) const {
+    return padUp_.count(std::string(button)) > 0;
 }
 
 void Input::mouseMovedTo(glm::vec2 position) {
@@ -246,6 +355,7 @@ void Input::mouseButtonChanged(int button, bool down, bool cancelled) {
     if (down) {
         mouseHeld_ |= bit;
         mouseDown_ |= bit;
+        padInUse_ = false;
     } else {
         mouseHeld_ &= ~bit;
         mouseUp_ |= bit;
@@ -296,6 +406,7 @@ void Input::settleTouchPhases() {
 
 std::optional<glm::vec2> Input::joystickOverride() const {
     if (joystickOverride_) return joystickOverride_;
+    if (const glm::vec2 stick = padLeftStick(); stick != glm::vec2(0.0f)) return stick;
     auto held = [this](const char* a, const char* b) { return key(a) || key(b); };
     glm::vec2 d{0.0f};
     if (held("RIGHT", "D")) d.x += 1.0f;

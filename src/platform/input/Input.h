@@ -69,6 +69,23 @@ public:
     // then ends with it: every touch is cancelled, the mouse's buttons and the keys are let go, as
     // their own ups may never come (they happen in another window, or while the app sleeps).
     void postFocusLost();
+    // A game controller (SDL's, a virtual one, or a script's). Axes by SDL's names: "leftx",
+    // "lefty", "rightx", "righty" in -1..1 with y up (forward, look up), "lefttrigger" and
+    // "righttrigger" in 0..1. Buttons by SDL's names too: "a", "b", "x", "y", "back", "guide",
+    // "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown",
+    // "dpleft", "dpright". A trigger pulled past half way is also held as the button of its name.
+    // Disconnected, every pad button is let go and the sticks come back to the middle.
+    void postPadAxis(std::string_view axis, float value);
+    void postPadButton(std::string_view button, bool down);
+    void postPadConnected(bool connected);
+    // A short rumble for the game controller, if there is one and it can: strength 0..1 for
+    // `seconds`. The desktop backend takes it (takeRumble); without a pad it is dropped.
+    struct Rumble {
+        float strength = 0.0f;
+        double seconds = 0.0;
+    };
+    void rumble(float strength, double seconds) const;
+    std::optional<Rumble> takeRumble();
 
     void beginFrame();
 
@@ -85,7 +102,10 @@ public:
         Key,
         FocusLost,
         Joystick,
-        MouseWheel
+        MouseWheel,
+        PadAxis,
+        PadButton,
+        PadConnected
     };
     struct Event {
         EventKind kind;
@@ -111,7 +131,8 @@ public:
 
     // A script's joystick deflection; it stands in for the on-screen joystick until cleared.
     void setJoystickOverride(std::optional<glm::vec2> direction) { joystickOverride_ = direction; }
-    // The script override, else the arrows and WASD while any of them is held, else nothing.
+    // The script override, else the pad's left stick out of its dead zone, else the arrows and
+    // WASD while any of them is held, else nothing.
     // Keys walk at a partial deflection, as a thumb mostly holds the stick; Shift pushes it all
     // the way.
     std::optional<glm::vec2> joystickOverride() const;
@@ -151,6 +172,22 @@ public:
     bool key(std::string_view name) const;
     bool keyDown(std::string_view name) const;
     bool keyUp(std::string_view name) const;
+    // The game controller: a stick's deflection past the dead zone, rescaled so it still reaches 1
+    // at the rim (zero within it); a button (or a trigger past half way) held, pressed this frame,
+    // let go this frame.
+    bool padConnected() const { return padConnected_; }
+    glm::vec2 padLeftStick() const { return outOfDeadZone(padLeft_); }
+    glm::vec2 padRightStick() const { return outOfDeadZone(padRight_); }
+    float padAxis(std::string_view axis) const;
+    bool padButton(std::string_view button) const;
+    bool padButtonDown(std::string_view button) const;
+    bool padButtonUp(std::string_view button) const;
+    // The player plays with the pad: it was the last thing used (a button, a stick moved), and no
+    // finger or mouse button went down since. The on-screen controls make way while it is.
+    bool padInUse() const { return padInUse_; }
+    static constexpr float kStickDeadZone = 0.2f;
+    static glm::vec2 outOfDeadZone(glm::vec2 stick);
+
     // The window lost the focus (or the app went to the background) since the last frame.
     bool focusLost() const { return focusLost_; }
 
@@ -169,6 +206,9 @@ private:
     void mouseButtonChanged(int button, bool down, bool cancelled = false);
     void letGoOfEverything();
     void keyChanged(const std::string& name, bool down);
+    void padAxisChanged(const std::string& axis, float value);
+    void padButtonChanged(const std::string& button, bool down);
+    void letGoOfPad();
     Touch* findTouch(int id);
     void settleTouchPhases();
 
@@ -187,6 +227,12 @@ private:
     float mouseAxisScale_ = 0.1f;
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     std::optional<glm::vec2> joystickOverride_;
+    bool padConnected_ = false;
+    bool padInUse_ = false;
+    glm::vec2 padLeft_{0.0f}, padRight_{0.0f};
+    float padTriggers_[2] = {0.0f, 0.0f};
+    std::set<std::string> padHeld_, padDown_, padUp_;
+    mutable std::optional<Rumble> rumble_;
     Tap tap_;
     Filter filter_;
     std::optional<glm::vec2> tappedJoystick_;

@@ -126,7 +126,11 @@ bool ImGuiLayer::hear(const Input::Event& e, glm::ivec2 screen) {
         std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
         io.KeyCtrl = io.KeyShift = io.KeyAlt = false;
         return false;
+    // The inspector's panel is the mouse's and the keyboard's; the pad plays on beneath it.
     case Kind::Joystick:
+    case Kind::PadAxis:
+    case Kind::PadButton:
+    case Kind::PadConnected:
         return false;
     }
     return false;

@@ -26,6 +26,14 @@ struct SdlLibrary {
     X(GL_SetAttribute)                                                                                       \
     X(GL_SetSwapInterval)                                                                                    \
     X(GL_SwapWindow)                                                                                         \
+    X(GameControllerAddMappingsFromRW)                                                                       \
+    X(GameControllerClose)                                                                                   \
+    X(GameControllerFromInstanceID)                                                                          \
+    X(GameControllerGetJoystick)                                                                             \
+    X(GameControllerGetStringForAxis)                                                                        \
+    X(GameControllerGetStringForButton)                                                                      \
+    X(GameControllerOpen)                                                                                    \
+    X(GameControllerRumble)                                                                                  \
     X(GetCurrentVideoDriver)                                                                                 \
     X(GetDisplayUsableBounds)                                                                                \
     X(GetError)                                                                                              \
@@ -39,6 +47,15 @@ struct SdlLibrary {
     X(GetWindowSize)                                                                                         \
     X(InitSubSystem)                                                                                         \
     X(LoadFile)                                                                                              \
+    X(IsGameController)                                                                                      \
+    X(JoystickAttachVirtual)                                                                                 \
+    X(JoystickClose)                                                                                         \
+    X(JoystickDetachVirtual)                                                                                 \
+    X(JoystickInstanceID)                                                                                    \
+    X(JoystickOpen)                                                                                          \
+    X(JoystickSetVirtualAxis)                                                                                \
+    X(JoystickSetVirtualButton)                                                                              \
+    X(NumJoysticks)                                                                                          \
     X(OpenAudioDevice)                                                                                       \
     X(PauseAudioDevice)                                                                                      \
     X(PollEvent)                                                                                             \

@@ -237,3 +237,79 @@ TEST(InputJoystick, KeysAndScriptOverride) {
 }
 
 } // namespace
+
+namespace {
+
+// The sticks keep a dead zone and still reach full at the rim; a trigger past half way is a
+// button of its name until it falls below a third; the pad is in use from its first push until a
+// finger or the mouse goes down; a lost focus or a pad unplugged lets go of everything it held.
+TEST(InputPad, SticksTriggersButtonsAndWhetherThePadIsInUse) {
+    Input input;
+    EXPECT_FALSE(input.padConnected());
+    input.postPadAxis("leftx", 0.15f);
+    input.beginFrame();
+    EXPECT_TRUE(input.padConnected()); // heard from, so there
+    EXPECT_EQ(input.padLeftStick(), glm::vec2(0.0f));
+    EXPECT_FALSE(input.joystickOverride().has_value());
+    EXPECT_FALSE(input.padInUse());
+
+    input.postPadAxis("leftx", 0.0f);
+    input.postPadAxis("lefty", 1.0f);
+    input.postPadAxis("rightx", -0.6f);
+    input.beginFrame();
+    EXPECT_EQ(input.padLeftStick(), glm::vec2(0, 1));
+    EXPECT_EQ(input.joystickOverride(), glm::vec2(0, 1)); // the on-screen joystick walks by it
+    EXPECT_NEAR(input.padRightStick().x, -0.5f, 1e-6f);
+    EXPECT_TRUE(input.padInUse());
+
+    input.postPadAxis("righttrigger", 0.6f);
+    input.beginFrame();
+    EXPECT_TRUE(input.padButtonDown("righttrigger"));
+    input.postPadAxis("righttrigger", 0.4f);
+    input.beginFrame();
+    EXPECT_TRUE(input.padButton("righttrigger"));
+    EXPECT_FALSE(input.padButtonDown("righttrigger"));
+    input.postPadAxis("righttrigger", 0.2f);
+    input.beginFrame();
+    EXPECT_TRUE(input.padButtonUp("righttrigger"));
+
+    input.postTouchDown(0, {100, 100});
+    input.beginFrame();
+    EXPECT_FALSE(input.padInUse());
+    input.postPadButton("a", true);
+    input.beginFrame();
+    EXPECT_TRUE(input.padButtonDown("a"));
+    EXPECT_TRUE(input.padInUse());
+
+    input.postFocusLost();
+    input.beginFrame();
+    EXPECT_TRUE(input.padButtonUp("a"));
+    EXPECT_EQ(input.padLeftStick(), glm::vec2(0.0f));
+    EXPECT_FALSE(input.joystickOverride().has_value());
+
+    input.postPadButton("b", true);
+    input.postPadConnected(false);
+    input.beginFrame();
+    EXPECT_FALSE(input.padConnected());
+    EXPECT_FALSE(input.padButton("b"));
+    EXPECT_FALSE(input.padInUse());
+}
+
+// A rumble asked for with no pad is dropped; with one, the frame's strongest ask is served once.
+TEST(InputPad, ARumbleGoesToAConnectedPadOnce) {
+    Input input;
+    input.rumble(0.5f, 0.2);
+    EXPECT_FALSE(input.takeRumble().has_value());
+    input.postPadConnected(true);
+    input.beginFrame();
+    input.rumble(0.3f, 0.1);
+    input.rumble(0.8f, 0.25);
+    input.rumble(0.4f, 0.5);
+    const auto r = input.takeRumble();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FLOAT_EQ(r->strength, 0.8f);
+    EXPECT_DOUBLE_EQ(r->seconds, 0.25);
+    EXPECT_FALSE(input.takeRumble().has_value());
+}
+
+} // namespace

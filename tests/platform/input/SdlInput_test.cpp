@@ -1,6 +1,7 @@
 #include "platform/input/SdlInput.h"
 
 #include "platform/input/Input.h"
+#include "platform/sdl/SdlLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,48 @@ TEST(SdlInput, APhonesBackButtonIsEscape) {
     }
     EXPECT_TRUE(input.keyUp("Escape"));
     EXPECT_FALSE(input.key("Escape"));
+}
+
+} // namespace
+
+namespace {
+
+// SDL's own virtual game controller, driven as a script drives it: its arrival, sticks, triggers
+// and buttons come back through SDL's controller events as a real pad's do, and reach the game's
+// input with y up.
+TEST(SdlInput, AVirtualControllerReachesTheInputThroughSdlsEvents) {
+    Input input;
+    SdlInput backend(input);
+    std::string why;
+    if (!engine::SdlLibrary::load(&why)) GTEST_SKIP() << why;
+    engine::sdl().SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
+    ASSERT_TRUE(backend.openPads("", &why)) << why;
+    engine::VirtualPad* pad = backend.attachVirtualPad(&why);
+    ASSERT_NE(pad, nullptr) << why;
+    auto pump = [&] {
+        SDL_Event e;
+        while (engine::sdl().PollEvent(&e))
+            backend.handleEvent(e);
+        input.beginFrame();
+    };
+    pump();
+    EXPECT_TRUE(input.padConnected());
+    EXPECT_TRUE(pad->setAxis("lefty", 1.0f));
+    EXPECT_TRUE(pad->setAxis("rightx", -1.0f));
+    EXPECT_TRUE(pad->setAxis("lefttrigger", 1.0f));
+    EXPECT_TRUE(pad->setButton("start", true));
+    EXPECT_FALSE(pad->setButton("turbo", true));
+    pump();
+    EXPECT_NEAR(input.padAxis("lefty"), 1.0f, 1e-4f);
+    EXPECT_NEAR(input.padRightStick().x, -1.0f, 1e-4f);
+    EXPECT_TRUE(input.padButtonDown("lefttrigger"));
+    EXPECT_TRUE(input.padButtonDown("start"));
+    pad->setButton("start", false);
+    pump();
+    EXPECT_TRUE(input.padButtonUp("start"));
+    // Without a motor it stays still, and nothing breaks.
+    input.rumble(1.0f, 0.1);
+    backend.serveRumble();
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+
+#include "settings/GameSettings.h"
+
+namespace engine {
+class Input;
+class Settings;
+} // namespace engine
+
+// The game controller's layout: which of its buttons does what in play, stored with the settings
+// (a key each in GameSettings) and changed on the settings' Controls page. The sticks walk and look
+// and Start pauses whatever the layout; the D-pad walks the menus. Each action's reader asks here
+// and then goes through the same gate as the on-screen button for it.
+class PadControls {
+public:
+    enum Action { LeftHand, RightHand, Jump, Crouch, Release, Take, ActionCount };
+
+    // The buttons an action can have, by SDL's names, in their stored order.
+    static std::span<const char* const> buttons();
+    // What the Controls page shows for a button ("LT", "A") and an action ("Left hand").
+    static const char* buttonLabel(int index);
+    static const char* actionLabel(Action action);
+    static GameSettings::Key key(Action action) { return GameSettings::Key(static_cast<int>(GameSettings::PadLeftHand) + static_cast<int>(action)); }
+
+    // The button an action has now (read again when the stored settings change).
+    static const char* button(const engine::Settings& stored, Action action);
+    // The action's button went down this frame.
+    static bool pressed(const engine::Input& input, const engine::Settings& stored, Action action);
+    // Gives the action another button; the action that had it takes the one this had, so no two
+    // actions ever share a button.
+    static void bind(engine::Settings& stored, Action action, int buttonIndex);
+};
