@@ -200,5 +200,6 @@ engine::Routine brumvel_body_controller::MoveAndHunt(engine::Ref<engine::Transfo
     switchAgent(true);
     isChasing = true;
     isDead = false;
-    ChasePlayer();
+    // Sent to a point during its grace, it goes on waiting there and sets off when the grace is over.
+    if (hasSetOff || switchedOff) ChasePlayer();
 }

@@ -307,6 +307,18 @@ TEST_F(FairCreature, NearThePlayerItSetsOffOnlyOnceSeen) {
     }
 }
 
+TEST_F(FairCreature, SentToAPointInItsGraceItWaitsThereUntilTheGraceIsOver) {
+    stepSeconds(2.0);
+    creature().SetSpecificPosition2(&object("/FarCorner").transform());
+    stepSeconds(1.0);
+    const glm::vec3 at = object("/Creature").transform().position();
+    EXPECT_LT(glm::length(glm::vec2(at.x - 15, at.z + 15)), 0.1f);
+    EXPECT_FALSE(agent().hasPath());
+    stepSeconds(3.1);
+    EXPECT_TRUE(creature().setOff());
+    EXPECT_TRUE(agent().hasPath());
+}
+
 TEST_F(FairCreature, SwitchedOffInItsGraceItNeverSetsOff) {
     creature().setEnabled(false);
     stepSeconds(2.0);
