@@ -29,6 +29,8 @@ void HandGrapper::onTriggerEnter(engine::Collider& other) {
     } else {
         return;
     }
+    PadControls::rumble(scene().context().get<engine::Input>(), settings(), PadControls::kGripStrength,
+                        PadControls::kGripSeconds);
     if (auto* task = grabbed.getComponent<ITask>()) task->Done_Task();
 }
 
@@ -59,11 +61,12 @@ void HandGrapper::onLateUpdate() {
         hold(hands->Left, kLeftHandle);
     }
     if (const engine::Input* input = scene().context().get<engine::Input>())
-        if (input->keyDown("R") || PadControls::pressed(*input, settings(), PadControls::Release)) ReleaseManual();
+        if (input->keyDown("R") || PadControls::pressed(*input, settings(), PadControls::Release))
+            ReleaseManual();
 }
 
-// The same rule for the Release button, the key R, the pad's release button and a script: with nothing held there is
-// nothing to let go, and the hands stay as they are.
+// The same rule for the Release button, the key R, the pad's release button and a script: with nothing held
+// there is nothing to let go, and the hands stay as they are.
 void HandGrapper::ReleaseManual() {
     PlayerShootController* hands = controller.get();
     if (!hands || !hands->holdsSomething()) return;

@@ -1,11 +1,13 @@
 #include "pursuer/brumvel_body_controller.h"
 
 #include "flow/GameManager.h"
-#include "platform/physics/Collision.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "settings/PadControls.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -124,6 +126,8 @@ void brumvel_body_controller::onCollisionEnter(const engine::Collision& collisio
     // A dead creature lying on its spot catches no one: the level it won stays won.
     if (collision.tag != "Player" || isDead) return;
     log().info("Mission Failed");
+    PadControls::rumble(scene().context().get<engine::Input>(), settings(), PadControls::kCaughtStrength,
+                        PadControls::kCaughtSeconds);
     if (gameManager) gameManager->ShowLevelFailed();
     switchAgent(false);
     isChasing = false;

@@ -8,11 +8,12 @@
 
 namespace {
 
-constexpr const char* kButtons[] = {"a",           "b",           "x",         "y",
-                                    "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger",
-                                    "leftstick",   "rightstick",  "back"};
+constexpr const char* kButtons[] = {
+    "a",         "b",          "x",   "y", "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger",
+    "leftstick", "rightstick", "back"};
 constexpr const char* kButtonLabels[] = {"A", "B", "X", "Y", "LB", "RB", "LT", "RT", "L3", "R3", "Back"};
-constexpr const char* kActionLabels[] = {"Left hand", "Right hand", "Jump", "Crouch", "Release hands", "Take"};
+constexpr const char* kActionLabels[] = {"Left hand", "Right hand",    "Jump",
+                                         "Crouch",    "Release hands", "Take"};
 static_assert(std::size(kButtons) == std::size(kButtonLabels));
 static_assert(std::size(kActionLabels) == PadControls::ActionCount);
 
@@ -57,10 +58,16 @@ bool PadControls::pressed(const engine::Input& input, const engine::Settings& st
     return input.padConnected() && input.padButtonDown(button(stored, action));
 }
 
+void PadControls::rumble(const engine::Input* input, const engine::Settings& stored, float strength,
+                         double seconds) {
+    if (input && GameSettings::read(stored).rumble()) input->rumble(strength, seconds);
+}
+
 void PadControls::bind(engine::Settings& stored, Action action, int buttonIndex) {
     GameSettings s = GameSettings::read(stored);
     const int had = static_cast<int>(s.value(key(action)));
     for (int a = 0; a < ActionCount; ++a)
-        if (a != action && static_cast<int>(s.value(key(Action(a)))) == buttonIndex) s.change(key(Action(a)), had, stored);
+        if (a != action && static_cast<int>(s.value(key(Action(a)))) == buttonIndex)
+            s.change(key(Action(a)), had, stored);
     s.change(key(action), buttonIndex, stored);
 }

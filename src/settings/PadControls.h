@@ -22,7 +22,9 @@ public:
     // What the Controls page shows for a button ("LT", "A") and an action ("Left hand").
     static const char* buttonLabel(int index);
     static const char* actionLabel(Action action);
-    static GameSettings::Key key(Action action) { return GameSettings::Key(static_cast<int>(GameSettings::PadLeftHand) + static_cast<int>(action)); }
+    static GameSettings::Key key(Action action) {
+        return GameSettings::Key(static_cast<int>(GameSettings::PadLeftHand) + static_cast<int>(action));
+    }
 
     // The button an action has now (read again when the stored settings change).
     static const char* button(const engine::Settings& stored, Action action);
@@ -31,4 +33,11 @@ public:
     // Gives the action another button; the action that had it takes the one this had, so no two
     // actions ever share a button.
     static void bind(engine::Settings& stored, Action action, int buttonIndex);
+
+    // A short rumble of the pad, unless the player turned rumble off (or there is no pad).
+    static void rumble(const engine::Input* input, const engine::Settings& stored, float strength,
+                       double seconds);
+    // What the game rumbles for: a hand's grip, the glass breaking, being caught.
+    static constexpr float kGripStrength = 0.35f, kGlassStrength = 0.6f, kCaughtStrength = 1.0f;
+    static constexpr double kGripSeconds = 0.08, kGlassSeconds = 0.25, kCaughtSeconds = 0.5;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 #include <tuple>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
@@ -57,6 +58,19 @@ void ScreenControls::onStart() {
 
 void ScreenControls::onLateUpdate() {
     if (canvasSize() != arrangedFor_) arrange();
+    // While the player plays on a game controller the thumbs' controls make way, and the first
+    // touch brings them back; they keep taking touches meanwhile, so that touch also does its work.
+    const engine::Input* input = scene().context().get<engine::Input>();
+    const float shown = input && input->padInUse() ? 0.0f : 1.0f;
+    if (padShown_ == shown) return;
+    const float step = static_cast<float>(deltaTime() / kPadFadeSeconds);
+    padShown_ = shown > padShown_ ? std::min(shown, padShown_ + step) : std::max(shown, padShown_ - step);
+    showAlpha();
+}
+
+void ScreenControls::showAlpha() {
+    for (const Placement& p : authored_)
+        if (engine::CanvasGroup* group = p.group.get()) group->setAlpha(p.alpha * opacity_ * padShown_);
 }
 
 const ScreenControls::Placement* ScreenControls::authoredFor(const engine::RectTransform* rect) const {
@@ -120,10 +134,10 @@ void ScreenControls::arrange() {
         rect->setPivot(pivot);
         rect->setAnchoredPosition(position);
         rect->transform().setLocalScale({p.scale.x * size_, p.scale.y * size_, p.scale.z});
-        if (engine::CanvasGroup* group = p.group.get()) group->setAlpha(p.alpha * opacity_);
         placed_.push_back({rect, boxOf(anchorMin, anchorMax, pivot, position, rect->sizeDelta(),
                                        p.scale.x * size_, canvas)});
     }
+    showAlpha();
     for (const Placement& panel : over_)
         slideFromUnder(panel, canvas);
     for (const Placement& panel : above_)

@@ -36,6 +36,8 @@ class ScreenControls : public engine::Component {
 
     // Canvas units kept between a control and a panel, and between a panel and the screen's edge.
     static constexpr float kClearance = 20.0f;
+    // How long the controls take to fade out when a game controller is picked up, and back.
+    static constexpr double kPadFadeSeconds = 0.4;
 
     // Read from the stored settings when the scene starts, and again from the settings panel
     // whenever the player changes them.
@@ -85,6 +87,9 @@ private:
     std::vector<Placement> over_, above_, between_;
     std::vector<Placed> placed_;
     float size_ = 1.0f, opacity_ = 1.0f;
+    // 1 shown, 0 faded out for the game controller.
+    float padShown_ = 1.0f;
+    void showAlpha();
     bool leftHanded_ = false;
     glm::vec2 arrangedFor_{0.0f};
 };

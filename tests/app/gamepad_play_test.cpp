@@ -47,6 +47,26 @@ TEST_F(GamepadPlay, ChapterZeroTheBlueHandIsLockedForThePadUntilTheMarketGivesIt
     EXPECT_EQ(fields("/Market/Poles", "TaskManager")["AllComplete"], true);
 }
 
+// The thumbs' controls fade out once the pad is used and come back at the first touch, which still
+// does its work (a touch on the Jump button jumps).
+TEST_F(GamepadPlay, TheOnScreenControlsMakeWayForThePadAndComeBackAtATouch) {
+    const auto faded = dir_ / "faded.json";
+    nlohmann::json script = {
+        {{"frame", 10}, {"pad", {{"left", {0, 1}}}}},
+        {{"frame", 40}, {"pad", {{"left", {0, 0}}}}},
+        {{"frame", 60}, {"dump", faded.string()}},
+        {{"frame", 61}, {"press", "/Canvas/JumpButton"}},
+    };
+    playFrames(0, 90, script);
+    std::ifstream in(faded);
+    const nlohmann::json atFade = nlohmann::json::parse(in);
+    for (const char* control : {"/Canvas/Joystick", "/Canvas/JumpButton", "/Canvas/LeftHandButton"}) {
+        EXPECT_FLOAT_EQ(fieldsIn(atFade, control, "CanvasGroup")["alpha"].get<float>(), 0.0f) << control;
+        EXPECT_FLOAT_EQ(fields(control, "CanvasGroup")["alpha"].get<float>(), 1.0f) << control;
+    }
+    EXPECT_EQ(fields("/PlayerRoot/Player", "PlayerMotor")["m_InJump"], true);
+}
+
 // A pad session recorded replays to the same state, and the recording holds the pad's events.
 TEST_F(GamepadPlay, ARecordedPadSessionPlaysBackToTheSameState) {
     Route r(5);

@@ -7,6 +7,7 @@
 #include "platform/ui/UiSystem.h"
 #include "player/HandGrapper.h"
 #include "player/PlayerShootController.h"
+#include "settings/PadControls.h"
 #include "support/SceneFixture.h"
 #include "tasks/TaskHand.h"
 #include "tasks/TaskKey.h"
@@ -371,5 +372,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {60, 110, 150, 170, 190, 210}},
         LineCase{"WithBendsOutAndBack", kNothing, bendAndLaunch, {1, 30, 59, 70, 100, 121}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The pad's release button lets go as R does, and a grip gives the pad a short rumble unless the
+// player turned rumble off.
+class PadGrip : public Grip, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PadGrip, AGripRumblesAsTheSettingSaysAndThePadsReleaseLetsGo) {
+    const bool rumble = GetParam();
+    settings.setInt("rumble", rumble ? 1 : 0);
+    start(bar("LeverLeftHandle", R"({"type": "GripTestLever", "takes": 1000})"));
+    input->postPadConnected(true);
+    frames(1);
+    controller().Left.Shoot();
+    seconds(1);
+    EXPECT_EQ(hand("Left").transform().position(), glm::vec3(0, 0, 3));
+    const auto asked = input->takeRumble();
+    EXPECT_EQ(asked.has_value(), rumble);
+    if (asked) {
+        EXPECT_FLOAT_EQ(asked->strength, PadControls::kGripStrength);
+    }
+    input->postPadButton("leftshoulder", true);
+    frames(1);
+    EXPECT_TRUE(controller().Left.returning());
+}
+
+INSTANTIATE_TEST_SUITE_P(RumbleSetting, PadGrip, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
 } // namespace
