@@ -12,9 +12,14 @@
 //       a game controller: sticks -1..1 (y up: forward, look up), triggers 0..1, a button by SDL's
 //       name held ("down": true), let go (false) or tapped (no "down"); any of them at once. With
 //       --virtual-pad they drive SDL's virtual controller, whose events come back as a pad's.
+//   {"app": "background"} / {"app": "foreground"}      the app goes to the background, comes back
+//   {"app": "killed"}                                  the system ends the app at once, as a phone
+//                                                      may once it is in the background
 // Positions are screen pixels, origin bottom-left, y up.
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -276,7 +281,30 @@ std::string pad(const nlohmann::json& a, app::ScriptContext& ctx) {
     return {};
 }
 
+std::string checkApp(const nlohmann::json& a) {
+    if (a["app"] != "background" && a["app"] != "foreground" && a["app"] != "killed")
+        return "\"app\" takes \"background\", \"foreground\" or \"killed\"";
+    return {};
+}
+
+std::string appState(const nlohmann::json& a, app::ScriptContext& ctx) {
+    Input* input = ctx.context.get<Input>();
+    if (!input) return "app: no input";
+    if (auto e = checkApp(a); !e.empty()) return e;
+    if (a["app"] == "background") {
+        input->postBackground();
+    } else if (a["app"] == "foreground") {
+        input->postForeground();
+    } else {
+        // Nothing more runs: no frame, no flush of the settings, no exit of the program's own.
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
+    }
+    return {};
+}
+
 [[maybe_unused]] const bool inputActionsRegistered = [] {
+    app::ScriptActions::add("app", appState, checkApp);
     app::ScriptActions::add("press", press);
     app::ScriptActions::add("touch", touch);
     app::ScriptActions::add("drag", drag);

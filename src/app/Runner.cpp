@@ -117,6 +117,7 @@ void Runner::openSettings() {
 bool Runner::makeServices() {
     context_.setSeed(options_.seed.value_or(1));
     input_ = context_.set(std::make_unique<engine::Input>());
+    input_->setAppStateListener([this](bool background) { appStateChanged(background); });
     // The desktop and the tests use the local ad service; a phone build puts its network's here.
     ads_ = context_.set<engine::AdService>(
         std::unique_ptr<engine::AdService>(engine::LocalAdService::create(context_)));
@@ -326,11 +327,21 @@ bool Runner::stepFrame(long frame, double dt) {
     if (recorder_) recorder_->beginFrame(frame, dt);
     input_->beginFrame();
     ads_->tick(dt);
-    // The game stands still behind an advertisement: its clock does not move.
-    scenes_->frame(ads_->isShowing() ? 0.0 : dt, display_ != nullptr);
+    // The game stands still behind an advertisement, and in the background: its clock does not move.
+    const bool drawn = display_ && !background_;
+    scenes_->frame(ads_->isShowing() || background_ ? 0.0 : dt, drawn);
     if (window_) sdlInput_->serveRumble();
-    if (display_) display_->swap();
+    if (drawn) display_->swap();
     return true;
+}
+
+void Runner::appStateChanged(bool background) {
+    background_ = background;
+    auto* audio = context_.get<engine::AudioDevice>();
+    if (audio) audio->setSuspended(background);
+    // A phone may end an app in the background at any moment without telling it: what the player
+    // changed is on the device before that.
+    if (background) settings_.flush();
 }
 
 void Runner::finish() {

@@ -61,6 +61,8 @@ private:
     // The length of the coming frame: fixed, or the wall-clock time since the last one.
     double frameLength();
     bool stepFrame(long frame, double dt);
+    // The app went to the background or came back (Input::setAppStateListener).
+    void appStateChanged(bool background);
     void finish();
 
     // A copy: a replayed session fills in what the command line left open.
@@ -82,6 +84,9 @@ private:
     std::optional<double> fixedFrame_;
     bool window_ = false;
     bool realTime_ = false;
+    // In the background, the game's clock stands still and nothing is drawn: a phone takes the
+    // app's surface away, and may take its GL context too.
+    bool background_ = false;
     std::chrono::steady_clock::time_point lastFrameStart_;
     long framesRun_ = 0;
     int exitCode_ = 0;

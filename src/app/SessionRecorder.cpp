@@ -184,6 +184,12 @@ void SessionRecorder::heard(std::uint64_t frame, const engine::Input::Event& e) 
     case Kind::FocusLost:
         add(f, "focus", "lost");
         break;
+    case Kind::Background:
+        add(f, "app", "background");
+        break;
+    case Kind::Foreground:
+        add(f, "app", "foreground");
+        break;
     case Kind::Joystick:
         add(f, "joystick", e.down ? point(e.position) : nlohmann::json());
         break;

@@ -166,6 +166,26 @@ bool AudioDevice::muted() const {
     return muted_;
 }
 
+void AudioDevice::setSuspended(bool suspended) {
+    {
+        std::lock_guard lock(mutex_);
+        if (suspended_ == suspended) return;
+        suspended_ = suspended;
+    }
+    // Outside the lock: pausing waits for the device's thread, which takes it to mix.
+    if (sdlDevice_ != 0) sdl().PauseAudioDevice(sdlDevice_, suspended ? 1 : 0);
+}
+
+bool AudioDevice::suspended() const {
+    std::lock_guard lock(mutex_);
+    return suspended_;
+}
+
+bool AudioDevice::outputPlaying() const {
+    if (sdlDevice_ == 0) return !suspended();
+    return sdl().GetAudioDeviceStatus(sdlDevice_) == SDL_AUDIO_PLAYING;
+}
+
 void AudioDevice::startRecording() {
     std::lock_guard lock(mutex_);
     recordingOn_ = true;

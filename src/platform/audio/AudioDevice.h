@@ -81,6 +81,15 @@ public:
     void setMuted(bool muted);
     bool muted() const;
 
+    // The app is in the background: the SDL device stops playing (a phone gives the output to
+    // others) until the app comes back; the voices keep their places, as the game's clock stands
+    // still meanwhile. Apart from the ad service's muting.
+    void setSuspended(bool suspended);
+    bool suspended() const;
+    // Whether sound goes out now: the SDL device is playing (not paused); the silent one, unless
+    // suspended.
+    bool outputPlaying() const;
+
     // Moves every voice on by the frame's time; non-looping voices that reach their clip's end stop.
     void advance(double seconds);
 
@@ -127,6 +136,7 @@ private:
     std::map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
     bool muted_ = false;
+    bool suspended_ = false;
     float groupVolumes_[groupCount] = {1.0f, 1.0f};
     std::uint32_t sdlDevice_ = 0;
     glm::vec3 listener_{0.0f}, listenerRight_{1.0f, 0.0f, 0.0f};

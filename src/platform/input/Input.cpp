@@ -86,6 +86,16 @@ std::optional<Input::Rumble> Input::takeRumble() {
     return std::exchange(rumble_, std::nullopt);
 }
 
+void Input::postBackground() {
+    pending_.push_back({EventKind::Background, 0, {}, false, {}});
+    if (appState_) appState_(true);
+}
+
+void Input::postForeground() {
+    pending_.push_back({EventKind::Foreground, 0, {}, false, {}});
+    if (appState_) appState_(false);
+}
+
 void Input::beginFrame() {
     ++frame_;
     startFrame();
@@ -204,6 +214,14 @@ void Input::apply(const Event& e) {
             letGoOfPad();
             padInUse_ = false;
         }
+        break;
+    case EventKind::Background:
+        focusLost_ = true;
+        background_ = true;
+        letGoOfEverything();
+        break;
+    case EventKind::Foreground:
+        background_ = false;
         break;
     case EventKind::Joystick:   // heard by a tap only; the stand-in is set directly
     case EventKind::MouseWheel: // for a filter's panel; the game does not scroll

@@ -86,6 +86,16 @@ public:
     };
     void rumble(float strength, double seconds) const;
     std::optional<Rumble> takeRumble();
+    // The app goes to the background (a phone's home button, a call, the screen switched off) and
+    // comes back. Going, it loses the focus as postFocusLost says, and the game pauses. Both are
+    // told at once to the app-state listener as well, before the next frame: a phone may end an
+    // app in the background without another frame.
+    void postBackground();
+    void postForeground();
+    // Since the last background that the frames have heard, until the foreground.
+    bool inBackground() const { return background_; }
+    using AppStateListener = std::function<void(bool background)>;
+    void setAppStateListener(AppStateListener listener) { appState_ = std::move(listener); }
 
     void beginFrame();
 
@@ -101,6 +111,8 @@ public:
         MouseButton,
         Key,
         FocusLost,
+        Background,
+        Foreground,
         Joystick,
         MouseWheel,
         PadAxis,
@@ -240,6 +252,8 @@ private:
     ScreenInsets safeInsets_;
     bool mouseAsTouch_ = false;
     bool focusLost_ = false;
+    bool background_ = false;
+    AppStateListener appState_;
     std::uint64_t frame_ = 0;
 };
 

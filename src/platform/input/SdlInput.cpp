@@ -218,7 +218,10 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         }
         return false;
     case SDL_APP_WILLENTERBACKGROUND:
-        input_.postFocusLost();
+        input_.postBackground();
+        return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+        input_.postForeground();
         return true;
     default:
         return false;

@@ -122,10 +122,12 @@ bool ImGuiLayer::hear(const Input::Event& e, glm::ivec2 screen) {
         return io.WantCaptureKeyboard;
     }
     case Kind::FocusLost:
+    case Kind::Background:
         std::fill(std::begin(held_), std::end(held_), false);
         std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
         io.KeyCtrl = io.KeyShift = io.KeyAlt = false;
         return false;
+    case Kind::Foreground:
     // The inspector's panel is the mouse's and the keyboard's; the pad plays on beneath it.
     case Kind::Joystick:
     case Kind::PadAxis:

@@ -34,6 +34,7 @@ struct SdlLibrary {
     X(GameControllerGetStringForButton)                                                                      \
     X(GameControllerOpen)                                                                                    \
     X(GameControllerRumble)                                                                                  \
+    X(GetAudioDeviceStatus)                                                                                  \
     X(GetCurrentVideoDriver)                                                                                 \
     X(GetDisplayUsableBounds)                                                                                \
     X(GetError)                                                                                              \

@@ -152,6 +152,36 @@ TEST(SdlAudioDevice, KeepsTheSameStateAsTheSilentOne) {
     sdl.QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// In the background the sound card stops playing, and starts again when the app comes back; the
+// voices keep their places meanwhile (the game's clock stands still, so nothing advances them).
+TEST(SdlAudioDevice, StopsPlayingWhileSuspendedAndComesBack) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const engine::SdlLibrary& sdl = engine::sdl();
+    ASSERT_EQ(sdl.InitSubSystem(SDL_INIT_AUDIO), 0) << sdl.GetError();
+    {
+        std::string error;
+        auto device = AudioDevice::openSdl(&error);
+        ASSERT_TRUE(device) << error;
+        const auto voice = device->play(constantClip(1.0, 0.1f), true, 1.0f);
+        device->advance(0.25);
+        EXPECT_TRUE(device->outputPlaying());
+        device->setSuspended(true);
+        EXPECT_TRUE(device->suspended());
+        EXPECT_FALSE(device->outputPlaying());
+        EXPECT_TRUE(device->isPlaying(voice));
+        EXPECT_DOUBLE_EQ(device->time(voice), 0.25);
+        device->setSuspended(false);
+        EXPECT_TRUE(device->outputPlaying());
+        EXPECT_FALSE(device->muted()) << "apart from the ad service's muting";
+    }
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
+    auto silent = AudioDevice::createSilent();
+    silent->setSuspended(true);
+    EXPECT_FALSE(silent->outputPlaying());
+    silent->setSuspended(false);
+    EXPECT_TRUE(silent->outputPlaying());
+}
+
 } // namespace
 
 namespace {
