@@ -15,6 +15,7 @@
 #include "app/Runner.h"
 #include "platform/core/JsonText.h"
 #include "support/OffscreenDisplay.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ std::string nestedChildren(int depth) {
         text += "]}";
     return text + "]}";
 }
-
-int foldersMade = 0;
 
 struct BrokenFile {
     std::string file; // under tests/app/broken/, or the name of a file made by `make`
@@ -44,18 +43,8 @@ std::ostream& operator<<(std::ostream& os, const BrokenFile& b) {
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("gripline-broken-" + std::to_string(::getpid()) + "-" + std::to_string(foldersMade++));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string write(const std::string& name, const std::string& text) {
-        auto p = (dir_ / name).string();
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-    std::filesystem::path dir_;
+    std::string write(const std::string& name, const std::string& text) { return dir_.write(name, text); }
+    testsupport::TempFolder dir_;
 };
 
 class BrokenFiles : public TempFolder, public ::testing::WithParamInterface<BrokenFile> {};
@@ -133,15 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {"warning: script action 1 (log) at frame 900 did not run: the run ended after frame 3",
                     "warning: script action 2 (log) at 60 s did not run"}},
         // A hand-edited recording: its stored values are held to what a settings file holds.
-        BrokenFile{"recording-settings-beyond-32-bits.json",
-                   true,
-                   1,
-                   {"recording-settings-beyond-32-bits.json: action 0: (session)",
-                    "the stored value \"TotalPassChapter\" is 4294967298, out of the range"},
-                   [] {
-                       return R"([{"frame": 1, "session": {"scene": "MainScene", "seed": 1, "screen": [64, 64],
+        BrokenFile{
+            "recording-settings-beyond-32-bits.json",
+            true,
+            1,
+            {"recording-settings-beyond-32-bits.json: action 0: (session)",
+             "the stored value \"TotalPassChapter\" is 4294967298, out of the range"},
+            [] {
+                return R"([{"frame": 1, "session": {"scene": "MainScene", "seed": 1, "screen": [64, 64],
                            "mouseAsTouch": false, "settings": {"TotalPassChapter": 4294967298}}}])";
-                   }},
+            }},
         BrokenFile{".", false, 1, {"tests/app/broken/.: cannot open the scene file: it is a folder"}},
         BrokenFile{".", true, 1, {"cannot open the script tests/app/broken/.", "it is a folder"}}),
     // "3_prefab_cycle_json": the case's place in the table and its file.
@@ -208,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "is a pipe (FIFO), not a file; playing from defaults and leaving it untouched"},
         BrokenSettingsFile{"LinkToDevZero",
                            [](const std::string& p) {
-                               return std::filesystem::exists("/dev/zero") && ::symlink("/dev/zero", p.c_str()) == 0;
+                               return std::filesystem::exists("/dev/zero") &&
+                                      ::symlink("/dev/zero", p.c_str()) == 0;
                            },
                            "is a character device, not a file; playing from defaults"},
         BrokenSettingsFile{"TooManyKeys",
@@ -219,12 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
                                return writeText(p, text + "}}");
                            },
                            "are damaged (it holds more than the 10000 keys a settings file may hold)", true},
-        BrokenSettingsFile{"TooLarge",
-                           [](const std::string& p) {
-                               return writeText(p, R"({"version": 1})" + std::string(3 << 20, ' '));
-                           },
-                           "are damaged (it is 3145742 bytes, more than the 1048576 a settings file may hold)",
-                           true}),
+        BrokenSettingsFile{
+            "TooLarge",
+            [](const std::string& p) {
+                return writeText(p, R"({"version": 1})" + std::string(3 << 20, ' '));
+            },
+            "are damaged (it is 3145742 bytes, more than the 1048576 a settings file may hold)", true}),
     [](const ::testing::TestParamInfo<BrokenSettingsFile>& info) { return std::string(info.param.name); });
 
 // Broken font files given to the game (--font): each is refused with a warning that says why, and
@@ -260,7 +251,8 @@ class BrokenFonts : public TempFolder, public ::testing::WithParamInterface<Brok
 
 TEST_P(BrokenFonts, AreRefusedAndTheGameDrawsInItsOwnFont) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!testsupport::openOffscreenDisplay(64, 64)) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    if (!testsupport::openOffscreenDisplay(64, 64))
+        GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
     const BrokenFont& b = GetParam();
     app::RunOptions o;
     o.headless = true;
@@ -289,11 +281,12 @@ TEST_P(BrokenFonts, AreRefusedAndTheGameDrawsInItsOwnFont) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenFonts,
     ::testing::Values(
-        BrokenFont{"missing.ttf", "no such file"},
-        BrokenFont{".", "it is a folder"},
+        BrokenFont{"missing.ttf", "no such file"}, BrokenFont{".", "it is a folder"},
         BrokenFont{"empty.ttf", "the file is empty", [] { return std::string(); }},
-        BrokenFont{"words.ttf", "it is not a TrueType or OpenType font", [] { return std::string("a font, honest"); }},
-        BrokenFont{"truncated.ttf", "table 'GPOS' runs past the end of the file (the file is truncated or damaged)",
+        BrokenFont{"words.ttf", "it is not a TrueType or OpenType font",
+                   [] { return std::string("a font, honest"); }},
+        BrokenFont{"truncated.ttf",
+                   "table 'GPOS' runs past the end of the file (the file is truncated or damaged)",
                    [] { return gameFontBytes().substr(0, 4000); }},
         BrokenFont{"directory-cut.ttf", "the file ends inside its table directory",
                    [] { return gameFontBytes().substr(0, 40); }},

@@ -10,20 +10,12 @@
 #include "app/Runner.h"
 #include "support/ChapterRoutes.h"
 #include "support/LevelRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 class MenuFlow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("gripline-menu-") + info->name() + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // Runs the menu with stored progress 2 (the intro already seen) for the given frames of the
     // script and returns the state at the end.
     nlohmann::json run(const std::string& name, long frames, const std::string& script) {
@@ -57,7 +49,7 @@ protected:
             if (c["type"] == type) return c["fields"];
         throw std::runtime_error("no " + type + " on " + path);
     }
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_;
 };
 
 // Chapters screen, the item labelled 3, then Play (each press pulses before it acts).

@@ -7,23 +7,12 @@
 #include <unistd.h>
 
 #include "app/Runner.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 class ShippedScenes : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override {
-        // Each test its own folder: ctest runs them side by side.
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        dir_ =
-            std::filesystem::temp_directory_path() / ("gripline-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     nlohmann::json dump() {
         std::ifstream in(dir_ / "state.json");
         return nlohmann::json::parse(in);
@@ -43,7 +32,7 @@ protected:
         o.setPrefs = {{"chapter", GetParam()}};
         return o;
     }
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_;
 };
 
 // Where each chapter leaves the elevator car after its start (floors 1, -1, 2, -2).

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stb_image.h>
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 #include "support/OffscreenDisplay.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -81,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{{"--frames", "2", "--seconds", "1"}, "together"},
                       ArgCase{{"--scene"}, "--scene"}, ArgCase{{"--size", "1280x720"}, ""},
                       ArgCase{{"--size", "1280"}, "--size"}, ArgCase{{"--size", "0x720"}, "--size"},
-                      ArgCase{{"--size", "1280x-720"}, "--size"},
-                      ArgCase{{"--size", "99999x720"}, "--size"},
+                      ArgCase{{"--size", "1280x-720"}, "--size"}, ArgCase{{"--size", "99999x720"}, "--size"},
                       // Past the largest real screens, one frame's buffers take gigabytes.
                       ArgCase{{"--size", "16384x16384"}, "--size 16384x16384: the screen is from 16 to 8192"},
                       ArgCase{{"--size", "8192x8192"}, "at most 7680x4320 pixels in all"},
                       ArgCase{{"--size", "7680x4320"}, ""}, ArgCase{{"--size", "4320x7680"}, ""},
                       ArgCase{{"--insets", "100,0,0,0"}, ""}, ArgCase{{"--insets", "100,0,0"}, "--insets"},
-                      ArgCase{{"--insets", "1,2,3,4,5"}, "--insets"}, ArgCase{{"--insets", "-1,0,0,0"}, "--insets"}));
+                      ArgCase{{"--insets", "1,2,3,4,5"}, "--insets"},
+                      ArgCase{{"--insets", "-1,0,0,0"}, "--insets"}));
 
 TEST(Help, NamesTheScenesTheDesktopControlsAndWhereSetPrefWrites) {
     const std::string help = app::usageText();
@@ -99,25 +100,12 @@ TEST(Help, NamesTheScenesTheDesktopControlsAndWhereSetPrefWrites) {
 
 class Runner : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("gripline-runner-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string write(const std::string& name, const std::string& text) {
-        auto p = (dir_ / name).string();
-        std::ofstream(p) << text;
-        return p;
-    }
+    std::string write(const std::string& name, const std::string& text) { return dir_.write(name, text); }
     nlohmann::json readJson(const std::string& name) {
         std::ifstream in(dir_ / name);
         return nlohmann::json::parse(in);
     }
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_;
 };
 
 TEST_F(Runner, PlaysAScriptAndDumpsTheState) {
@@ -267,14 +255,16 @@ TEST_F(Runner, SceneAndScriptErrorsExitWithOne) {
       {"name": "Door", "components": [{"type": "Door", "msg": "Locked"}]}]})");
     const auto showOn = [&](const std::string& ui) {
         o.scriptPath = write("script3.json", R"([{"frame": 2, "call": "/Door", "type": "Door",
-          "method": "ShowMessage", "arg": ")" + ui + R"("}])");
+          "method": "ShowMessage", "arg": ")" + ui +
+                                                 R"("}])");
         return app::run(o);
     };
     EXPECT_EQ(showOn("/UI"), 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(showOn("/Door"), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Door.ShowMessage takes an object with a UIManager"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("Door.ShowMessage takes an object with a UIManager"),
+        std::string::npos);
 }
 
 } // namespace
@@ -487,7 +477,8 @@ class FullDisks : public Runner, public ::testing::WithParamInterface<FullDisk> 
 
 TEST_P(FullDisks, SayWhichFileAndWhyAndExitWithOne) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    if (GetParam().draws && !keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    if (GetParam().draws && !keepGlDriverLoaded())
+        GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
     app::RunOptions o;
     o.headless = true;
     o.frames = 4;
@@ -510,19 +501,24 @@ TEST_P(FullDisks, SayWhichFileAndWhyAndExitWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FullDisks,
-    ::testing::Values(
-        FullDisk{"Screenshot", true, [](auto& o, auto&) { o.screenshotPath = "/dev/full"; }, "screenshot failed: "},
-        FullDisk{"ScriptScreenshot", true,
-                 [](auto&, auto& script) { script.push_back({{"frame", 2}, {"screenshot", "/dev/full"}}); },
-                 "(screenshot): screenshot failed: "},
-        FullDisk{"ShortRecording", false, [](auto& o, auto&) { o.recordPath = "/dev/full"; },
-                 "the recording failed: "},
-        FullDisk{"StateDump", false, [](auto& o, auto&) { o.dumpStatePath = "/dev/full"; },
-                 "the state dump failed: "},
-        FullDisk{"ScriptDump", false,
-                 [](auto&, auto& script) { script.push_back({{"frame", 2}, {"dump", "/dev/full"}}); },
-                 "(dump): dump failed: "},
-        FullDisk{"AudioOut", false, [](auto& o, auto&) { o.audioOutPath = "/dev/full"; }, "audio out failed: "}),
+    ::testing::Values(FullDisk{"Screenshot", true, [](auto& o, auto&) { o.screenshotPath = "/dev/full"; },
+                               "screenshot failed: "},
+                      FullDisk{"ScriptScreenshot", true,
+                               [](auto&, auto& script) {
+                                   script.push_back({{"frame", 2}, {"screenshot", "/dev/full"}});
+                               },
+                               "(screenshot): screenshot failed: "},
+                      FullDisk{"ShortRecording", false, [](auto& o, auto&) { o.recordPath = "/dev/full"; },
+                               "the recording failed: "},
+                      FullDisk{"StateDump", false, [](auto& o, auto&) { o.dumpStatePath = "/dev/full"; },
+                               "the state dump failed: "},
+                      FullDisk{"ScriptDump", false,
+                               [](auto&, auto& script) {
+                                   script.push_back({{"frame", 2}, {"dump", "/dev/full"}});
+                               },
+                               "(dump): dump failed: "},
+                      FullDisk{"AudioOut", false, [](auto& o, auto&) { o.audioOutPath = "/dev/full"; },
+                               "audio out failed: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A disk that fills part of the way through a file: the file size limit stands in for it, so the
@@ -548,7 +544,8 @@ TEST_F(Runner, AFileCutShortIsReportedAndNotLeftBehind) {
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(code, 1);
-    EXPECT_NE(err.find("audio out failed: writing " + o.audioOutPath + " failed: File too large"), std::string::npos)
+    EXPECT_NE(err.find("audio out failed: writing " + o.audioOutPath + " failed: File too large"),
+              std::string::npos)
         << err;
     EXPECT_NE(err.find("the state dump failed: writing " + o.dumpStatePath + " failed: File too large"),
               std::string::npos)

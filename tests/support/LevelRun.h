@@ -15,6 +15,7 @@
 
 #include "app/Runner.h"
 #include "support/Route.h"
+#include "support/TempFolder.h"
 
 namespace testsupport {
 
@@ -28,13 +29,7 @@ protected:
         for (char& c : name)
             if (c == '/') c = '_';
         name_ = name;
-        // One folder per process too: the same test may run in another checkout at the same time.
-        dir_ =
-            std::filesystem::temp_directory_path() / ("gripline-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Plays `seconds` of the chapter with the script's inputs; returns the game's log.
     std::string play(int chapter, double seconds, const nlohmann::json& script,
@@ -118,7 +113,7 @@ protected:
     }
     float height(const std::string& path) const { return object(path)["position"][1].get<float>(); }
 
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_;
     // The test's own name, as a file name.
     std::string name_;
     nlohmann::json state_;

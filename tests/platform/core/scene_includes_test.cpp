@@ -8,6 +8,7 @@
 #include "platform/scene/SceneIncludes.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/SceneFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -15,14 +16,9 @@ namespace fs = std::filesystem;
 
 class SceneIncludesTest : public testsupport::SceneFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("grip_includes_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Level");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::create_directories(dir_ / "Level"); }
 
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    void write(const std::string& name, const std::string& text) { dir_.write(name, text); }
 
     std::unique_ptr<engine::Scene> loadScene(engine::LoadIssues& issues) {
         return engine::SceneLoader::loadFile(context, (dir_ / "Scene.json").string(), issues);
@@ -38,7 +34,7 @@ protected:
         return all;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder dir_;
 };
 
 TEST_F(SceneIncludesTest, IncludedObjectsTakeTheirPlaceAndBringTheirPrefabs) {
