@@ -221,11 +221,19 @@ TEST_F(HuntChapter, AChapterNotRetriedStartsAtItsSpawnAndClearsItsCheckpoints) {
 
 // Chapter 6: the depths under the turntable have no way back up. A player who walks off the edge
 // there (here south from the car's checkpoint, over the yellow pad, past the edge's rail and
-// beside the turntable's plank) is put back by the pads at the last checkpoint, standing, and told so.
+// beside the turntable's plank) is put back at the last checkpoint, by the yellow pad, standing,
+// and told so; the creature, which stands just there, is first sent back to its corner, as the red
+// pad does, so the player does not land in its arms.
 TEST_F(HuntChapter, OnFloorMinusTwoAFallIntoTheDepthsPutsThePlayerBackAtTheLastCheckpoint) {
-    const nlohmann::json script = {{{"frame", 150}, {"joystick", {-0.124, 0.992}}},
+    const std::string creature = "/Chapters/Chapter6/Depths/Brumvel";
+    const nlohmann::json script = {{{"frame", 60},
+                                    {"call", creature},
+                                    {"type", "brumvel_body_controller"},
+                                    {"method", "SetSpecificPosition2"},
+                                    {"arg", "/Chapters/Chapter6/Checkpoints/FirstTurn"}},
+                                   {{"frame", 150}, {"joystick", {-0.124, 0.992}}},
                                    {{"frame", 222}, {"joystick", nullptr}}};
-    LevelRun::play(6, 6.0, script, {{"ch6_floor", 1}, {"retryChapter", 6}, {"brumvelSeen", 1}});
+    std::string out = LevelRun::play(6, 6.0, script, {{"ch6_floor", 1}, {"retryChapter", 6}, {"brumvelSeen", 1}});
     EXPECT_EQ(state_["settings"]["ch6_turn"], 1) << "the yellow pad on the way";
     const auto& player = object("/PlayerRoot/Player");
     EXPECT_NEAR(player["position"][0].get<float>(), 29.2f, 0.05f);
@@ -234,7 +242,9 @@ TEST_F(HuntChapter, OnFloorMinusTwoAFallIntoTheDepthsPutsThePlayerBackAtTheLastC
     EXPECT_NE(fields("/Canvas/Tips/BGPanel/TextDetails", "Text")["text"].get<std::string>().find(
                   "You fell into the depths"),
               std::string::npos);
+    EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
+    EXPECT_GT(object(creature)["position"][2].get<float>(), 0.0f) << "in the room's north half, toward its corner";
 }
 
 // Chapter 6 resumed at its last checkpoint, the exit platform's pad: the player stands on the
