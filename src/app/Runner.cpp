@@ -141,7 +141,8 @@ bool Runner::makeServices() {
 bool Runner::openDisplay() {
     const glm::ivec2 size = options_.size.value_or(engine::Input::defaultScreenSize);
     // Pictures, at the end or from the script, need drawing even in a headless run.
-    const bool pictures = !options_.screenshotPath.empty() || script_.uses("screenshot");
+    const bool pictures =
+        !options_.screenshotPath.empty() || script_.uses("screenshot") || script_.uses("context");
     const bool wantDisplay = !options_.headless || pictures;
     if (wantDisplay) {
         std::string why;
@@ -288,6 +289,9 @@ bool Runner::pollWindow(long frame) {
             if (recorder_) recorder_->adClicked(frame);
             continue;
         }
+        // A phone that took the GL context away while the app was in the background has made a new
+        // one (SDL on Android): every GPU resource is made again from what the engine keeps.
+        if (e.type == SDL_RENDER_DEVICE_RESET) display_->contextReplaced();
         sdlInput_->handleEvent(e);
     }
     input_->setScreenSize(display_->size());

@@ -194,6 +194,15 @@ const bool builtins = [] {
             return {};
         },
         checkScreenshot);
+    ScriptActions::add("context", [](const nlohmann::json& a, ScriptContext&) -> std::string {
+        if (a["context"] != "lost")
+            return "\"context\" takes \"lost\" (the GL context is taken away and made again)";
+        engine::Display* display = engine::Display::current();
+        if (!display) return "this run draws nothing, so it has no GL context to lose";
+        std::string why;
+        if (!display->remakeContext(&why)) return "the GL context could not be made again: " + why;
+        return {};
+    });
     ScriptActions::add(
         "load",
         [](const nlohmann::json& a, ScriptContext& ctx) -> std::string {

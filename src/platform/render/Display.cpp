@@ -1,6 +1,7 @@
 #include "platform/render/Display.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <stb_image_write.h>
 
@@ -14,6 +15,10 @@
 namespace engine {
 
 namespace {
+
+// Every context made in the run counts one generation, so GL names of an old one are never taken
+// for names of the current one.
+unsigned contexts = 0;
 
 Display*& liveDisplay() {
     static Display* display = nullptr;
@@ -109,10 +114,45 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
     display->vsyncMissing_ = options.vsync && !vsync;
     display->setFrameCap(options.frameCap);
     display->lastSwapTicks_ = sdl.GetTicks64();
-    static unsigned opened = 0;
-    display->generation_ = ++opened;
+    display->generation_ = ++contexts;
     liveDisplay() = display.get();
     return display;
+}
+
+bool Display::startGeneration(std::string* error) {
+    gl::unload();
+    const char* missing = nullptr;
+    if (gl::load(sdl().GL_GetProcAddress, &missing) != 0) {
+        if (error != nullptr) *error = std::string("the OpenGL ES 3.0 driver has no ") + missing;
+        return false;
+    }
+    generation_ = ++contexts;
+    // Its destructor sees its names belong to another generation and leaves them alone: they went
+    // with the old context.
+    renderer_.reset();
+    lastFrame_.clear();
+    return true;
+}
+
+bool Display::remakeContext(std::string* error) {
+    const SdlLibrary& sdl = engine::sdl();
+    void* fresh = sdl.GL_CreateContext(window_);
+    if (fresh == nullptr) {
+        setError(error, "cannot create an OpenGL ES 3.0 context");
+        return false;
+    }
+    void* old = context_;
+    context_ = fresh;
+    sdl.GL_MakeCurrent(window_, context_);
+    const bool started = startGeneration(error);
+    if (old != nullptr) sdl.GL_DeleteContext(old);
+    return started;
+}
+
+void Display::contextReplaced() {
+    context_ = sdl().GL_GetCurrentContext();
+    std::string why;
+    if (!startGeneration(&why)) std::fprintf(stderr, "gripline: the new GL context cannot draw: %s\n", why.c_str());
 }
 
 Display::~Display() {

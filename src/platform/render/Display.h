@@ -45,6 +45,17 @@ public:
     // one context are worthless under the next; meshes and textures re-upload when it changes.
     static unsigned generation();
 
+    // Drops the GL context and makes a new one, as a phone may take the context away while the app
+    // is in the background. GL names made under the old one are worthless under the new: the
+    // generation changes, the renderer's programs and buffers (the shadow map among them) are made
+    // again on next use, and meshes and textures (pictures, the font atlas, the inspector's, render
+    // textures' framebuffers) upload again from the vertices and pixels the engine keeps, so the next
+    // frame is the same picture. False, with why, when no new context can be made (the old one stays).
+    bool remakeContext(std::string* error);
+    // The same where the system made the new context itself and made it current (SDL on a phone,
+    // telling SDL_RENDER_DEVICE_RESET): it becomes the display's.
+    void contextReplaced();
+
     // The window's next event, for the game's input (SdlInput).
     bool pollEvent(SDL_Event& e);
     // The game's input this display's inspector hears. While the inspector is open its panel keeps
@@ -83,6 +94,8 @@ public:
 private:
     Display();
     void copyFrame();
+    // The context now current is new: its GL entry points, a new generation, nothing of the old.
+    bool startGeneration(std::string* error);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -409,7 +409,7 @@ unsigned link(const std::string& vertexSource, const std::string& fragmentSource
 
 } // namespace
 
-GlRenderer::GlRenderer() {
+GlRenderer::GlRenderer() : generation_(Display::generation()) {
     flatProgram_ = link(kFlatVertex, kFlatFragment);
     flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
     flatColour_ = glGetUniformLocation(flatProgram_, "uColour");
@@ -486,6 +486,7 @@ GlRenderer::GlRenderer() {
 
 // The display deletes it while its context is still current.
 GlRenderer::~GlRenderer() {
+    if (generation_ != Display::generation()) return;
     for (unsigned program : {flatProgram_, uiProgram_, skyProgram_, depthProgram_})
         glDeleteProgram(program);
     for (const LitProgram& lit : lit_)

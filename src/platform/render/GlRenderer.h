@@ -105,6 +105,8 @@ public:
     void finish();
 
 private:
+    // The Display::generation() of the context these names belong to.
+    unsigned generation_ = 0;
     friend class Display;
     GlRenderer();
     unsigned textureFor(const Texture* texture);

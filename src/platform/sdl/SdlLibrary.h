@@ -20,6 +20,7 @@ struct SdlLibrary {
     X(free)                                                                                                  \
     X(GL_CreateContext)                                                                                      \
     X(GL_DeleteContext)                                                                                      \
+    X(GL_GetCurrentContext)                                                                                  \
     X(GL_GetDrawableSize)                                                                                    \
     X(GL_GetProcAddress)                                                                                     \
     X(GL_MakeCurrent)                                                                                        \

@@ -545,3 +545,36 @@ TEST_F(OffscreenRender, F1InTheGamesInputTogglesTheInspectorWhichDrawsOverTheSce
 }
 
 } // namespace
+
+namespace {
+
+// A phone may take the GL context away while the app is in the background. Made again, the next
+// frame draws the same picture, on the screen and in a camera's render texture, from what the
+// engine kept of its meshes, lines, materials and framebuffers.
+TEST_F(OffscreenRender, AContextMadeAgainDrawsTheSamePictureOnScreenAndInARenderTexture) {
+    load(kStage);
+    auto preview = component<engine::Camera>("PreviewEye").targetTexture();
+    ASSERT_TRUE(preview);
+    const auto frame = [&] {
+        scene->frame(kFrame, true);
+        std::vector<unsigned char> screen(320 * 180 * 4), texture(64 * 64 * 4);
+        glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, preview->framebuffer);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        display->swap();
+        return std::make_pair(screen, texture);
+    };
+    const auto before = frame();
+    const unsigned generation = Display::generation();
+    std::string error;
+    ASSERT_TRUE(display->remakeContext(&error)) << error;
+    EXPECT_NE(Display::generation(), generation);
+    const auto after = frame();
+    EXPECT_TRUE(after.first == before.first) << "the screen";
+    EXPECT_TRUE(after.second == before.second) << "the render texture";
+    EXPECT_NE(std::count(after.second.begin(), after.second.end(), 0), std::ptrdiff_t(after.second.size()))
+        << "the render texture holds a picture";
+}
+
+} // namespace
