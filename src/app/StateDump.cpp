@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 
@@ -43,7 +44,11 @@ nlohmann::json dumpState(engine::Scene& scene, const engine::Settings& settings)
             return true;
         });
     }
+    // The control the keys' and the pad's focus is on, while a menu walks it.
+    const engine::UiSystem* ui = scene.system<engine::UiSystem>();
+    const engine::Object* focus = ui ? ui->focused() : nullptr;
     return {{"scene", scene.name()},
+            {"focus", focus ? nlohmann::json(focus->path()) : nlohmann::json()},
             {"frame", scene.frameCount()},
             {"time", scene.time()},
             {"settings", std::move(prefs)},

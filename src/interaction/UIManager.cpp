@@ -23,7 +23,9 @@ engine::Button* UIManager::offeredButton() const {
 // fading in, a panel over it, a button switched off.
 void UIManager::onUpdate() {
     const engine::Input* input = scene().context().get<engine::Input>();
-    if (!input || !PadControls::pressed(*input, settings(), PadControls::Take)) return;
+    if (!input) return;
+    const bool enter = !input->menusTakeKeys() && (input->keyDown("Return") || input->keyDown("Keypad Enter"));
+    if (!enter && !PadControls::pressed(*input, settings(), PadControls::Take)) return;
     engine::UiSystem* ui = scene().system<engine::UiSystem>();
     if (engine::Button* b = offeredButton(); b && ui) ui->press(b->object());
 }

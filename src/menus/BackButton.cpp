@@ -14,7 +14,8 @@ GRIP_REGISTER(BackButton) {
 
 void BackButton::onUpdate() {
     const engine::Input* input = scene().context().get<engine::Input>();
-    if (input && input->keyDown("Escape")) GoBack();
+    // A game controller's B goes back as a phone's back button does.
+    if (input && (input->keyDown("Escape") || input->padButtonDown("b"))) GoBack();
 }
 
 void BackButton::GoBack() {

@@ -39,8 +39,9 @@ void PauseMenu::onUpdate() {
     const engine::Input* input = scene().context().get<engine::Input>();
     if (!input) return;
     if (input->focusLost() && !isPaused()) Pause();
-    // A game controller's Start is the back button here.
-    if (input->keyDown("Escape") || input->padButtonDown("start")) {
+    // A game controller's Start is the back button here, and so is its B while the pause is up
+    // (in play B is a button of the layout).
+    if (input->keyDown("Escape") || input->padButtonDown("start") || (isPaused() && input->padButtonDown("b"))) {
         if (!isPaused())
             Pause();
         else if (subPanel && subPanel->interactable())

@@ -42,11 +42,14 @@ engine::Routine TypeText::TypeRoutine() {
 void TypeText::onUpdate() {
     const engine::Input* input = scene().context().get<engine::Input>();
     if (!input) return;
-    if (input->pointerDown()) {
+    // Enter and a game controller's A hold and tap as a finger does.
+    const bool down = input->pointerDown() || input->keyDown("Return") || input->padButtonDown("a");
+    const bool up = input->pointerUp() || input->keyUp("Return") || input->padButtonUp("a");
+    if (down) {
         typingDelay = kHeldDelay;
         if (isTypingComplete && !closed_) CloseIntro();
     }
-    if (input->pointerUp()) typingDelay = kNormalDelay;
+    if (up) typingDelay = kNormalDelay;
 }
 
 // The panel is only shrunk, never deactivated; typing that is still running goes on unseen.

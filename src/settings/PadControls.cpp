@@ -55,7 +55,7 @@ const char* PadControls::button(const engine::Settings& stored, Action action) {
 }
 
 bool PadControls::pressed(const engine::Input& input, const engine::Settings& stored, Action action) {
-    return input.padConnected() && input.padButtonDown(button(stored, action));
+    return input.padConnected() && !input.menusTakeKeys() && input.padButtonDown(button(stored, action));
 }
 
 void PadControls::rumble(const engine::Input* input, const engine::Settings& stored, float strength,

@@ -162,3 +162,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndButton>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Every screen walked by keys alone, from a first start: the intro held and closed with Enter, the
+// main menu's Play focused first, Down to Chapters, the chapter screen with its Play focused, the
+// play level's pause, its settings (a value changed with Right), back out with Escape, and a
+// chapter's end panel with Continue focused and pressed.
+TEST_F(MenuFlow, EveryMenuAndPanelIsWalkedByKeysAlone) {
+    auto dump = [&](const char* name) { return (dir_ / (std::string(name) + ".json")).string(); };
+    auto key = [](const char* name) { return nlohmann::json{{"key", name}}; };
+    nlohmann::json script = nlohmann::json::array();
+    auto at = [&](long frame, nlohmann::json action) {
+        action["frame"] = frame;
+        script.push_back(std::move(action));
+    };
+    auto inPlay = [&](long frame, nlohmann::json action) {
+        action["scene"] = 2;
+        action["frame"] = frame;
+        script.push_back(std::move(action));
+    };
+    at(5, {{"key", {{"name", "Return"}, {"down", true}}}});
+    at(440, {{"key", {{"name", "Return"}, {"down", false}}}});
+    at(450, key("Return"));
+    at(500, {{"dump", dump("menu")}});
+    at(501, key("Down"));
+    at(503, {{"dump", dump("chaptersFocused")}});
+    at(504, key("Return"));
+    at(560, {{"dump", dump("chapters")}});
+    at(561, key("Return"));
+    inPlay(30, key("Escape"));
+    inPlay(60, {{"dump", dump("paused")}});
+    inPlay(61, key("Down"));
+    inPlay(63, key("Return"));
+    inPlay(100, {{"dump", dump("settings")}});
+    inPlay(101, key("Right"));
+    inPlay(103, {{"dump", dump("changed")}});
+    inPlay(104, key("Escape"));
+    inPlay(130, key("Escape"));
+    inPlay(160, {{"call", "/GameManager"}, {"type", "GameManager"}, {"method", "ShowLevelComplete"}});
+    inPlay(220, {{"dump", dump("complete")}});
+    inPlay(221, key("Return"));
+    const nlohmann::json end = run("keys", 561 + 300 + 221 + 120, script.dump(), {});
+    auto read = [&](const char* name) {
+        std::ifstream in(dump(name));
+        return nlohmann::json::parse(in);
+    };
+    EXPECT_EQ(read("menu")["focus"], "/Canvas/Play");
+    EXPECT_EQ(read("chaptersFocused")["focus"], "/Canvas/Chapters");
+    EXPECT_EQ(read("chapters")["focus"], "/Canvas/ChapterScreen/Play");
+    const nlohmann::json paused = read("paused");
+    EXPECT_EQ(paused["scene"], "MC_maps");
+    EXPECT_EQ(paused["focus"], "/Canvas/Pause/Panel/Resume");
+    EXPECT_EQ(read("settings")["focus"], "/Canvas/Pause/Settings/LookSensitivity/Slider");
+    EXPECT_GT(read("changed")["settings"]["lookSensitivity"].get<double>(), 1.0);
+    const nlohmann::json complete = read("complete");
+    EXPECT_EQ(complete["focus"], "/Canvas/LevelComplete/Continue");
+    // Escape closed the settings, then the pause.
+    EXPECT_EQ(fields(complete, "/Canvas/Pause/Settings", "CanvasGroup")["interactable"], false);
+    EXPECT_EQ(fields(complete, "/Canvas/Pause/Panel", "CanvasGroup")["interactable"], false);
+    EXPECT_EQ(end["settings"]["chapter"], 1) << "Continue, pressed with Enter, went on to the next chapter";
+}
+
+} // namespace

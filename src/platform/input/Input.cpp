@@ -424,6 +424,7 @@ void Input::settleTouchPhases() {
 
 std::optional<glm::vec2> Input::joystickOverride() const {
     if (joystickOverride_) return joystickOverride_;
+    if (menusTakeKeys_) return std::nullopt;
     if (const glm::vec2 stick = padLeftStick(); stick != glm::vec2(0.0f)) return stick;
     auto held = [this](const char* a, const char* b) { return key(a) || key(b); };
     glm::vec2 d{0.0f};

@@ -148,6 +148,10 @@ public:
     // Keys walk at a partial deflection, as a thumb mostly holds the stick; Shift pushes it all
     // the way.
     std::optional<glm::vec2> joystickOverride() const;
+    // While a menu walks its focus by the arrows and the pad (UiSystem), they do not walk the
+    // player: the stand-in reads neither, and the pad's play buttons are not heard in play.
+    void setMenusTakeKeys(bool on) { menusTakeKeys_ = on; }
+    bool menusTakeKeys() const { return menusTakeKeys_; }
     static constexpr float kKeyDeflection = 0.6f;
 
     void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
@@ -239,6 +243,7 @@ private:
     float mouseAxisScale_ = 0.1f;
     std::set<std::string> keysHeld_, keysDown_, keysUp_;
     std::optional<glm::vec2> joystickOverride_;
+    bool menusTakeKeys_ = false;
     bool padConnected_ = false;
     bool padInUse_ = false;
     glm::vec2 padLeft_{0.0f}, padRight_{0.0f};

@@ -12,6 +12,7 @@ GRIP_REGISTER(Button) {
     b.field("pressedScale", &Button::pressedScale);
     b.field("pressedShade", &Button::pressedShade);
     b.field("disabledAlpha", &Button::disabledAlpha);
+    b.field("focusFirst", &Button::focusFirst);
 }
 
 // Code may add listeners to a button the scene gave no bindings.

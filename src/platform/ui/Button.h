@@ -24,6 +24,9 @@ public:
     // How opaque it and all that is on it draw while its own interactable switch is off (a
     // stepper's arrow at the end of its range); 1 draws it as it is.
     float disabledAlpha = 1.0f;
+    // The control the keys' and the pad's focus starts on when its screen or panel comes up: the one
+    // a player most likely wants (Play, Resume, Continue).
+    bool focusFirst = false;
 
     void onPointerClick(const PointerEvent& e) override;
 

@@ -10,6 +10,7 @@ GRIP_REGISTER(CanvasGroup) {
     b.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha);
     b.property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable);
     b.property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts);
+    b.field("focusScope", &CanvasGroup::focusScope);
 }
 
 Tween CanvasGroup::fadeTo(float to, double duration, bool unscaled) {

@@ -22,6 +22,10 @@ public:
     // An unscaled fade runs on the user interface's clock, so it plays while the game is paused.
     Tween fadeTo(float to, double duration, bool unscaled = false);
 
+    // A panel that holds the keys' and the pad's focus while it is up (shown and interactable): the
+    // pause, the settings, a chapter's end. The arrows then walk its controls, not the player.
+    bool focusScope = false;
+
 private:
     float alpha_ = 1.0f;
     bool interactable_ = true;

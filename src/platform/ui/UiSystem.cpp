@@ -49,6 +49,7 @@ void UiSystem::frameBegin(double) {
     const std::vector<PointerEvent> events = input->pointerEvents();
     for (const PointerEvent& e : events)
         routePointer(e);
+    navigate(*scene().context().get<Input>());
 }
 
 glm::ivec2 UiSystem::screenSize() const {
@@ -112,7 +113,7 @@ void UiSystem::layout() {
         safeSize_ = glm::max(hi - lo, glm::vec2(1.0f));
         safePivot_ = (size * 0.5f - lo) / safeSize_;
         layingOutCanvas_ = &canvas->object();
-        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{}, nullptr);
+        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{}, nullptr, nullptr);
         layingOutCanvas_ = nullptr;
     }
     // The layout's own writes to the transforms are no change to lay out again.
@@ -120,7 +121,7 @@ void UiSystem::layout() {
 }
 
 void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
-                           const Button* button) {
+                           const Button* button, const CanvasGroup* scope) {
     glm::vec2 size = parentSize, pivot = parentPivot;
     RectTransform* rect = object.getComponent<RectTransform>();
     if (rect && !object.getComponent<Canvas>()) rect->layout(parentSize, parentPivot);
@@ -137,15 +138,17 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         groups.interactable = groups.interactable && g->interactable();
         groups.blocks = groups.blocks && g->blocksRaycasts();
         groups.inPanel = true;
+        if (g->focusScope) scope = g;
     }
     if (const Button* own = object.getComponent<Button>(); own && own->isActiveAndEnabled()) button = own;
     // Straight over the object's own lists: a layout must not allocate.
     if (rect)
         for (auto& c : object.components())
             if (auto* graphic = componentAs<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
-                elements_.push_back({graphic, rect, groups, button});
+                elements_.push_back({graphic, rect, groups, button, scope});
     for (Transform* child : object.transform().children())
-        if (child->object().activeInHierarchy()) layoutBelow(child->object(), size, pivot, groups, button);
+        if (child->object().activeInHierarchy())
+            layoutBelow(child->object(), size, pivot, groups, button, scope);
 }
 
 // A picture stretched across the whole safe area on an axis (a screen's or a panel's background)
@@ -302,6 +305,7 @@ void UiSystem::drawOverlay(Draw2D& draw) {
                          pressed->pressedShade);
         e.graphic->drawInto(look, topLeft, r.max - r.min, alpha, scale);
     }
+    drawFocus(draw);
 }
 
 } // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 
 class Button;
 class Canvas;
+class CanvasGroup;
 class Component;
 class Graphic;
 class Object;
@@ -77,6 +78,17 @@ public:
     // Canvases call this when they come and go; the next layout finds them again.
     void canvasesChanged();
 
+    // Menus walked without a pointer: while a focus panel is up (CanvasGroup::focusScope: the menu
+    // scene's canvas, the pause, the settings, a chapter's end), the arrow keys and the pad's
+    // D-pad (or left stick) move a focus between the controls a finger could press there now, in
+    // the direction pressed; Enter or the pad's A presses the focused one through the same routing
+    // as a tap, and left and right move a focused slider by a step. The focus starts on the
+    // control marked focusFirst, else the top-left one, and is drawn as a ring until a pointer is
+    // used. Touch and mouse work beside it.
+    bool navigating() const { return navigating_; }
+    // The control the keys would press now; null while not navigating.
+    Object* focused() const;
+
 private:
     float textScale_ = 1.0f;
     struct GroupState {
@@ -90,6 +102,12 @@ private:
         RectTransform* rect;
         GroupState groups;
         const Button* button; // the nearest button on it or above it, for its disabled look
+        const CanvasGroup* scope; // the nearest focus panel on it or above it
+    };
+    struct Focusable {
+        Component* handler;
+        RectTransform::ScreenRect rect;
+        bool first;
     };
     struct Press {
         Ref<Component> handler;
@@ -97,7 +115,13 @@ private:
     };
 
     void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
-                     const Button* button);
+                     const Button* button, const CanvasGroup* scope);
+    void navigate(Input& input);
+    // The controls the focus may go to now, in draw order; whether the keys belong to them.
+    bool findFocusables(std::vector<Focusable>& out) const;
+    bool reachable(const Component& handler, glm::vec2 at) const;
+    void moveFocus(const std::vector<Focusable>& all, glm::vec2 direction);
+    void drawFocus(Draw2D& draw) const;
     static bool takesPointers(const Element& e);
     RectTransform::ScreenRect drawnRect(const Element& e) const;
     const Element* raycastFrom(glm::vec2 screenPoint) const;
@@ -119,6 +143,11 @@ private:
     glm::vec2 safeSize_{0.0f}, safePivot_{0.5f};
     long layoutCount_ = 0;
     std::vector<const Button*> held_;
+    Ref<Component> focus_;
+    bool navigating_ = false;
+    bool focusShown_ = true;
+    glm::vec2 lastStick_{0.0f};
+    std::vector<const Component*> firsts_;
 };
 
 } // namespace engine
