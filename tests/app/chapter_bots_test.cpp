@@ -24,10 +24,9 @@ protected:
 
 // Each chapter's bot plays at a bot's pace and at a new player's, who reads first and takes a
 // second before each look and each press.
-class ChapterBotAtPace : public ChapterBot, public ::testing::WithParamInterface<Pace> {};
+using ChapterBotAtPace = testsupport::AtPace<ChapterBot>;
 
-INSTANTIATE_TEST_SUITE_P(Paces, ChapterBotAtPace, ::testing::Values(Pace::Brisk, Pace::Hesitant),
-                         [](const auto& info) { return std::string(testsupport::paceName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Paces, ChapterBotAtPace, testsupport::bothPaces(), testsupport::PaceName());
 
 // Every look drag of a route turns the view as far as it says, however long: each goes down on
 // the look half clear of the on-screen controls (a finger that lands on one never turns the view),

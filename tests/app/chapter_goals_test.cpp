@@ -40,10 +40,9 @@ using testsupport::Route;
 
 // Each chapter's bot plays at a bot's pace and at a new player's, who reads first and takes a
 // second before each look and each press.
-class ChapterGoalsAtPace : public ChapterGoals, public ::testing::WithParamInterface<Pace> {};
+using ChapterGoalsAtPace = testsupport::AtPace<ChapterGoals>;
 
-INSTANTIATE_TEST_SUITE_P(Paces, ChapterGoalsAtPace, ::testing::Values(Pace::Brisk, Pace::Hesitant),
-                         [](const auto& info) { return std::string(testsupport::paceName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Paces, ChapterGoalsAtPace, testsupport::bothPaces(), testsupport::PaceName());
 
 TEST_P(ChapterGoalsAtPace, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndThePolesFinishIt) {
     std::string log = finishChapter(0, testsupport::chapterZeroRoute(GetParam()));

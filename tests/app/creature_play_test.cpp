@@ -46,10 +46,9 @@ using testsupport::Route;
 
 // The winning bots play at a bot's pace and at a new player's, who reads first and takes a second
 // before each look and each press.
-class HuntAtPace : public HuntChapter, public ::testing::WithParamInterface<Pace> {};
+using HuntAtPace = testsupport::AtPace<HuntChapter>;
 
-INSTANTIATE_TEST_SUITE_P(Paces, HuntAtPace, ::testing::Values(Pace::Brisk, Pace::Hesitant),
-                         [](const auto& info) { return std::string(testsupport::paceName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Paces, HuntAtPace, testsupport::bothPaces(), testsupport::PaceName());
 
 TEST_F(HuntChapter, APlayerWhoStandsStillIsCaughtAndShownTheFailurePanel) {
     std::string out = play(30.0, "[]");

@@ -146,4 +146,17 @@ private:
     }
 };
 
+// A level run whose bot plays at each pace: a bot's, and a new player's who reads first and takes
+// a second before each look and each press. Instantiate it with bothPaces() and PaceName.
+template <class Run>
+class AtPace : public Run, public ::testing::WithParamInterface<Pace> {};
+
+inline auto bothPaces() {
+    return ::testing::Values(Pace::Brisk, Pace::Hesitant);
+}
+
+struct PaceName {
+    std::string operator()(const ::testing::TestParamInfo<Pace>& info) const { return paceName(info.param); }
+};
+
 } // namespace testsupport
