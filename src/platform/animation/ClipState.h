@@ -28,7 +28,6 @@ public:
     float weight() const { return weight_; }
     // 0 at the start, 1 at the end of the first pass; a looping clip keeps counting past 1.
     double normalizedTime() const { return clip_->length > 0.0f ? time_ / clip_->length : 0.0; }
-    void setNormalizedTime(double n) { time_ = n * clip_->length; }
 
     void addEvent(double normalizedTime, std::function<void()> callback);
 

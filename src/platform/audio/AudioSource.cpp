@@ -52,11 +52,6 @@ AudioDevice::Placement AudioSource::placement() const {
     return {spatial_, transform().position(), minDistance_, maxDistance_};
 }
 
-void AudioSource::setDistances(float minDistance, float maxDistance) {
-    minDistance_ = std::max(minDistance, 0.0f);
-    maxDistance_ = std::max(maxDistance, minDistance_);
-}
-
 void AudioSource::play() {
     stop();
     if (!isActiveAndEnabled()) return;

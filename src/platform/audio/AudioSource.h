@@ -32,12 +32,9 @@ public:
     bool playOnAwake() const { return playOnAwake_; }
     // The group of the mix it plays in: "effects" (the default) or "music".
     AudioDevice::Group group() const { return group_; }
-    void setGroup(AudioDevice::Group group) { group_ = group; }
     bool spatial() const { return spatial_; }
-    void setSpatial(bool on) { spatial_ = on; }
     float minDistance() const { return minDistance_; }
     float maxDistance() const { return maxDistance_; }
-    void setDistances(float minDistance, float maxDistance);
 
     void playOneShot(std::shared_ptr<AudioClip> clip, float volume = 1.0f);
     // Moves the playing sound to where the object is now (the audio system calls it each frame).

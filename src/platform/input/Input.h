@@ -168,7 +168,6 @@ public:
     bool mouseAsTouch() const { return mouseAsTouch_; }
 
     // Axis units of "Mouse X" / "Mouse Y" per pixel of mouse movement.
-    void setMouseAxisScale(float scale) { mouseAxisScale_ = scale; }
 
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }

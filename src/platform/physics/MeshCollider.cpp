@@ -19,12 +19,6 @@ void MeshCollider::setMesh(std::string name) {
     reshape();
 }
 
-void MeshCollider::setTriangles(std::vector<glm::vec3> vertices, std::vector<int> triangles) {
-    vertices_ = std::move(vertices);
-    triangles_ = std::move(triangles);
-    reshape();
-}
-
 void MeshCollider::onCreate() {
     for (int i : triangles_)
         if (i < 0 || std::size_t(i) >= vertices_.size()) {

@@ -15,7 +15,6 @@ public:
     std::string mesh() const { return mesh_; }
     // An unknown name is a scene error.
     void setMesh(std::string name);
-    void setTriangles(std::vector<glm::vec3> vertices, std::vector<int> triangles);
 
     void appendWorldTriangles(std::vector<glm::vec3>& vertices,
                               std::vector<std::uint32_t>& indices) const override;

@@ -85,12 +85,6 @@ glm::vec3 Rigidbody::velocity() const {
     return s && c ? s->world().linearVelocity(c->bodyId()) : glm::vec3(0.0f);
 }
 
-void Rigidbody::setVelocity(glm::vec3 velocity) {
-    PhysicsSystem* s = systemOf(*this);
-    Collider* c = primaryCollider();
-    if (s && c) s->world().setLinearVelocity(c->bodyId(), velocity);
-}
-
 glm::vec3 Rigidbody::angularVelocity() const {
     PhysicsSystem* s = systemOf(*this);
     Collider* c = primaryCollider();

@@ -31,7 +31,6 @@ public:
     void addForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode = ForceMode::Force);
     glm::vec3 velocity() const;
-    void setVelocity(glm::vec3 velocity);
     glm::vec3 angularVelocity() const;
 
     // The collider whose body the solver moves while the rigid body is loose; null if none.

@@ -32,11 +32,6 @@ Camera* Camera::main(Scene& scene) {
     return found;
 }
 
-void Camera::setClipPlanes(float nearClip, float farClip) {
-    near_ = nearClip;
-    far_ = farClip;
-}
-
 glm::mat4 Camera::viewMatrix() const {
     // Scale on the camera's object must not squash the view, so only position and rotation count.
     const glm::mat4 world =

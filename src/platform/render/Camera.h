@@ -21,16 +21,11 @@ class Camera : public Component {
     static Camera* main(Scene& scene);
 
     float fieldOfView() const { return fieldOfView_; } // vertical, degrees
-    void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
     float nearClip() const { return near_; }
     float farClip() const { return far_; }
-    void setClipPlanes(float nearClip, float farClip);
     float depth() const { return depth_; }
-    void setDepth(float depth) { depth_ = depth; }
     Color clearColour() const { return clearColour_; }
-    void setClearColour(Color colour) { clearColour_ = colour; }
     const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
-    void setTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
 
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix(float aspect) const;

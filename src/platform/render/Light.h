@@ -17,17 +17,12 @@ class Light : public Component {
     GRIP_COMPONENT(Light)
 
     LightType lightType() const { return type_; }
-    void setLightType(LightType type) { type_ = type; }
     Color colour() const { return colour_; }
     void setColour(Color colour) { colour_ = colour; }
     float intensity() const { return intensity_; }
-    void setIntensity(float intensity) { intensity_ = intensity; }
     float range() const { return range_; }
-    void setRange(float range) { range_ = range; }
     float spotAngle() const { return spotAngle_; }
-    void setSpotAngle(float degrees) { spotAngle_ = degrees; }
     bool shadows() const { return shadows_; }
-    void setShadows(bool on) { shadows_ = on; }
 
 protected:
     // Joins the render system's list while enabled, so drawing finds it without a walk of the scene.

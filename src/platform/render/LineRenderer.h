@@ -24,7 +24,6 @@ class LineRenderer : public Component {
     void setPositions(std::vector<glm::vec3> positions) { positions_ = std::move(positions); }
 
     bool useWorldSpace() const { return useWorldSpace_; }
-    void setUseWorldSpace(bool on) { useWorldSpace_ = on; }
     float width() const { return width_; }
     void setWidth(float width) { width_ = width; }
     Color colour() const { return colour_; }

@@ -47,7 +47,6 @@ class MeshRenderer : public Component {
     Color drawColour() const;
     // Off for things that should not darken the floor (the view's own hands, a glow).
     bool castShadows() const { return castShadows_; }
-    void setCastShadows(bool on) { castShadows_ = on; }
 
 protected:
     // Joins the render system's list while enabled, so drawing finds it without a walk of the scene.

@@ -41,7 +41,6 @@ class SplineFollower : public Component {
     float followSpeed() const { return followSpeed_; }
     void setFollowSpeed(float unitsPerSecond) { followSpeed_ = unitsPerSecond; }
     SplineDirection direction() const { return direction_; }
-    void setDirection(SplineDirection d) { direction_ = d; }
     SplineWrap wrapMode() const { return wrap_; }
     void setWrapMode(SplineWrap w) { wrap_ = w; }
     Spline* spline() const { return spline_.get(); }

@@ -26,14 +26,12 @@ public:
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);
     FillMethod fillMethod() const { return fillMethod_; }
-    void setFillMethod(FillMethod method) { fillMethod_ = method; }
     float cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(float radius) {
         cornerRadius_ = std::isfinite(radius) ? std::max(radius, 0.0f) : 0.0f;
     }
 
     bool flipX() const { return flipX_; }
-    void setFlipX(bool on) { flipX_ = on; }
     float rotation() const { return rotation_; }
     void setRotation(float degrees) { rotation_ = std::isfinite(degrees) ? degrees : 0.0f; }
 

@@ -34,9 +34,7 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
     float fontSize() const { return fontSize_; }
-    void setFontSize(float size) { fontSize_ = size; }
     TextAlignment alignment() const { return alignment_; }
-    void setAlignment(TextAlignment a) { alignment_ = a; }
 
     // The text as the screen shows it, in the language in effect.
     const std::string& shownText() const;
