@@ -129,11 +129,23 @@ void CharacterMotor::rebuild() {
     float radius = std::max(shape_.radius, 1e-3f);
     capsule_ = std::make_unique<btCapsuleShape>(radius, std::max(shape_.height - 2.0f * radius, 0.0f));
     probe_->setCollisionShape(capsule_.get());
+    rest_.armed = false;
 }
 
 void CharacterMotor::resetGround() {
     grounded_ = false;
     ground_ = kNoBody;
+    rest_.armed = false;
+}
+
+void CharacterMotor::reach(const glm::vec3& centre, float drop, glm::vec3& min, glm::vec3& max) const {
+    // The capsule with its skin and a margin besides (Bullet's bounds carry margins of their own),
+    // down as far as the sweep under it goes.
+    const float skin = std::max(shape_.skinWidth, 1e-4f);
+    const float across = shape_.radius + skin + 0.05f;
+    const float half = shape_.height * 0.5f + skin + 0.05f;
+    min = centre - glm::vec3(across, half + drop, across);
+    max = centre + glm::vec3(across, half, across);
 }
 
 bool CharacterMotor::walkable(const glm::vec3& normal) const {
@@ -222,6 +234,43 @@ bool CharacterMotor::recover(glm::vec3& centre) {
 }
 
 int CharacterMotor::move(glm::vec3& centre, const glm::vec3& delta, std::vector<CharacterHit>& hits) {
+    // Standing still: pressed straight down, as gravity does, with no step across the ground. The
+    // same thresholds as the full move's below: no slide, no rise, and a sweep down.
+    const float drop = -delta.y;
+    const bool pressing = glm::length(glm::vec2(delta.x, delta.z)) <= 1e-6f && drop > 1e-6f;
+    PhysicsWorld::Stir stir{true, true};
+    if (pressing) {
+        glm::vec3 min, max;
+        reach(centre, drop, min, max);
+        stir = world_.stirSince(rest_.mark, min, max, self_, layer_);
+        if (rest_.armed && !stir.moved && !stir.awake && centre == rest_.centre && layer_ == rest_.layer &&
+            grounded_ && world_.contains(ground_)) {
+            // Nothing near has moved since the last move ended here: the capsule rests where it
+            // is, on the same ground, touched at the same point.
+            hits.clear();
+            CharacterHit hit = rest_.hit;
+            hit.moveDirection = delta / glm::length(delta);
+            hit.moveLength = glm::length(delta);
+            hits.push_back(hit);
+            rest_.mark = world_.mark();
+            return kBelow;
+        }
+    }
+    const glm::vec3 entry = centre;
+    const int flags = fullMove(centre, delta, hits);
+    // Armed only when nothing loose near was awake: one that falls asleep later was still moving.
+    rest_.armed = pressing && !stir.awake && flags == kBelow && grounded_ && centre == entry &&
+                  hits.size() == 1 && hits[0].body == ground_;
+    if (rest_.armed) {
+        rest_.centre = centre;
+        rest_.layer = layer_;
+        rest_.hit = hits[0];
+    }
+    rest_.mark = world_.mark();
+    return flags;
+}
+
+int CharacterMotor::fullMove(glm::vec3& centre, const glm::vec3& delta, std::vector<CharacterHit>& hits) {
     centre += carry();
     recover(centre);
     bool stepping = grounded_ && glm::length(glm::vec2(delta.x, delta.z)) > 1e-6f && shape_.stepOffset > 0.0f;

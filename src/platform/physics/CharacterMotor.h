@@ -70,6 +70,7 @@ private:
         glm::vec3 normal{0.0f};
     };
 
+    int fullMove(glm::vec3& centre, const glm::vec3& delta, std::vector<CharacterHit>& hits);
     int attempt(glm::vec3& centre, const glm::vec3& delta, bool stepping, std::vector<CharacterHit>& hits,
                 bool& landedSteep);
     Sweep sweep(glm::vec3& centre, const glm::vec3& delta);
@@ -79,6 +80,8 @@ private:
     glm::vec3 carry() const;
     void rememberGround(const Sweep& s);
     void rebuild();
+    // The box around the capsule at a centre that a move pressing it down by `drop` can reach.
+    void reach(const glm::vec3& centre, float drop, glm::vec3& min, glm::vec3& max) const;
 
     PhysicsWorld& world_;
     CharacterShape shape_;
@@ -90,6 +93,17 @@ private:
     BodyId ground_ = kNoBody;
     glm::vec3 groundLocal_{0.0f};
     glm::vec3 groundWorld_{0.0f};
+    // A move pressing the character straight down onto walkable ground that ended where it began,
+    // with nothing near it moving: while the centre, the layer and everything near stay as they
+    // were, the next such move would find the same ground in the same place, and is not swept.
+    struct Rest {
+        bool armed = false;
+        glm::vec3 centre{0.0f};
+        int layer = 0;
+        CharacterHit hit;
+        PhysicsWorld::Mark mark;
+    };
+    Rest rest_;
 };
 
 } // namespace engine

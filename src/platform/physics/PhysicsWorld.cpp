@@ -33,6 +33,8 @@ struct PhysicsWorld::Body {
     std::size_t newSlot = 0;
     // The step before which it was last put somewhere, went in, or changed.
     std::uint64_t movedFor = 0;
+    // A kinematic body listed in awakeKinematic_, which the next step puts to sleep unless it moved.
+    bool awakeListed = false;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rigid;
@@ -85,9 +87,20 @@ private:
         defaultNearCallback(pair, dispatcher, info);
     }
 
+    // Bullet skips a pair of two resting bodies (a static one, and a kinematic one asleep since it
+    // last moved), but one of them put somewhere, or gone in or changed, is not resting.
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (btCollisionDispatcher::needsCollision(a, b)) return true;
+        const std::uint64_t now = world_.stepNumber_;
+        if (bodyOf(a).movedFor != now && bodyOf(b).movedFor != now) return false;
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+
     static const Body& bodyOf(const btBroadphaseProxy* proxy) {
-        return *static_cast<const Body*>(
-            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        return bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    static const Body& bodyOf(const btCollisionObject* object) {
+        return *static_cast<const Body*>(object->getUserPointer());
     }
 
     static void wake(const Body& b) {
@@ -206,6 +219,7 @@ void PhysicsWorld::reinsert(Body& b, Change&& change) {
     wakeAround(b);
     bullet_->world.removeRigidBody(b.rigid.get());
     change();
+    b.movedFor = stepNumber_;
     insert(b);
 }
 
@@ -287,7 +301,7 @@ void PhysicsWorld::applyKind(Body& b) {
         } else {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             if (kind == BodyKind::Character) flags |= btCollisionObject::CF_CHARACTER_OBJECT;
-            r.forceActivationState(DISABLE_DEACTIVATION);
+            wakeKinematic(b);
         }
     }
     if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -325,6 +339,10 @@ void PhysicsWorld::wakeAround(const Body& b) {
 
 void PhysicsWorld::extract(Body& b) {
     // Its touching pairs are forgotten with the next step's; ids are never given out again.
+    if (b.awakeListed) {
+        std::erase(awakeKinematic_, &b);
+        b.awakeListed = false;
+    }
     if (b.boundsStale) {
         std::erase(staleBounds_, &b);
         b.boundsStale = false;
@@ -356,6 +374,8 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     b->rigid->setUserPointer(b.get());
     b->rigid->setUserIndex2(b->layer);
     b->rigid->setWorldTransform(pose);
+    // Its pairs are new: the step that puts it in looks at them whatever else moved.
+    b->movedFor = stepNumber_;
     applyKind(*b);
     b->newSlot = new_.size();
     new_.push_back(b.get());
@@ -367,6 +387,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
 
 void PhysicsWorld::remove(BodyId id) {
     if (!contains(id)) return;
+    ++upheavals_;
     wakeAround(*bodies_[id]);
     extract(*bodies_[id]);
     bodies_[id].reset();
@@ -396,6 +417,7 @@ void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat
     b.rigid->setInterpolationWorldTransform(pose);
     b.movedFor = stepNumber_;
     if (b.kind == BodyKind::Dynamic) b.rigid->activate(true);
+    if (b.rigid->isKinematicObject()) wakeKinematic(b);
     if (!b.inWorld) return;
     // Bullet works out the bounds of moving bodies itself at the start of a step; they are only
     // needed sooner if the world is asked something first. Static bodies it never looks at again.
@@ -515,6 +537,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         layerMatrix_[a] &= ~(1u << b);
         layerMatrix_[b] &= ~(1u << a);
     }
+    ++upheavals_;
     // Existing pairs were admitted under the old matrix.
     flushNew();
     bullet_->world.getBroadphase()->resetPool(&bullet_->dispatcher);
@@ -523,6 +546,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     for (auto& body : bodies_)
         if (body) {
             bullet_->world.removeRigidBody(body->rigid.get());
+            body->movedFor = stepNumber_;
             insert(*body);
             if (body->kind == BodyKind::Dynamic && (body->layer == a || body->layer == b))
                 body->rigid->activate();
@@ -620,10 +644,65 @@ void PhysicsWorld::step(float dt) {
     }
     flushNew();
     if (dt > 0.0f) {
+        sleepStillKinematic();
         bullet_->world.stepSimulation(dt, 0, dt);
         ++stepNumber_;
     }
     collectBegins();
+}
+
+void PhysicsWorld::wakeKinematic(Body& b) {
+    btRigidBody& r = *b.rigid;
+    if (r.getActivationState() != DISABLE_DEACTIVATION) r.forceActivationState(DISABLE_DEACTIVATION);
+    if (!b.awakeListed) {
+        b.awakeListed = true;
+        awakeKinematic_.push_back(&b);
+    }
+}
+
+void PhysicsWorld::sleepStillKinematic() {
+    // Bullet works on every awake kinematic body each step (its speed from its last pose, its
+    // bounds, the bodies it touches kept awake); one that was not put anywhere since the last step
+    // sleeps until it is. Its pairs with awake bodies are still looked at, and keep what they found
+    // while neither body moves (Dispatcher::near).
+    for (std::size_t i = 0; i < awakeKinematic_.size();) {
+        Body& b = *awakeKinematic_[i];
+        if (b.movedFor == stepNumber_ && b.rigid->isKinematicObject()) {
+            ++i;
+            continue;
+        }
+        if (b.rigid->isKinematicObject()) b.rigid->forceActivationState(ISLAND_SLEEPING);
+        b.awakeListed = false;
+        awakeKinematic_[i] = awakeKinematic_.back();
+        awakeKinematic_.pop_back();
+    }
+}
+
+PhysicsWorld::Stir PhysicsWorld::stirSince(const Mark& mark, const glm::vec3& min, const glm::vec3& max,
+                                           BodyId self, int layer) const {
+    struct Look : btBroadphaseAabbCallback {
+        const PhysicsWorld* world;
+        std::uint64_t since;
+        BodyId self;
+        int layer;
+        Stir stir;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const Body& b = *static_cast<const Body*>(object->getUserPointer());
+            if (b.id == self || b.trigger || !world->layersCollide(layer, b.layer)) return true;
+            if (b.movedFor >= since) stir.moved = true;
+            if (!object->isStaticOrKinematicObject() && object->isActive()) stir.awake = true;
+            return true;
+        }
+    } look;
+    look.world = this;
+    look.since = mark.step;
+    look.self = self;
+    look.layer = layer;
+    look.stir.moved = mark.upheavals != upheavals_;
+    flushNew();
+    bullet_->broadphase.aabbTest(toBt(min), toBt(max), look);
+    return look.stir;
 }
 
 void PhysicsWorld::noteCrossing(BodyId body, BodyId trigger) {

@@ -140,6 +140,21 @@ public:
     // also when they no longer touch by then.
     void noteCrossing(BodyId body, BodyId trigger);
 
+    // A point in the world's history, for asking later what has changed near a place since.
+    struct Mark {
+        std::uint64_t step = 0;
+        std::uint64_t upheavals = 0;
+    };
+    Mark mark() const { return {stepNumber_, upheavals_}; }
+    // What the solid bodies on layers that meet `layer` (not `self`, no triggers) whose bounds meet
+    // a box have done: `moved` when one was put somewhere, went in or changed since the mark (or
+    // any body left the world, or the layer matrix changed), `awake` when a loose one is awake.
+    struct Stir {
+        bool moved = false;
+        bool awake = false;
+    };
+    Stir stirSince(const Mark& mark, const glm::vec3& min, const glm::vec3& max, BodyId self, int layer) const;
+
     // One fixed step; afterwards contactBegins() holds the pairs that began touching in it.
     void step(float dt);
     const std::vector<ContactBegin>& contactBegins() const { return begins_; }
@@ -171,6 +186,10 @@ private:
     // bounds of moved bodies up to date.
     void flushNew() const;
     void flushBounds() const;
+    // A kinematic body is awake while it is being put somewhere, and sleeps from the first step
+    // before which it was not.
+    void wakeKinematic(Body& b);
+    void sleepStillKinematic();
     template <class Change>
     void reinsert(Body& b, Change&& change);
     void applyKind(Body& b);
@@ -189,8 +208,11 @@ private:
     bool raysHitTriggers_ = true;
     float contactOffset_ = 0.01f;
     mutable std::vector<Body*> new_, staleBounds_;
+    std::vector<Body*> awakeKinematic_;
     // Counts the steps; a body put somewhere is marked with the number of the step to come.
     std::uint64_t stepNumber_ = 1;
+    // Counts bodies taken out of the world and changes of the layer matrix.
+    std::uint64_t upheavals_ = 0;
     // The pairs touching, by the count of collectBegins calls they were seen in.
     TouchingPairs touching_;
     std::uint64_t touchCount_ = 0;

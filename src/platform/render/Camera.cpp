@@ -18,8 +18,16 @@ GRIP_REGISTER(Camera) {
 }
 
 Camera* Camera::main(Scene& scene) {
-    // Asked every frame (the view, the creature's sight): a walk that stops at the first, with no
-    // list made on the way.
+    // Asked every frame (the view, the goal's marker, the creature's sight): the answer stands
+    // until an object is made, destroyed, switched on or off or retagged, or a camera is switched
+    // on or off (a camera leaving is switched off first).
+    RenderSystem* render = scene.system<RenderSystem>();
+    if (render) {
+        const RenderSystem::MainCameraMemo& memo = render->mainCameraMemo();
+        if (memo.known && memo.objects == scene.objectsVersion() && memo.cameras == render->camerasSwitched())
+            return memo.camera;
+    }
+    // A walk that stops at the first, with no list made on the way.
     Camera* found = nullptr;
     scene.findWithTag("MainCamera", [&](const Object& o) {
         for (const auto& c : o.components())
@@ -29,6 +37,7 @@ Camera* Camera::main(Scene& scene) {
             }
         return false;
     });
+    if (render) render->mainCameraMemo() = {true, scene.objectsVersion(), render->camerasSwitched(), found};
     return found;
 }
 

@@ -136,6 +136,7 @@ void RenderSystem::enrol(LineRenderer& line, bool on) {
 }
 void RenderSystem::enrol(Camera& camera, bool on) {
     enrolIn(&RenderSystem::cameras_, camera, on);
+    if (RenderSystem* render = camera.scene().system<RenderSystem>()) ++render->camerasSwitched_;
 }
 
 std::vector<Camera*> RenderSystem::camerasInDrawOrder() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -94,6 +95,18 @@ public:
     static void enrol(LineRenderer& line, bool on);
     static void enrol(Camera& camera, bool on);
 
+    // Camera::main's last answer, with the scene's objects version and the count of cameras
+    // switched on or off when it was found: asked every frame, it is looked for again only once
+    // either has changed.
+    struct MainCameraMemo {
+        bool known = false;
+        std::uint64_t objects = 0;
+        std::uint64_t cameras = 0;
+        Camera* camera = nullptr;
+    };
+    MainCameraMemo& mainCameraMemo() { return mainCamera_; }
+    std::uint64_t camerasSwitched() const { return camerasSwitched_; }
+
     // How bright the sky, ambient and sun are for a camera at this height (dimFrom .. dimTo).
     float dimAt(float height) const;
 
@@ -173,6 +186,8 @@ private:
     Enrolled<Light> lights_;
     Enrolled<LineRenderer> lines_;
     Enrolled<Camera> cameras_;
+    std::uint64_t camerasSwitched_ = 0;
+    MainCameraMemo mainCamera_;
     // Kept between frames so that a settled frame allocates nothing.
     std::vector<Drawable> drawables_;
     std::vector<const Drawable*> visible_;
