@@ -184,17 +184,21 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     const float t = std::min(reach(way.x, centre.x, size.x), reach(way.y, centre.y, size.y));
     engine::RectTransform* r = arrow.get();
     const glm::vec2 half = r ? r->size() * 0.5f : glm::vec2(50.0f);
-    const glm::vec2 at = clearOf(centre + way * t, centre, half, scale);
+    // The distance's box stands out from the arrow's disc toward the centre, just far enough to
+    // clear it; both are kept off the panels and controls.
+    engine::RectTransform* box = arrowDistanceBox.get();
+    const glm::vec2 boxHalf = box ? box->size() * 0.5f : glm::vec2(0.0f);
+    glm::vec2 boxOffset(0.0f);
+    if (box) {
+        const float toEdge = std::min(std::abs(way.x) > 1e-6f ? boxHalf.x / std::abs(way.x) : 1e9f,
+                                      std::abs(way.y) > 1e-6f ? boxHalf.y / std::abs(way.y) : 1e9f);
+        boxOffset = -way * (half.x + distanceGap + toEdge);
+        box->setAnchoredPosition(boxOffset);
+    }
+    const glm::vec2 at = clearOf(centre + way * t, centre, half, boxOffset, boxHalf, scale);
     if (r) r->setAnchoredPosition(at);
     if (engine::Image* image = arrowImage.get()) image->setRotation(glm::degrees(std::atan2(way.y, way.x)));
     if (engine::Text* text = arrowDistance.get()) text->setText(metres(distance_));
-    if (engine::RectTransform* box = arrowDistanceBox.get()) {
-        // Out from the arrow's disc toward the centre, just far enough for the box to clear it.
-        const glm::vec2 b = box->size() * 0.5f;
-        const float toEdge = std::min(std::abs(way.x) > 1e-6f ? b.x / std::abs(way.x) : 1e9f,
-                                      std::abs(way.y) > 1e-6f ? b.y / std::abs(way.y) : 1e9f);
-        box->setAnchoredPosition(-way * (half.x + distanceGap + toEdge));
-    }
     return true;
 }
 
@@ -235,13 +239,20 @@ bool GoalMarker::blocked(glm::vec2 lo, glm::vec2 hi, float scale) const {
     return false;
 }
 
-// Slides the arrow from its place at the edge toward the centre until its box meets none of the
-// rectangles it keeps off; a rectangle shrunk to nothing (a tip slid away) is not there.
-glm::vec2 GoalMarker::clearOf(glm::vec2 at, glm::vec2 centre, glm::vec2 half, float scale) const {
+// Slides the arrow (with its distance's box, `boxOffset` from it) from its place at the edge toward
+// the centre until neither box meets any of the rectangles it keeps off; a rectangle shrunk to
+// nothing (a tip slid away) is not there.
+glm::vec2 GoalMarker::clearOf(glm::vec2 at, glm::vec2 centre, glm::vec2 half, glm::vec2 boxOffset,
+                              glm::vec2 boxHalf, float scale) const {
+    const auto clear = [&](glm::vec2 p) {
+        if (blocked(p - half, p + half, scale)) return false;
+        const glm::vec2 b = p + boxOffset;
+        return boxHalf.x <= 0.0f || !blocked(b - boxHalf, b + boxHalf, scale);
+    };
     constexpr int kSteps = 14;
     for (int i = 0; i <= kSteps; ++i) {
         const glm::vec2 p = centre + (at - centre) * (1.0f - 0.05f * static_cast<float>(i));
-        if (!blocked(p - half, p + half, scale)) return p;
+        if (clear(p)) return p;
     }
     return centre + (at - centre) * 0.3f;
 }

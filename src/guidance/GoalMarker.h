@@ -86,7 +86,8 @@ private:
     bool placePin(glm::vec2 at, float canvasHeight, float scale);
     // Whether a box (canvas units) meets the list or anything the marker keeps clear of.
     bool blocked(glm::vec2 lo, glm::vec2 hi, float scale) const;
-    glm::vec2 clearOf(glm::vec2 centre, glm::vec2 from, glm::vec2 halfSize, float scale) const;
+    glm::vec2 clearOf(glm::vec2 at, glm::vec2 centre, glm::vec2 half, glm::vec2 boxOffset, glm::vec2 boxHalf,
+                      float scale) const;
     static std::string metres(float distance);
 
     engine::Ref<engine::Component> owner_;

@@ -126,6 +126,19 @@ TEST_F(GoalMarkerTest, TheArrowSlidesInOffWhatItKeepsClearOf) {
     step();
     EXPECT_GT(at("Arrow").x - 50.0f, 300.0f) << "its box is right of the kept-off box";
     EXPECT_NEAR(at("Arrow").y, 540.0f, 1.0f) << "along its way from the centre";
+
+    // A box that leaves the disc's place at the edge clear but stands where its distance would go:
+    // the arrow slides in until the distance is clear of it too.
+    auto& keepOff = component<engine::RectTransform>("/Canvas/KeepOff");
+    keepOff.setAnchoredPosition({140, 0});
+    keepOff.setSizeDelta({200, 400});
+    step();
+    const auto kept = keepOff.screenRect();
+    const auto box = onScreen("Arrow/Box");
+    EXPECT_TRUE(box.min.x >= kept.max.x || box.max.x <= kept.min.x || box.min.y >= kept.max.y ||
+                box.max.y <= kept.min.y)
+        << "the distance at " << box.min.x << ".." << box.max.x << " meets the box at " << kept.min.x << ".."
+        << kept.max.x;
 }
 
 TEST_F(GoalMarkerTest, ItFollowsTheStepsAsTheyAreDoneAndHidesOnceAllAre) {
