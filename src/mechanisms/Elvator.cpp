@@ -19,6 +19,10 @@ GRIP_REGISTER(Elvator) {
     b.field("onFloor1", &Elvator::onFloor1);
     b.field("onFloorNeg1", &Elvator::onFloorNeg1);
     b.field("onFloorNeg2", &Elvator::onFloorNeg2);
+    b.field("announceFloor2", &Elvator::announceFloor2);
+    b.field("announceFloor1", &Elvator::announceFloor1);
+    b.field("announceFloorNeg1", &Elvator::announceFloorNeg1);
+    b.field("announceFloorNeg2", &Elvator::announceFloorNeg2);
     b.property("MakeChild", &Elvator::MakeChild, &Elvator::setMakeChild);
     b.op("DoAnimationFloor1", &Elvator::DoAnimationFloor1);
     b.op("DoAnimationFloor2", &Elvator::DoAnimationFloor2);
@@ -94,20 +98,20 @@ void Elvator::onStart() {
 // rides at once; each writes the car's height and each fires its own floor's hook.
 void Elvator::onUpdate() {
     if (engine::takeRequest(gotofloorNeg1)) {
-        ride(-1, onFloorNeg1);
+        ride(-1, onFloorNeg1, announceFloorNeg1);
     }
     if (engine::takeRequest(gotofloorPos1)) {
-        ride(1, onFloor1);
+        ride(1, onFloor1, announceFloor1);
     }
     if (engine::takeRequest(gotofloorNeg2)) {
-        ride(-2, onFloorNeg2);
+        ride(-2, onFloorNeg2, announceFloorNeg2);
     }
     if (engine::takeRequest(gotofloorPos2)) {
-        ride(2, onFloor2);
+        ride(2, onFloor2, announceFloor2);
     }
 }
 
-void Elvator::ride(int floor, engine::EventHook& arrival) {
+void Elvator::ride(int floor, engine::EventHook& arrival, engine::EventHook& announcement) {
     const float targetHeight = *floorHeight(floor);
     lastRideFloor_ = floor;
     if (makeChild_ && playerObject) playerObject->transform().setParent(&transform(), true);
@@ -124,14 +128,27 @@ void Elvator::ride(int floor, engine::EventHook& arrival) {
                        car->transform().setPosition({p.x, y, p.z});
                    }
                })
-        .onComplete([this, &arrival] {
+        .onComplete([this, &arrival, &announcement] {
             --ridesRunning_;
             if (engine::AudioSource* hum = rideSound.get()) hum->stop();
             if (engine::Object* car = Mesh.get(); car && arriveSound)
                 engine::AudioSystem::playAt(scene(), arriveSound, car->transform().position(), 1.0f, 3.0f,
                                             35.0f);
+            // Whether the player came along is read before the arrival puts them back.
+            const bool aboard = playerAboard();
             if (arrival.isSet()) arrival.fire();
+            if (aboard && announcement.isSet()) announcement.fire();
         });
+}
+
+bool Elvator::playerAboard() const {
+    const engine::Object* player = playerObject.get();
+    const engine::Object* car = Mesh.get();
+    if (!player || !car) return false;
+    // The car's floor is 5 units square, its top at the car's height; a body stands up to 2 over it.
+    constexpr float kHalfFloor = 2.6f, kBelow = 0.5f, kAbove = 3.0f;
+    const glm::vec3 d = player->transform().position() - car->transform().position();
+    return std::abs(d.x) <= kHalfFloor && std::abs(d.z) <= kHalfFloor && d.y > -kBelow && d.y < kAbove;
 }
 
 void Elvator::RestorePlayerParent() {

@@ -8,7 +8,9 @@
 // The elevator: rides its car between the four floors of the play level. A ride is asked for
 // with a request flag (or the DoAnimation operation that sets it) and starts at the next frame:
 // a 2-second tween of the car's height from the elevator object's own height. Every arrival
-// fires the floor's hook and puts the player back under the parent it had when the level began.
+// fires the floor's hook and puts the player back under the parent it had when the level began;
+// an arrival with the player on the car fires the floor's announcement too (the floor's name as a
+// tip), which an empty car sent away says nothing of.
 class Elvator : public engine::Component {
     GRIP_COMPONENT(Elvator)
 
@@ -24,6 +26,10 @@ class Elvator : public engine::Component {
     engine::EventHook onFloor1;
     engine::EventHook onFloorNeg1;
     engine::EventHook onFloorNeg2;
+    engine::EventHook announceFloor2;
+    engine::EventHook announceFloor1;
+    engine::EventHook announceFloorNeg1;
+    engine::EventHook announceFloorNeg2;
 
     bool MakeChild() const { return makeChild_; }
     void setMakeChild(bool on) { makeChild_ = on; }
@@ -46,6 +52,8 @@ class Elvator : public engine::Component {
     bool requestFloor(int floor);
     // The car stands still at the floor: no ride asked for or under way, and at its height.
     bool standsAt(int floor) const;
+    // The player stands on the car: over its floor, within a body's height of it.
+    bool playerAboard() const;
     // Where the car is bound while it moves: the floor of a ride asked for and not yet started,
     // else of the last ride started (where it ends up when rides run side by side); none while it
     // stands.
@@ -57,7 +65,7 @@ protected:
 
 private:
     void RestorePlayerParent();
-    void ride(int floor, engine::EventHook& arrival);
+    void ride(int floor, engine::EventHook& arrival, engine::EventHook& announcement);
 
     bool makeChild_ = false;
     int ridesRunning_ = 0;

@@ -52,6 +52,31 @@ TEST_F(ElevatorTest, CarriesThePlayerWhenAskedAndEveryArrivalRestoresItsParent) 
     EXPECT_NEAR(object("/PlayerParent/Player").transform().position().y, 1.0f, 1e-4);
 }
 
+// The floor's name is said to a player who rode along, never to one the empty car left behind; the
+// floor's own hook fires either way.
+TEST_F(ElevatorTest, AnArrivalIsAnnouncedOnlyWithThePlayerOnTheCar) {
+    int arrived = 0, announced = 0;
+    elevator().onFloorNeg1.addListener([&] { ++arrived; });
+    elevator().announceFloorNeg1.addListener([&] { ++announced; });
+    elevator().onFloor2.addListener([&] { ++arrived; });
+    elevator().announceFloor2.addListener([&] { ++announced; });
+    elevator().DoAnimationFloorNeg1(); // the player stays up at the car's first height
+    step();
+    stepSeconds(2.0);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_EQ(announced, 0);
+    elevator().DoAnimationFloor2(); // up to 2 with the player still far below: not told
+    step();
+    stepSeconds(2.0);
+    EXPECT_EQ(announced, 0);
+    object("/PlayerParent/Player").transform().setPosition({1, 11.5f, -2}); // on the car's floor at 2
+    elevator().DoAnimationFloor2();
+    step();
+    stepSeconds(2.0);
+    EXPECT_EQ(arrived, 3);
+    EXPECT_EQ(announced, 1);
+}
+
 TEST_F(ElevatorTest, TwoRequestsInOneFrameRideTogetherInTheFloorsOrder) {
     int order = 0, neg1At = 0, pos2At = 0;
     elevator().onFloorNeg1.addListener([&] { neg1At = ++order; });
