@@ -25,15 +25,8 @@ std::string withChecksumsMended(std::string b) {
         const std::size_t record = 12 + t * 16;
         const std::uint64_t offset = be32(b, record + 8), length = be32(b, record + 12);
         if (offset + length > b.size()) continue;
-        const bool head = be32(b, record) == 0x68656164u;
-        std::uint32_t sum = 0;
-        for (std::size_t at = 0; at < length; at += 4) {
-            if (head && at == 8) continue;
-            std::uint32_t word = 0;
-            for (std::size_t k = 0; k < 4; ++k)
-                word = (word << 8) | (at + k < length ? static_cast<unsigned char>(b[offset + at + k]) : 0u);
-            sum += word;
-        }
+        const std::uint32_t sum =
+            engine::FontFace::tableChecksum(b, offset, length, be32(b, record) == 0x68656164u);
         for (std::size_t k = 0; k < 4; ++k)
             b[record + 4 + k] = static_cast<char>((sum >> (24 - 8 * k)) & 0xFF);
     }

@@ -35,7 +35,8 @@ void Captions::onUpdate() {
     const engine::AudioDevice* device = scene().context().get<engine::AudioDevice>();
     const auto heard = device ? device->heard() : std::vector<engine::AudioDevice::Heard>{};
     for (auto h = heard.rbegin(); h != heard.rend(); ++h) {
-        auto it = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.caption == h->caption; });
+        auto it = std::find_if(lines_.begin(), lines_.end(),
+                               [&](const Line& l) { return l.caption == h->caption; });
         if (it == lines_.end()) {
             lines_.insert(lines_.begin(), {h->caption, h->side, now + holdSeconds});
         } else {
@@ -60,5 +61,6 @@ void Captions::show() {
     shown_ = text;
     shownOnce_ = true;
     if (engine::Text* t = label.get()) t->setText(text);
-    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) group->setAlpha(text.empty() ? 0.0f : 1.0f);
+    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>())
+        group->setAlpha(text.empty() ? 0.0f : 1.0f);
 }

@@ -10,8 +10,8 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Strings.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "settings/Captions.h"
 #include "settings/ScreenControls.h"
 
@@ -62,7 +62,8 @@ void SettingsPanel::onCreate() {
     values_ = GameSettings::readAndMend(settings(), log());
     const engine::Strings* strings = scene().context().get<engine::Strings>();
     if (!settings().hasKey(GameSettings::rule(Key::Language).key) && strings)
-        if (auto first = GameSettings::languageOf(strings->preferred())) values_->change(Key::Language, *first, settings());
+        if (auto first = GameSettings::languageOf(strings->preferred()))
+            values_->change(Key::Language, *first, settings());
     applyVolumes();
     applyLanguage();
     applyTextSize();
@@ -143,7 +144,8 @@ void SettingsPanel::show() {
         s->setValueWithoutNotify(static_cast<float>(v.musicVolume()));
         label(s, percent(v.musicVolume()));
     }
-    if (engine::Stepper* f = frameCap.get()) f->setIndexWithoutNotify(choiceIndex(Key::FrameCap, v.frameCap()));
+    if (engine::Stepper* f = frameCap.get())
+        f->setIndexWithoutNotify(choiceIndex(Key::FrameCap, v.frameCap()));
     if (engine::Slider* s = controlsSize.get()) {
         s->setValueWithoutNotify(static_cast<float>(v.controlsSize()));
         label(s, percent(v.controlsSize()));
@@ -155,7 +157,8 @@ void SettingsPanel::show() {
     if (engine::Toggle* t = leftHanded.get()) t->setIsOnWithoutNotify(v.leftHanded());
     if (engine::Stepper* l = language.get()) l->setIndexWithoutNotify(v.language());
     if (engine::Toggle* t = captions.get()) t->setIsOnWithoutNotify(v.captions());
-    if (engine::Stepper* t = textSize.get()) t->setIndexWithoutNotify(choiceIndex(Key::TextSize, v.textSize()));
+    if (engine::Stepper* t = textSize.get())
+        t->setIndexWithoutNotify(choiceIndex(Key::TextSize, v.textSize()));
 }
 
 void SettingsPanel::changed(Key key, double value) {
@@ -219,7 +222,8 @@ void SettingsPanel::applyFrameCap() const {
 }
 
 void SettingsPanel::applyTextSize() const {
-    if (engine::UiSystem* ui = scene().system<engine::UiSystem>()) ui->setTextScale(values_->textSize() / 100.0f);
+    if (engine::UiSystem* ui = scene().system<engine::UiSystem>())
+        ui->setTextScale(values_->textSize() / 100.0f);
 }
 
 void SettingsPanel::applyCaptions() const {

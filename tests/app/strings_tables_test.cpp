@@ -5,17 +5,16 @@
 #include <filesystem>
 #include <set>
 
+#include "guidance/GuidanceImplementer.h"
+#include "guidance/GuidanceManager.h"
 #include "guidance/InGameGuide.h"
 #include "interaction/InteractableUI.h"
 #include "interaction/OpenDoor_M.h"
+#include "interaction/UIManager.h"
 #include "interaction/marketDoor.h"
 #include "menus/EventName.h"
 #include "menus/TypeText.h"
 #include "menus/chptSelector.h"
-#include "tasks/GoalSteps.h"
-#include "interaction/UIManager.h"
-#include "guidance/GuidanceImplementer.h"
-#include "guidance/GuidanceManager.h"
 #include "platform/core/JsonText.h"
 #include "platform/input/Input.h"
 #include "platform/render/Draw2D.h"
@@ -30,12 +29,13 @@
 #include "settings/Captions.h"
 #include "settings/GameSettings.h"
 #include "support/SceneFixture.h"
+#include "tasks/GoalSteps.h"
 
 namespace {
 
 // The fields whose texts the screen shows, the scene's calls that show a text they pass, and the
 // texts no language changes (numbers, counters, arrows).
-const std::set<std::string> kShownFields = {"text",     "msg",       "title",      "keyTitle",   "caption",
+const std::set<std::string> kShownFields = {"text",      "msg",        "title",      "keyTitle", "caption",
                                             "handTitle", "txtDetails", "buttonText", "label"};
 const std::set<std::string> kShownLists = {"chapterNames", "options"};
 const std::set<std::string> kShowingCalls = {"InGameGuide", "InGameTopGuide", "SetEventName"};
@@ -84,7 +84,8 @@ private:
             if (value.is_array() && kShownLists.count(key))
                 for (const auto& e : value)
                     if (e.is_string()) add(e, file.string(), key);
-            if (key == "include" && value.is_string()) addFile(std::filesystem::path("assets/scenes") / value.get<std::string>());
+            if (key == "include" && value.is_string())
+                addFile(std::filesystem::path("assets/scenes") / value.get<std::string>());
             walk(value, file);
         }
     }
@@ -122,7 +123,8 @@ TEST_F(StringsTables, TheEnglishTableHasEveryLineTheScenesAndTheGameShow) {
     engine::Strings english;
     ASSERT_EQ(english.use("en"), std::nullopt);
     for (const auto& [text, where] : found.texts)
-        EXPECT_TRUE(english.has(text)) << "assets/text/en.json lacks \"" << text << "\" (shown by " << where << ")";
+        EXPECT_TRUE(english.has(text))
+            << "assets/text/en.json lacks \"" << text << "\" (shown by " << where << ")";
 }
 
 // The scene as the game reads it, with its included files in place.
@@ -199,7 +201,8 @@ TEST_F(StringsTables, EveryLanguageHasEveryLineAndEveryCharacter) {
             for (std::size_t i = 0; i < shown.size();) {
                 const char32_t c = engine::decodeUtf8(shown, i);
                 EXPECT_TRUE(c == '\n' || font->hasGlyph(c))
-                    << "no face draws U+" << std::hex << static_cast<unsigned>(c) << " of \"" << shown << "\"";
+                    << "no face draws U+" << std::hex << static_cast<unsigned>(c) << " of \"" << shown
+                    << "\"";
             }
         }
     }
@@ -247,7 +250,8 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBox) {
         }
         for (UIManager* ui : scene->findObjectsOfType<UIManager>(true))
             if (engine::Button* get = ui->btnGet.get())
-                labels.push_back({get->getComponentInChildren<engine::Text>(true), prefixed("Get ", kind("Item.name"))});
+                labels.push_back(
+                    {get->getComponentInChildren<engine::Text>(true), prefixed("Get ", kind("Item.name"))});
         for (GuidanceManager* guides : scene->findObjectsOfType<GuidanceManager>(true)) {
             // Both with the tip's prefix, the longer way either panel may show them.
             if (InGameGuide* g = guides->inGameGuide.get())
@@ -291,7 +295,8 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBox) {
                     label->setText("\u2190 " + strings->lookup(line) + " \u2192");
                     const engine::Text::Fit fit = label->fit(draw, label->fontSize(), boxOf(*label));
                     ++checked;
-                    EXPECT_TRUE(fit.fits) << language << ": \"" << label->shownText() << "\" overflows the captions";
+                    EXPECT_TRUE(fit.fits)
+                        << language << ": \"" << label->shownText() << "\" overflows the captions";
                 }
                 label->setText("");
             }

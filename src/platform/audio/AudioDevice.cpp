@@ -118,7 +118,8 @@ std::vector<AudioDevice::Heard> AudioDevice::heard() const {
         if (v.placement.spatial) {
             const glm::vec3 offset = v.placement.position - listener_;
             const float distance = glm::length(offset);
-            side = distance > 1e-4f ? std::clamp(glm::dot(offset / distance, listenerRight_), -1.0f, 1.0f) : 0.0f;
+            side = distance > 1e-4f ? std::clamp(glm::dot(offset / distance, listenerRight_), -1.0f, 1.0f)
+                                    : 0.0f;
         }
         out.push_back({v.clip->caption, side});
     }

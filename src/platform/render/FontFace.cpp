@@ -40,9 +40,15 @@ constexpr std::uint32_t tag(const char (&t)[5]) {
            (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
 }
 
-// The sum of a table's big-endian 32-bit words, its last one padded with zeros; a 'head' table's
-// checkSumAdjustment (bytes 8 to 11) is left out, as the format asks.
-std::uint32_t tableChecksum(const std::string& b, std::size_t offset, std::size_t length, bool isHead) {
+std::string freetypeError(FT_Error e) {
+    const char* text = FT_Error_String(e);
+    return text != nullptr ? std::string(text) : "FreeType error " + std::to_string(e);
+}
+
+} // namespace
+
+std::uint32_t FontFace::tableChecksum(const std::string& b, std::size_t offset, std::size_t length,
+                                      bool isHead) {
     std::uint32_t sum = 0;
     for (std::size_t at = 0; at < length; at += 4) {
         if (isHead && at == 8) continue;
@@ -53,13 +59,6 @@ std::uint32_t tableChecksum(const std::string& b, std::size_t offset, std::size_
     }
     return sum;
 }
-
-std::string freetypeError(FT_Error e) {
-    const char* text = FT_Error_String(e);
-    return text != nullptr ? std::string(text) : "FreeType error " + std::to_string(e);
-}
-
-} // namespace
 
 std::optional<std::string> FontFace::checkTables(const std::string& b) {
     if (b.empty()) return "the file is empty";

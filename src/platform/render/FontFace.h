@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,10 @@ public:
     static std::unique_ptr<FontFace> fromBytes(std::string bytes, std::string* error);
     // Why the bytes are not a sound font file, or nothing when their table directory and tables hold.
     static std::optional<std::string> checkTables(const std::string& bytes);
+    // The checksum a table's record must hold: the sum of its big-endian 32-bit words, the last
+    // padded with zeros, a 'head' table's checkSumAdjustment (bytes 8 to 11) left out.
+    static std::uint32_t tableChecksum(const std::string& bytes, std::size_t offset, std::size_t length,
+                                       bool isHead);
 
     // The font's glyph for a code point, 0 when it has none.
     unsigned glyphIndex(char32_t codepoint) const;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/JsonText.h"
 #include "platform/core/AssetFiles.h"
+#include "platform/core/JsonText.h"
 
 namespace engine {
 
@@ -13,8 +13,8 @@ namespace {
 constexpr std::size_t kTypedKeyLength = 60;
 
 std::size_t codepoints(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The first n code points of s.
@@ -58,7 +58,8 @@ std::optional<std::string> Strings::useText(std::string_view json, const std::st
     pieces_.clear();
     for (const auto& [key, value] : table_)
         if (key.size() > 1 && key.back() == ' ') pieces_.push_back(key);
-    std::sort(pieces_.begin(), pieces_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    std::sort(pieces_.begin(), pieces_.end(),
+              [](const auto& a, const auto& b) { return a.size() > b.size(); });
     language_ = language;
     ++generation_;
     return std::nullopt;

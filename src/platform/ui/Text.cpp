@@ -79,7 +79,8 @@ bool isCjk(char32_t c) {
 // Marks a Japanese line may not begin with (closing brackets and stops, small kana, the long
 // vowel mark) and may not end with (opening brackets).
 bool noBreakBefore(char32_t c) {
-    static constexpr std::u32string_view marks = U"、。，．・：；？！）」』】〉》ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…";
+    static constexpr std::u32string_view marks =
+        U"、。，．・：；？！）」』】〉》ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…";
     return marks.find(c) != std::u32string_view::npos || c == ',' || c == '.' || c == ')' || c == '!' ||
            c == '?' || c == ':' || c == ';';
 }
@@ -104,8 +105,8 @@ std::vector<Break> breaks(const std::string& paragraph) {
         const char32_t c = decodeUtf8(paragraph, i);
         if (at > 0 && previous == ' ' && c != ' ')
             out.push_back({at, true});
-        else if (at > 0 && previous != ' ' && c != ' ' && (isCjk(c) || isCjk(previous)) && !noBreakBefore(c) &&
-                 !noBreakAfter(previous))
+        else if (at > 0 && previous != ' ' && c != ' ' && (isCjk(c) || isCjk(previous)) &&
+                 !noBreakBefore(c) && !noBreakAfter(previous))
             out.push_back({at, false});
         previous = c;
     }
@@ -131,8 +132,8 @@ std::string trimmedEnd(std::string s) {
 
 } // namespace
 
-std::vector<std::string> Text::wrap(const Draw2D& draw, const std::string& text, float pixelHeight, float width,
-                                    bool breakWords) {
+std::vector<std::string> Text::wrap(const Draw2D& draw, const std::string& text, float pixelHeight,
+                                    float width, bool breakWords) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -173,7 +174,8 @@ Text::Fit Text::fit(const Draw2D& draw, float pixelHeight, glm::vec2 box, float 
     const float floor = floorHeight > 0.0f ? std::min(floorHeight, pixelHeight) : pixelHeight * kFloor;
     if (fitFor_ == shown && fitBox_ == glm::vec4(box, pixelHeight, floor)) return fit_;
     const auto fitsBox = [&](const std::vector<std::string>& lines, float size) {
-        if (static_cast<float>(lines.size()) * size * kLineSpacing > box.y + 0.5f && lines.size() > 1) return false;
+        if (static_cast<float>(lines.size()) * size * kLineSpacing > box.y + 0.5f && lines.size() > 1)
+            return false;
         if (size > box.y + 0.5f) return false;
         for (const std::string& line : lines)
             if (draw.measureText(line, size).x > box.x + 0.5f) return false;
