@@ -17,10 +17,12 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Stepper.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "player/CameraMovement.h"
 #include "settings/GameSettings.h"
+#include "settings/PadControls.h"
 #include "settings/ScreenControls.h"
 #include "settings/SettingsPanel.h"
 #include "support/SceneFixture.h"
@@ -146,6 +148,7 @@ TEST(GameSettingsTable, AChangedValueIsKeptWithinItsRuleAndStoredUnderItsKey) {
 constexpr const char* kPlay = R"({
   "objects": [
   {"include": "Shared/SettingsPanel.json"},
+  {"include": "Shared/ControlsPage.json"},
   {"name": "Player", "components": [{"type": "CameraMovement"}], "children": [{"name": "ViewPivot"}]},
   {"name": "Ambient", "components": [{"type": "AudioSource", "group": "music"}]},
   {"name": "Steps", "components": [{"type": "AudioSource"}]},
@@ -439,6 +442,34 @@ TEST_F(SettingsInPlay, ADamagedStoredValueIsSaidOnceAndMendedSoTheNextStartIsQui
     EXPECT_EQ(read.effectsVolume(), 40);
     EXPECT_FALSE(file.dirty()) << "a sound file is not written again";
     fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+// The Controls page as a player meets it: opened from the settings panel, the jump
+// moved from B to X (the crouch, which had X, takes B), rumble turned off, and the page closing with
+// the panel.
+TEST_F(SettingsInPlay, TheControlsPageChangesThePadLayoutAndNoTwoActionsShareAButton) {
+    start();
+    openPanel();
+    auto* ui = scene->system<engine::UiSystem>();
+    ui->press(object("/Canvas/Settings/ControlsButton"));
+    frame(30);
+    EXPECT_EQ(ui->focused(), &object("/Canvas/Settings/Controls/Back")) << "the page holds the focus";
+    EXPECT_EQ(std::string(PadControls::button(settings, PadControls::Jump)), "b");
+    ui->press(object("/Canvas/Settings/Controls/PadJump/Stepper/Next"));
+    frame();
+    EXPECT_EQ(std::string(PadControls::button(settings, PadControls::Jump)), "x");
+    EXPECT_EQ(std::string(PadControls::button(settings, PadControls::Crouch)), "b");
+    EXPECT_EQ(component<engine::Stepper>("/Canvas/Settings/Controls/PadCrouch/Stepper").index(), 1);
+    ui->press(object("/Canvas/Settings/Controls/Rumble/Switch"));
+    frame();
+    EXPECT_EQ(settings.getInt("rumble"), 0);
+    panel().Close();
+    frame(30);
+    EXPECT_FALSE(component<engine::CanvasGroup>("/Canvas/Settings/Controls").interactable());
 }
 
 } // namespace
