@@ -10,368 +10,12 @@
 #include "platform/render/Display.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
+// The shaders are the GLSL files of shaders/, which the build embeds (cmake/EmbedShaders.cmake).
+#include "platform/render/Shaders.h"
 
 namespace engine {
 
 namespace {
-
-// The end of every lit path: exposure, a filmic tone curve (so a lamp-lit wall rolls off instead
-// of clipping) and the display's gamma, since the screen's framebuffer is not sRGB. The gamma
-// (the power 1 / 2.2) is a blend of two square roots, within 0.6 of a level of 255 of the power
-// itself and far cheaper per pixel on a software rasteriser.
-#define GRIP_PRESENT                                                                                         \
-    "vec3 present(vec3 c) {\n"                                                                               \
-    "    c *= uExposure;\n"                                                                                  \
-    "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"                   \
-    "    vec3 s = sqrt(c);\n"                                                                                \
-    "    return 0.98 * s + 0.08 * sqrt(s) - 0.06 * c;\n"                                                     \
-    "}\n"
-
-// Lighting per pixel in linear colour: the sun (with its shadow map), sky and ground ambient by a
-// face's facing, up to eight point and spot lights, a little specular, the material's own glow,
-// distance fog, then the tone curve. Texture coordinates are box-mapped from the mesh's space
-// times the object's scale, choosing per pixel the two axes a face spans.
-// The software rasteriser works both sides of every per-pixel branch, so what a draw does not
-// need is compiled out instead: each lit program is one variant of this source, with TEXTURED,
-// LAMPS, SHADOWS, SPECULAR, FLAT and SPOTS defined or not (see litVariant), and each leaves out
-// exactly terms that would add nothing to that draw (SPOTS: a cone for lamps that are spots, where
-// a point light's would be 1 everywhere).
-// FLAT is for meshes of flat faces whose corners share the face's normal (the cube, plane and
-// quad): across such a face the normal, the side the eye sees, the ambient and the sun's angle
-// are one value, and the texture and shadow-map coordinates change evenly, so the corners work
-// them out and each pixel only reads them.
-const char* const kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColour;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in mat3 aNormalMatrix;
-layout(location = 10) in vec4 aInstanceColour;
-layout(location = 11) in vec4 aEmission;
-layout(location = 12) in vec3 aBoxScale;
-uniform mat4 uViewProj;
-uniform vec3 uEye;
-uniform mat4 uShadowMatrix;
-uniform vec2 uShadowTexel;
-out vec3 vWorld;
-flat out vec4 vEmission;
-out vec3 vShadow;
-#ifdef FLAT
-uniform vec3 uSunDir;
-uniform vec3 uSunColour;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-flat out vec3 vNormal;
-flat out vec4 vColour;
-flat out vec3 vAmbient;
-flat out vec3 vSun; // the sun's light on the face, shadow aside; none when the face looks away
-out vec2 vUv;
-#ifdef LAMPS
-uniform highp int uLightCount;
-uniform vec4 uLightPos[8];
-flat out int vLampCount;
-#endif
-#else
-out vec3 vNormal;
-out vec4 vColour;
-out vec3 vBoxPos;
-out vec3 vBoxNormal;
-#endif
-invariant gl_Position;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vec3 n = normalize(aNormalMatrix * aNormal);
-#ifndef FLAT
-    vNormal = n;
-#endif
-    // Faces are drawn from both sides where nothing is culled, so the side that is seen is the
-    // side that is lit.
-    if (dot(n, uEye - world.xyz) < 0.0) n = -n;
-#ifdef FLAT
-    vNormal = n;
-#endif
-    vColour = aInstanceColour * aColour;
-    vEmission = aEmission;
-    // Pushed off the surface along its normal so a lit face does not shadow itself in stripes.
-    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowTexel.x * 1.5, 1.0)).xyz;
-#ifdef FLAT
-    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vSun = uSunColour * max(dot(n, -uSunDir), 0.0);
-    vec3 a = abs(aNormal);
-    vec3 box = aPosition * aBoxScale;
-    vUv = a.x >= a.y && a.x >= a.z ? vec2(box.z, -box.y) : a.y >= a.z ? box.xz : vec2(box.x, -box.y);
-#ifdef LAMPS
-    // Every pixel of a flat face lies on its plane, so a lamp behind the plane, or farther from it
-    // than the lamp's range, adds nothing anywhere on the face: the face's pixels loop over the
-    // draw's lamps only as far as the last one that can light it.
-    int lamps = 0;
-    for (int i = 0; i < uLightCount; ++i) {
-        float ahead = dot(n, uLightPos[i].xyz - world.xyz);
-        if (ahead > 0.0 && ahead * uLightPos[i].w < 1.0) lamps = i + 1;
-    }
-    vLampCount = lamps;
-#endif
-#else
-    vBoxPos = aPosition * aBoxScale;
-    vBoxNormal = aNormal;
-#endif
-    gl_Position = uViewProj * world;
-}
-)";
-
-const std::string kLitFragment = std::string(R"(
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vWorld;
-flat in vec4 vEmission;
-in vec3 vShadow;
-#ifdef FLAT
-flat in vec3 vNormal;
-flat in vec4 vColour;
-flat in vec3 vAmbient;
-flat in vec3 vSun;
-in vec2 vUv;
-#ifdef LAMPS
-flat in highp int vLampCount;
-#endif
-#else
-in vec3 vNormal;
-in vec4 vColour;
-in vec3 vBoxPos;
-in vec3 vBoxNormal;
-#endif
-uniform vec3 uEye;
-uniform vec3 uSunDir;
-uniform vec3 uSunColour;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
-uniform float uExposure;
-uniform highp int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec4 uLightColour[8];
-uniform vec4 uLightDir[8];
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-out vec4 fragColour;
-)") + GRIP_PRESENT + R"(
-// One filtered comparison (the sampler blends the four nearest texels' results): a soft edge a
-// texel wide, which at the map's default size is about as soft as four comparisons were on a map
-// twice as fine. The map fades out toward its border so the shadowed area has no hard rim.
-float sunShadow() {
-    vec2 edge = min(vShadow.xy, 1.0 - vShadow.xy);
-    if (min(edge.x, edge.y) <= 0.0 || vShadow.z >= 1.0) return 1.0;
-    float lit = texture(uShadowMap, vShadow);
-    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return mix(1.0, lit, fade);
-}
-void main() {
-    vec4 albedo = vColour;
-#ifdef FLAT
-    vec3 n = vNormal;
-#ifdef TEXTURED
-    albedo *= texture(uTexture, vUv);
-#endif
-#else
-    vec3 n = normalize(vNormal);
-#ifdef TEXTURED
-    {
-        vec3 a = abs(vBoxNormal);
-        vec2 uv = a.x >= a.y && a.x >= a.z ? vec2(vBoxPos.z, -vBoxPos.y)
-                : a.y >= a.z              ? vBoxPos.xz
-                                          : vec2(vBoxPos.x, -vBoxPos.y);
-        albedo *= texture(uTexture, uv);
-    }
-#endif
-#endif
-    vec3 toEye = uEye - vWorld;
-    float eyeDistance = length(toEye);
-    vec3 v = toEye / max(eyeDistance, 0.0001);
-#ifndef FLAT
-    // A curved surface's normal turns across a triangle, so the side seen is chosen per pixel too.
-    if (dot(n, v) < 0.0) n = -n;
-#endif
-#ifdef SPECULAR
-    float shininess = mix(8.0, 96.0, vEmission.w);
-    float specularScale = vEmission.w * (shininess + 8.0) / 25.0;
-    vec3 specular = vec3(0.0);
-#endif
-#ifdef FLAT
-    vec3 diffuse = vAmbient;
-    vec3 sunLight = vSun;
-    if (sunLight != vec3(0.0)) {
-#else
-    vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    float sunFacing = dot(n, -uSunDir);
-    vec3 sunLight = uSunColour * sunFacing;
-    if (sunFacing > 0.0) {
-#endif
-#ifdef SHADOWS
-        vec3 sun = sunLight * sunShadow();
-#else
-        vec3 sun = sunLight;
-#endif
-        diffuse += sun;
-#ifdef SPECULAR
-        specular += sun * pow(max(dot(n, normalize(v - uSunDir)), 0.0), shininess);
-#endif
-    }
-#ifdef LAMPS
-    // The draw's lamps (those that reach the mesh), on a flat face only as far as the last that
-    // can light it. The test is at the bottom: the software rasteriser runs a loop's body until
-    // every pixel beside this one has stopped, and with the test on top the turn in which they
-    // stop would be worked once more for nothing.
-#ifdef FLAT
-    int lampCount = vLampCount;
-#else
-    int lampCount = uLightCount;
-#endif
-    int i = 0;
-    if (lampCount > 0) do {
-        vec3 toLight = uLightPos[i].xyz - vWorld;
-        float inverse = inversesqrt(max(dot(toLight, toLight), 1e-8));
-        vec3 l = toLight * inverse;
-        float reach = clamp(1.0 - uLightPos[i].w / inverse, 0.0, 1.0);
-        float facing = max(dot(n, l), 0.0);
-#ifdef SPOTS
-        // A spot's cone; a point light's cone edge is set so far out that this is always 1.
-        float cone = clamp((dot(-l, uLightDir[i].xyz) - uLightColour[i].w) * uLightDir[i].w, 0.0, 1.0);
-        vec3 light = uLightColour[i].rgb * (reach * reach * cone * facing);
-#else
-        vec3 light = uLightColour[i].rgb * (reach * reach * facing);
-#endif
-        diffuse += light;
-#ifdef SPECULAR
-        specular += light * pow(max(dot(n, normalize(v + l)), 0.0), shininess);
-#endif
-    } while (++i < lampCount);
-#endif
-    vec3 colour = albedo.rgb * diffuse + vEmission.rgb;
-#ifdef SPECULAR
-    colour += specular * specularScale;
-#endif
-    float keep = clamp((uFogRange.y - eyeDistance) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-    fragColour = vec4(present(mix(uFogColour, colour, keep)), albedo.a);
-}
-)";
-
-const char* const kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in mat4 aModel;
-uniform mat4 uViewProj;
-invariant gl_Position;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* const kDepthFragment = R"(#version 300 es
-precision mediump float;
-void main() {}
-)";
-
-// A triangle that covers the screen at the far plane; the direction through each pixel picks the
-// sky's colour: zenith to horizon above, the ground colour below, and a glow around the sun.
-const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const std::string kSkyFragment = std::string(R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uEye;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyBelow;
-uniform vec3 uSunDir;
-uniform vec3 uSunColour;
-uniform float uExposure;
-out vec4 fragColour;
-)") + GRIP_PRESENT + R"(
-void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 colour = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55))
-                               : mix(uSkyHorizon, uSkyBelow, pow(min(-dir.y * 3.0, 1.0), 0.7));
-    // The sun's disc and glow, sun^400 and sun^12, by squaring instead of two powers.
-    float s2 = max(dot(dir, -uSunDir), 0.0);
-    s2 *= s2;
-    float s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
-    float s128 = s64 * s64, s256 = s128 * s128;
-    colour += uSunColour * (s256 * s128 * s16 * 3.0 + s8 * s4 * 0.12);
-    fragColour = vec4(present(colour), 1.0);
-}
-)";
-
-// Line ribbons: the vertex's place in its segment's two triangles says which edge it is on, and
-// the fragment shades across the width like a lit tube.
-const char* const kFlatVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out float vAcross;
-void main() {
-    int corner = gl_VertexID % 6;
-    vAcross = (corner == 0 || corner == 3 || corner == 5) ? -1.0 : 1.0;
-    vWorld = aPosition;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-const std::string kFlatFragment = std::string(R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in float vAcross;
-uniform vec4 uColour;
-uniform vec3 uEye;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
-uniform float uExposure;
-out vec4 fragColour;
-)") + GRIP_PRESENT + R"(
-void main() {
-    float across = clamp(vAcross, -1.0, 1.0);
-    float round = sqrt(1.0 - across * across);
-    vec3 colour = uColour.rgb * (0.35 + 0.65 * round);
-    float keep = clamp((uFogRange.y - length(vWorld - uEye)) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-    fragColour = vec4(present(mix(uFogColour, colour, keep)), uColour.a);
-}
-)";
-
-const char* const kUiVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColour;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColour;
-void main() {
-    vUv = aUv;
-    vColour = aColour;
-    vec2 ndc = aPosition / uScreen * 2.0 - 1.0;
-    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
-}
-)";
-
-const char* const kUiFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColour;
-uniform sampler2D uTexture;
-out vec4 fragColour;
-void main() {
-    fragColour = texture(uTexture, vUv) * vColour;
-}
-)";
 
 unsigned compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -410,7 +54,7 @@ unsigned link(const std::string& vertexSource, const std::string& fragmentSource
 } // namespace
 
 GlRenderer::GlRenderer() : generation_(Display::generation()) {
-    flatProgram_ = link(kFlatVertex, kFlatFragment);
+    flatProgram_ = link(shaders::flat_vert, shaders::flat_frag);
     flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
     flatColour_ = glGetUniformLocation(flatProgram_, "uColour");
     flatEye_ = glGetUniformLocation(flatProgram_, "uEye");
@@ -418,7 +62,7 @@ GlRenderer::GlRenderer() : generation_(Display::generation()) {
     flatFogRange_ = glGetUniformLocation(flatProgram_, "uFogRange");
     flatExposure_ = glGetUniformLocation(flatProgram_, "uExposure");
 
-    skyProgram_ = link(kSkyVertex, kSkyFragment);
+    skyProgram_ = link(shaders::sky_vert, shaders::sky_frag);
     skyInverse_ = glGetUniformLocation(skyProgram_, "uInverseViewProj");
     skyEye_ = glGetUniformLocation(skyProgram_, "uEye");
     skyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
@@ -428,10 +72,10 @@ GlRenderer::GlRenderer() : generation_(Display::generation()) {
     skySunColour_ = glGetUniformLocation(skyProgram_, "uSunColour");
     skyExposure_ = glGetUniformLocation(skyProgram_, "uExposure");
 
-    depthProgram_ = link(kDepthVertex, kDepthFragment);
+    depthProgram_ = link(shaders::depth_vert, shaders::depth_frag);
     depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
 
-    uiProgram_ = link(kUiVertex, kUiFragment);
+    uiProgram_ = link(shaders::ui_vert, shaders::ui_frag);
     uiScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
     uiTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
 
@@ -676,7 +320,7 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
         if (variant & kSpecular) defines += "#define SPECULAR\n";
         if (variant & kFlat) defines += "#define FLAT\n";
         if (variant & kSpots) defines += "#define SPOTS\n";
-        lit.program = link(defines + kLitVertex, defines + kLitFragment);
+        lit.program = link(defines + shaders::lit_vert, defines + shaders::lit_frag);
         const auto at = [&](const char* name) { return glGetUniformLocation(lit.program, name); };
         lit.viewProj = at("uViewProj");
         lit.eye = at("uEye");
