@@ -54,11 +54,18 @@ void RectTransform::setAnchoredPosition(glm::vec2 v) {
     // Controls that hold their place write it every frame; that is no change to lay out.
     if (laidOut_ && v == anchoredPosition()) return;
     anchoredPosition_ = v;
-    changed();
-    if (!laidOut_) return;
+    if (!laidOut_) {
+        changed();
+        return;
+    }
+    // Laid out, the element is moved where a layout would put it: its size, and where everything
+    // under it stands in it, stay as they are, so a layout that was not due is not made due (the
+    // goal's arrow follows the view every frame).
+    const bool due = !attached() || scene().layoutDirty();
     const glm::vec3 p = transform().localPosition();
     lastWritten_ = anchorReference_ + v;
     transform().setLocalPosition({lastWritten_, p.z});
+    if (!due) scene().layoutDone();
 }
 
 void RectTransform::layout(glm::vec2 parentSize, glm::vec2 parentPivot) {

@@ -44,12 +44,15 @@ TEST_F(UiLayoutTest, ASettledScreenIsNotLaidOutAgain) {
     EXPECT_TRUE(boxHitAt({960, 540}));
 }
 
-// Each kind of change lays the screen out once more, and the layout shows the change.
+// Each kind of change lays the screen out once more (an element moved by its anchored position is
+// moved in place), and the screen shows the change.
 TEST_F(UiLayoutTest, EachKindOfChangeLaysTheScreenOutAgain) {
     struct Case {
         const char* what;
         std::function<void(UiLayoutTest&)> change;
         std::function<bool(UiLayoutTest&)> laidOut;
+        // A laid-out element given a new anchored position is moved in place: no layout is due.
+        long layouts = 1;
     };
     const glm::vec2 centre(960, 540), right(1160, 540);
     const std::vector<Case> cases = {
@@ -57,7 +60,12 @@ TEST_F(UiLayoutTest, EachKindOfChangeLaysTheScreenOutAgain) {
          [&](UiLayoutTest& t) {
              t.box().setAnchoredPosition({200, 0});
          },
-         [&](UiLayoutTest& t) { return t.boxHitAt(right) && !t.boxHitAt(centre); }},
+         [&](UiLayoutTest& t) { return t.boxHitAt(right) && !t.boxHitAt(centre); }, 0},
+        {"anchored position of the parent",
+         [&](UiLayoutTest& t) {
+             t.component<RectTransform>("/Canvas/Panel").setAnchoredPosition({200, 0});
+         },
+         [&](UiLayoutTest& t) { return t.boxHitAt(right) && !t.boxHitAt(centre); }, 0},
         {"transform moved by a tween or a script",
          [&](UiLayoutTest& t) {
              t.box().transform().setLocalPosition({200, 0, 0});
@@ -129,7 +137,7 @@ TEST_F(UiLayoutTest, EachKindOfChangeLaysTheScreenOutAgain) {
         const long before = ui().layoutCount();
         c.change(*this);
         step(2);
-        EXPECT_EQ(ui().layoutCount(), before + 1);
+        EXPECT_EQ(ui().layoutCount(), before + c.layouts);
         EXPECT_TRUE(c.laidOut(*this));
     }
 }
