@@ -4,6 +4,7 @@
 
 #include "platform/audio/WavFile.h"
 #include "platform/core/AssetFiles.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/Codec.h"
 
@@ -69,13 +70,12 @@ std::shared_ptr<Asset> readClip(const nlohmann::json& entry, LoadContext&) {
 } // namespace
 
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path, std::string* error) {
-    std::string why;
-    std::optional<WavFile> wav = WavFile::read(path, &why);
-    if (!wav) {
-        fail(error, "cannot read WAV file " + path + ": " + why);
+    std::string bytes;
+    if (auto why = JsonText::readFile(path, bytes)) {
+        fail(error, "cannot read WAV file " + path + ": " + *why);
         return nullptr;
     }
-    return fromSamples(std::move(*wav));
+    return fromWav(bytes, path, error);
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(const std::string& bytes, const std::string& shown,
@@ -86,12 +86,8 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(const std::string& bytes, const st
         fail(error, "cannot read WAV file " + shown + ": " + why);
         return nullptr;
     }
-    return fromSamples(std::move(*wav));
-}
-
-std::shared_ptr<AudioClip> AudioClip::fromSamples(WavFile wav) {
     auto clip = std::make_shared<AudioClip>();
-    clip->samples = resample(downmix(std::move(wav.samples), wav.channels), wav.rate);
+    clip->samples = resample(downmix(std::move(wav->samples), wav->channels), wav->rate);
     return clip;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/WavFile.h"
 #include "platform/scene/Asset.h"
 
 namespace engine {
@@ -27,9 +26,6 @@ struct AudioClip : Asset {
     // The same for a WAV file's bytes, named `shown` in errors.
     static std::shared_ptr<AudioClip> fromWav(const std::string& bytes, const std::string& shown,
                                               std::string* error);
-
-private:
-    static std::shared_ptr<AudioClip> fromSamples(WavFile wav);
 };
 
 } // namespace engine

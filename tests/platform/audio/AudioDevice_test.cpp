@@ -131,50 +131,49 @@ TEST(AudioMixing, MutingKeepsVoicesGoing) {
 
 namespace {
 
-// SDL's dummy driver runs the mixing thread without a sound card; play state still follows advance().
-TEST(SdlAudioDevice, KeepsTheSameStateAsTheSilentOne) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const engine::SdlLibrary& sdl = engine::sdl();
-    ASSERT_EQ(sdl.InitSubSystem(SDL_INIT_AUDIO), 0) << sdl.GetError();
-    {
+// SDL's dummy driver runs the mixing thread without a sound card.
+class SdlAudioDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(engine::sdl().InitSubSystem(SDL_INIT_AUDIO), 0) << engine::sdl().GetError();
         std::string error;
-        auto device = AudioDevice::openSdl(&error);
+        device = AudioDevice::openSdl(&error);
         ASSERT_TRUE(device) << error;
-        EXPECT_FALSE(device->silent());
-        const auto voice = device->play(constantClip(0.5, 0.1f), false, 1.0f);
-        device->advance(0.4);
-        EXPECT_TRUE(device->isPlaying(voice));
-        device->setMuted(true);
-        EXPECT_TRUE(device->muted());
-        device->advance(0.2);
-        EXPECT_FALSE(device->isPlaying(voice));
     }
-    sdl.QuitSubSystem(SDL_INIT_AUDIO);
+    void TearDown() override {
+        device.reset();
+        engine::sdl().QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::unique_ptr<AudioDevice> device;
+};
+
+// Play state still follows advance().
+TEST_F(SdlAudioDevice, KeepsTheSameStateAsTheSilentOne) {
+    EXPECT_FALSE(device->silent());
+    const auto voice = device->play(constantClip(0.5, 0.1f), false, 1.0f);
+    device->advance(0.4);
+    EXPECT_TRUE(device->isPlaying(voice));
+    device->setMuted(true);
+    EXPECT_TRUE(device->muted());
+    device->advance(0.2);
+    EXPECT_FALSE(device->isPlaying(voice));
 }
 
 // In the background the sound card stops playing, and starts again when the app comes back; the
 // voices keep their places meanwhile (the game's clock stands still, so nothing advances them).
-TEST(SdlAudioDevice, StopsPlayingWhileSuspendedAndComesBack) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const engine::SdlLibrary& sdl = engine::sdl();
-    ASSERT_EQ(sdl.InitSubSystem(SDL_INIT_AUDIO), 0) << sdl.GetError();
-    {
-        std::string error;
-        auto device = AudioDevice::openSdl(&error);
-        ASSERT_TRUE(device) << error;
-        const auto voice = device->play(constantClip(1.0, 0.1f), true, 1.0f);
-        device->advance(0.25);
-        EXPECT_TRUE(device->outputPlaying());
-        device->setSuspended(true);
-        EXPECT_TRUE(device->suspended());
-        EXPECT_FALSE(device->outputPlaying());
-        EXPECT_TRUE(device->isPlaying(voice));
-        EXPECT_DOUBLE_EQ(device->time(voice), 0.25);
-        device->setSuspended(false);
-        EXPECT_TRUE(device->outputPlaying());
-        EXPECT_FALSE(device->muted()) << "apart from the ad service's muting";
-    }
-    sdl.QuitSubSystem(SDL_INIT_AUDIO);
+TEST_F(SdlAudioDevice, StopsPlayingWhileSuspendedAndComesBack) {
+    const auto voice = device->play(constantClip(1.0, 0.1f), true, 1.0f);
+    device->advance(0.25);
+    EXPECT_TRUE(device->outputPlaying());
+    device->setSuspended(true);
+    EXPECT_TRUE(device->suspended());
+    EXPECT_FALSE(device->outputPlaying());
+    EXPECT_TRUE(device->isPlaying(voice));
+    EXPECT_DOUBLE_EQ(device->time(voice), 0.25);
+    device->setSuspended(false);
+    EXPECT_TRUE(device->outputPlaying());
+    EXPECT_FALSE(device->muted()) << "apart from the ad service's muting";
     auto silent = AudioDevice::createSilent();
     silent->setSuspended(true);
     EXPECT_FALSE(silent->outputPlaying());
