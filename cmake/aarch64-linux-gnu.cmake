@@ -12,7 +12,14 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 # the host's own libraries (/usr/lib/x86_64-linux-gnu) must never be found.
 set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /usr/lib/x86_64-linux-gnu/cmake)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
-set(ENV{PKG_CONFIG_PATH} "")
+# GRIP_ARM64_LIBRARIES: a prefix of libraries built here for this build, found before Debian's
+# (scripts/test-arm64 builds Bullet there from Debian's source without fused multiply-adds).
+if(GRIP_ARM64_LIBRARIES)
+  set(ENV{PKG_CONFIG_PATH} ${GRIP_ARM64_LIBRARIES}/lib/pkgconfig)
+  list(PREPEND CMAKE_PREFIX_PATH ${GRIP_ARM64_LIBRARIES})
+else()
+  set(ENV{PKG_CONFIG_PATH} "")
+endif()
 
 # Test programs (and the test discovery that runs them at build time) run under user-mode qemu;
 # the arm64 dynamic loader and libraries are where multiarch put them.

@@ -29,7 +29,7 @@ TEST_F(ContextLoss, ThePausedPlayLevelIsTheSamePictureAfterItsContextIsMadeAgain
     o.headless = true;
     o.scene = "MC_maps";
     o.frames = 53;
-    o.size = glm::ivec2(480, 270);
+    o.size = glm::ivec2(320, 180);
     o.prefsPath = (dir_ / "prefs.json").string();
     o.setPrefs = {{"chapter", 0}};
     o.scriptPath = (dir_ / "script.json").string();
