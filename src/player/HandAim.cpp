@@ -73,8 +73,10 @@ void HandAim::findAim(const engine::PhysicsSystem& physics, const engine::Transf
     const auto hit = physics.raycast(from, ahead, far, mask.value,
                                      [](const engine::Collider& c) { return !c.isTrigger() || forHands(c); });
     aimed_.reset(hit ? hit->collider : nullptr);
-    // Into the open, the hands meet where they reach.
-    const float distance = hit ? hit->distance : reach;
+    // Into the open, the hands meet where they reach. The hit is kept to the millimetre: Bullet's own
+    // builds for a phone's processor and a desktop's may differ in a ray's last bits, and a session
+    // recorded on one must replay the same on the other.
+    const float distance = hit ? std::round(hit->distance * 1000.0f) / 1000.0f : reach;
     aimPoint_ = from + ahead * std::max(distance, nearest);
 }
 
