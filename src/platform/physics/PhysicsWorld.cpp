@@ -4,12 +4,17 @@
 
 #include "platform/physics/BulletMath.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cassert>
 
 namespace engine {
 
 namespace {
+
+// What a trigger's broadphase pair keeps in Bullet's spare field of the pair (zero when made).
+enum TriggerPairState : int { kUnknown = 0, kApart = 1, kOverlapping = 2 };
 
 std::uint64_t pairKey(BodyId a, BodyId b) {
     if (a > b) std::swap(a, b);
@@ -64,7 +69,7 @@ private:
 // in the same places touch in the same points. Most of a level's kinematic pieces stand still.
 class PhysicsWorld::Dispatcher final : public btCollisionDispatcher {
 public:
-    Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld& world)
         : btCollisionDispatcher(config), world_(world) {
         setNearCallback(&Dispatcher::near);
     }
@@ -76,6 +81,10 @@ private:
         const Body& a = bodyOf(pair.m_pProxy0);
         const Body& b = bodyOf(pair.m_pProxy1);
         const bool aMoved = a.movedFor == now, bMoved = b.movedFor == now;
+        if ((a.trigger || b.trigger) && a.shape->isConvex() && b.shape->isConvex()) {
+            static_cast<Dispatcher&>(dispatcher).triggerPair(pair, a, b, aMoved || bMoved);
+            return;
+        }
         if (a.kind != BodyKind::Dynamic && b.kind != BodyKind::Dynamic) {
             if (pair.m_algorithm && !aMoved && !bMoved) return;
         } else {
@@ -107,7 +116,32 @@ private:
         if (b.kind == BodyKind::Dynamic && !b.rigid->isActive()) b.rigid->activate();
     }
 
-    const PhysicsWorld& world_;
+    // A trigger needs to know only whether it overlaps the other body, not where or how deep: one
+    // closest-points pass over the two convex shapes, without Bullet's contacts and its search for
+    // the depth of an overlap. The answer is kept in the pair (apart or overlapping) and worked out
+    // again only when a body was put somewhere or a loose one in it is awake.
+    void triggerPair(btBroadphasePair& pair, const Body& a, const Body& b, bool moved) {
+        int& state = pair.m_internalTmpValue;
+        const auto awake = [](const Body& x) { return x.kind == BodyKind::Dynamic && x.rigid->isActive(); };
+        if (state == kUnknown || moved || awake(a) || awake(b))
+            state = overlapping(a, b) ? kOverlapping : kApart;
+        if (state == kOverlapping) world_.triggerTouches_.push_back(pairKey(a.id, b.id));
+    }
+
+    bool overlapping(const Body& a, const Body& b) const {
+        const auto* sa = static_cast<const btConvexShape*>(a.shape.get());
+        const auto* sb = static_cast<const btConvexShape*>(b.shape.get());
+        const btTransform& ta = a.rigid->getWorldTransform();
+        const btTransform& tb = b.rigid->getWorldTransform();
+        btGjkEpaSolver2::sResults r;
+        // Without margins: the shapes' cores, which the margins round out to the shapes themselves
+        // (a box's core is the box less its margin, a capsule's its segment).
+        if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), r))
+            return r.status == btGjkEpaSolver2::sResults::Penetrating;
+        return r.distance - sa->getMargin() - sb->getMargin() <= world_.contactOffset_;
+    }
+
+    PhysicsWorld& world_;
 };
 
 namespace {
@@ -142,7 +176,7 @@ btDefaultCollisionConstructionInfo poolSizes() {
 } // namespace
 
 struct PhysicsWorld::Bullet {
-    explicit Bullet(const PhysicsWorld& owner)
+    explicit Bullet(PhysicsWorld& owner)
         : config(poolSizes()), dispatcher(&config, owner), world(&dispatcher, &broadphase, &solver, &config),
           pairFilter(owner) {
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
@@ -647,6 +681,16 @@ void PhysicsWorld::step(float dt) {
         sleepStillKinematic();
         bullet_->world.stepSimulation(dt, 0, dt);
         ++stepNumber_;
+    } else {
+        // No step: the trigger pairs that overlapped after the last one still do, as the manifolds
+        // of other pairs still hold their points.
+        btBroadphasePairArray& pairs = bullet_->world.getPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i)
+            if (pairs[i].m_internalTmpValue == kOverlapping && !pairs[i].m_algorithm) {
+                const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+                const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+                triggerTouches_.push_back(pairKey(idOf(a), idOf(b)));
+            }
     }
     collectBegins();
 }
@@ -733,6 +777,13 @@ void PhysicsWorld::collectBegins() {
         const std::uint64_t key = pairKey(a.id, b.id);
         if (touching_.touch(key, now)) fresh_.push_back({key, i});
     }
+    // Triggers overlapping after the step (Dispatcher::triggerPair) touch as manifolds do.
+    for (const std::uint64_t key : triggerTouches_) {
+        const auto a = BodyId(key >> 32), b = BodyId(key & 0xffffffffu);
+        if (!pairAllowed(a, b)) continue;
+        if (touching_.touch(key, now)) fresh_.push_back({key, kCrossed});
+    }
+    triggerTouches_.clear();
     // A trigger passed through within the step is a touch of this step, unless the manifolds
     // already told it (new or going on).
     for (const std::uint64_t key : crossings_) {

@@ -218,10 +218,12 @@ private:
     std::uint64_t touchCount_ = 0;
     std::vector<ContactBegin> begins_;
     std::vector<std::uint64_t> crossings_;
+    // The trigger pairs overlapping in the step just made, found without contact points.
+    std::vector<std::uint64_t> triggerTouches_;
     // Kept between steps so that a settled world finds its touching pairs without allocating.
     struct TouchingManifold {
         std::uint64_t key;
-        int manifold; // kCrossed for a pair that only crossed
+        int manifold; // kCrossed for a trigger pair, which has no manifold
     };
     static constexpr int kCrossed = -1;
     std::vector<TouchingManifold> fresh_;

@@ -235,6 +235,31 @@ INSTANTIATE_TEST_SUITE_P(
                       StillPairCase{"KinematicTriggerOntoMover", BodyKind::Kinematic, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A trigger learns whether it overlaps without contact points: a loose crate falling through a zone
+// enters it once, a step of no time in between changes nothing, and it enters again after leaving.
+TEST(PhysicsWorldContacts, ACrateFallingThroughATriggerEntersItOnceAndAgainAfterLeaving) {
+    PhysicsWorld world;
+    BodyId zone = world.add(box({0, 0, 0}, glm::vec3(1.0f), BodyKind::Static, 0, true));
+    BodyId crate = world.add(box({0, 3, 0}, glm::vec3(0.25f), BodyKind::Dynamic));
+    int entries = 0;
+    bool inside = false;
+    for (int i = 0; i < 60; ++i) {
+        world.step(0.02f);
+        entries += began(world, zone, crate);
+        world.step(0.0f);
+        entries += began(world, zone, crate);
+        inside = inside || std::abs(world.position(crate).y) < 0.5f;
+    }
+    EXPECT_TRUE(inside);
+    EXPECT_LT(world.position(crate).y, -2.0f);
+    EXPECT_EQ(entries, 1);
+    world.setPose(crate, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    world.setGravityEnabled(crate, false);
+    world.setLinearVelocity(crate, glm::vec3(0.0f));
+    world.step(0.02f);
+    EXPECT_TRUE(began(world, zone, crate));
+}
+
 TEST(PhysicsWorldBodies, ACrateAtRestIsWokenByAStaticBodyPutIntoIt) {
     PhysicsWorld world;
     world.add(box({0, -0.5f, 0}, glm::vec3(10, 0.5f, 10)));
