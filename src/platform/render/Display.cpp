@@ -152,7 +152,8 @@ bool Display::remakeContext(std::string* error) {
 void Display::contextReplaced() {
     context_ = sdl().GL_GetCurrentContext();
     std::string why;
-    if (!startGeneration(&why)) std::fprintf(stderr, "gripline: the new GL context cannot draw: %s\n", why.c_str());
+    if (!startGeneration(&why))
+        std::fprintf(stderr, "gripline: the new GL context cannot draw: %s\n", why.c_str());
 }
 
 Display::~Display() {
@@ -242,9 +243,7 @@ glm::ivec2 Display::size() const {
 void Display::copyFrame() {
     lastFrameSize_ = size();
     lastFrame_.resize(static_cast<std::size_t>(lastFrameSize_.x) * lastFrameSize_.y * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, lastFrameSize_.x, lastFrameSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame_.data());
+    GlRenderer::readScreen(lastFrameSize_, lastFrame_.data());
 }
 
 bool Display::screenshot(const std::string& pngPath, std::string* error) {

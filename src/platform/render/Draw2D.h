@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,13 @@ public:
     virtual void quad(glm::vec2 topLeft, glm::vec2 size, glm::vec4 colour, const Texture* texture = nullptr);
     virtual void text(std::string_view utf8, glm::vec2 topLeft, float pixelHeight, glm::vec4 colour) = 0;
     virtual glm::vec2 measureText(std::string_view utf8, float pixelHeight) const = 0;
+    // Sends what has been gathered so far on its way (the renderer does it after each overlay); a
+    // drawing that draws at once has nothing to send.
+    virtual void flush() {}
+    // From now on draws only inside the rectangle (its top-left corner and size, in pixels), or
+    // everywhere again (nullopt). What was asked for before keeps the clip it was asked with; a
+    // drawing that keeps no pixels (a test's) has nothing to clip.
+    virtual void clip(std::optional<glm::ivec4> rectangle) { (void)rectangle; }
 };
 
 } // namespace engine

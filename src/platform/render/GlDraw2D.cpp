@@ -41,4 +41,11 @@ void GlDraw2D::flush() {
     batch_.clear();
 }
 
+void GlDraw2D::clip(std::optional<glm::ivec4> rectangle) {
+    flush();
+    // The screen's rows count from the bottom in GL.
+    if (rectangle) rectangle->y = screen_.y - rectangle->y - rectangle->w;
+    GlRenderer::clip(rectangle);
+}
+
 } // namespace engine

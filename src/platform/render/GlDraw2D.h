@@ -19,7 +19,8 @@ public:
     void triangles(const Vertex2D* vertices, std::size_t count, const Texture* texture) override;
     void text(std::string_view utf8, glm::vec2 topLeft, float pixelHeight, glm::vec4 colour) override;
     glm::vec2 measureText(std::string_view utf8, float pixelHeight) const override;
-    void flush();
+    void flush() override;
+    void clip(std::optional<glm::ivec4> rectangle) override;
 
 private:
     glm::ivec2 screen_;

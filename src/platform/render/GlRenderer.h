@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include <cstdint>
+
 #include <cstddef>
 #include <vector>
 
@@ -99,6 +103,30 @@ public:
     void drawWorldTriangles(const std::vector<glm::vec3>& vertices, glm::vec4 colour);
     // Screen-space triangles in pixels, y down; straight alpha.
     void draw2D(const Vertex2D* vertices, std::size_t count, const Texture* texture, glm::ivec2 screen);
+    // The GPU objects of the engine's meshes, pictures and render targets, made, filled and freed
+    // here, so that every GL call of the engine lives in the renderer. Each takes the names it
+    // fills in (0 where there is none yet) and keeps those it is given.
+    //   A mesh: vertices of 10 floats (position, normal, colour) and indices in threes.
+    static void uploadMesh(unsigned& vao, unsigned& vbo, unsigned& ibo, const std::vector<float>& vertices,
+                           const std::vector<std::uint32_t>& indices);
+    static void deleteMesh(unsigned vao, unsigned vbo, unsigned ibo);
+    //   A picture: drawn as it is (the UI, a render texture's colour), or as a surface (sRGB,
+    //   mipmapped, repeating across a face).
+    enum class PictureUse { AsIs, Surface };
+    static void uploadPicture(unsigned& texture, int width, int height, const unsigned char* rgba,
+                              PictureUse use);
+    static void deleteTexture(unsigned texture);
+    //   A render target: a colour texture of the size with a depth buffer; false when the driver
+    //   says the framebuffer is not complete.
+    static bool makeRenderTarget(unsigned& texture, unsigned& depth, unsigned& framebuffer, int width,
+                                 int height);
+    static void deleteRenderTarget(unsigned depth, unsigned framebuffer);
+    // The screen's pixels (its framebuffer's), bottom row first, four bytes each.
+    static void readScreen(glm::ivec2 size, unsigned char* rgba);
+    // Limits drawing to a rectangle of the screen (x, y from the bottom left, width, height), or
+    // draws everywhere again (nullopt).
+    static void clip(std::optional<glm::ivec4> rectangle);
+
     // Waits until everything asked of the context so far is drawn. A benchmark ends its frames
     // with it: an offscreen surface's swap presents nothing, and a software rasteriser may then
     // keep a frame's work queued (or never do it) instead of drawing it.

@@ -1,5 +1,7 @@
 #include "platform/render/ImGuiLayer.h"
 
+#include "platform/render/GlRenderer.h"
+
 #include <algorithm>
 #include <memory>
 #include <string_view>
@@ -7,8 +9,7 @@
 
 #include <imgui.h>
 
-#include "platform/render/GlDraw2D.h"
-#include "platform/render/GlFunctions.h"
+#include "platform/render/Draw2D.h"
 
 namespace engine {
 
@@ -155,16 +156,14 @@ void ImGuiLayer::beginFrame(glm::ivec2 screen, double dt) {
     ImGui::NewFrame();
 }
 
-void ImGuiLayer::endFrame(GlDraw2D& draw) {
+void ImGuiLayer::endFrame(Draw2D& draw) {
     ImGui::SetCurrentContext(context_);
     ImGui::Render();
     const ImDrawData* data = ImGui::GetDrawData();
     if (data == nullptr) return;
     draw.flush();
-    const glm::ivec2 screen = draw.screenSize();
     const glm::vec2 scale(data->FramebufferScale.x, data->FramebufferScale.y);
     std::vector<Vertex2D> triangles;
-    glEnable(GL_SCISSOR_TEST);
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
@@ -176,8 +175,8 @@ void ImGuiLayer::endFrame(GlDraw2D& draw) {
                                        glm::vec2(data->DisplayPos.x, data->DisplayPos.y)) *
                                       scale;
             if (clipMax.x <= clipMin.x || clipMax.y <= clipMin.y) continue;
-            glScissor(int(clipMin.x), int(screen.y - clipMax.y), int(clipMax.x - clipMin.x),
-                      int(clipMax.y - clipMin.y));
+            draw.clip(glm::ivec4(int(clipMin.x), int(clipMin.y), int(clipMax.x - clipMin.x),
+                                 int(clipMax.y - clipMin.y)));
             triangles.clear();
             for (unsigned i = 0; i < cmd.ElemCount; ++i) {
                 const ImDrawVert& v = list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + i]];
@@ -190,7 +189,7 @@ void ImGuiLayer::endFrame(GlDraw2D& draw) {
             draw.flush();
         }
     }
-    glDisable(GL_SCISSOR_TEST);
+    draw.clip(std::nullopt);
 }
 
 } // namespace engine

@@ -10,7 +10,7 @@ struct ImGuiContext;
 namespace engine {
 
 class Display;
-class GlDraw2D;
+class Draw2D;
 
 // Dear ImGui on one display: its context, fed from the game's input (the same events the window,
 // a script or a replay posts, so a scripted click reaches the inspector as a real one does), and
@@ -28,7 +28,7 @@ public:
     bool hear(const Input::Event& e, glm::ivec2 screen);
     // A frame of dt seconds on a screen of the given size, with what was heard since the last one.
     void beginFrame(glm::ivec2 screen, double dt);
-    void endFrame(GlDraw2D& draw);
+    void endFrame(Draw2D& draw);
 
 private:
     friend class Display;

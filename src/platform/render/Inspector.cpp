@@ -4,7 +4,6 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
-#include "platform/render/GlDraw2D.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Overlays.h"
 #include "platform/scene/Component.h"
@@ -65,8 +64,6 @@ std::vector<Inspector::FieldRow> Inspector::fieldRows(Component& component) {
 void Inspector::drawOverlay(Draw2D& draw) {
     Display* display = Display::current();
     if (display == nullptr || !display->inspectorOpen()) return;
-    auto* gl = dynamic_cast<GlDraw2D*>(&draw);
-    if (gl == nullptr) return;
     ImGuiLayer& layer = display->imgui();
     layer.beginFrame(display->size(), frameLength_);
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
@@ -78,7 +75,7 @@ void Inspector::drawOverlay(Draw2D& draw) {
             drawObject(*root);
     }
     ImGui::End();
-    layer.endFrame(*gl);
+    layer.endFrame(draw);
 }
 
 void Inspector::drawObject(Object& object) {

@@ -1,10 +1,10 @@
 #include "platform/render/Mesh.h"
 
+#include "platform/render/GlRenderer.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
-
-#include "platform/render/GlFunctions.h"
 
 #include "platform/render/BuiltinMeshes.h"
 #include "platform/render/Display.h"
@@ -75,9 +75,7 @@ Mesh::Mesh(const Mesh& other)
 Mesh::~Mesh() {
     // GL names from an earlier display's context are gone with that context.
     if (generation_ == 0 || generation_ != Display::generation()) return;
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
+    GlRenderer::deleteMesh(vao_, vbo_, ibo_);
 }
 
 std::shared_ptr<const Mesh> Mesh::builtin(std::string_view name) {
@@ -115,12 +113,7 @@ unsigned Mesh::ensureUploaded() const {
         dirty_ = true;
     }
     if (!dirty_) return vao_;
-    if (vao_ == 0) {
-        glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &vbo_);
-        glGenBuffers(1, &ibo_);
-        generation_ = current;
-    }
+    generation_ = current;
     std::vector<float> interleaved;
     interleaved.reserve(positions.size() * 10);
     for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -137,21 +130,7 @@ unsigned Mesh::ensureUploaded() const {
             indices[i + 2] < positions.size())
             safe.insert(safe.end(), {indices[i], indices[i + 1], indices[i + 2]});
     }
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                 interleaved.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(safe.size() * sizeof(std::uint32_t)),
-                 safe.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 10 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
-    glBindVertexArray(0);
+    GlRenderer::uploadMesh(vao_, vbo_, ibo_, interleaved, safe);
     uploadedIndexCount_ = static_cast<int>(safe.size());
     glm::vec3 low(0.0f), high(0.0f);
     if (!positions.empty()) low = high = positions[0];

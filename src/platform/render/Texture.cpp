@@ -1,11 +1,12 @@
 #include "platform/render/Texture.h"
 
+#include "platform/render/GlRenderer.h"
+
 #include <stb_image.h>
 
 #include "platform/core/AssetFiles.h"
 #include "platform/core/JsonText.h"
 #include "platform/render/Display.h"
-#include "platform/render/GlFunctions.h"
 #include "platform/scene/Codec.h"
 #include "platform/scene/Scene.h"
 
@@ -66,8 +67,8 @@ Texture::Texture(const Texture& other)
 
 Texture::~Texture() {
     if (glGeneration != Display::generation()) return;
-    if (glId != 0) glDeleteTextures(1, &glId);
-    if (surfaceGlId != 0) glDeleteTextures(1, &surfaceGlId);
+    GlRenderer::deleteTexture(glId);
+    GlRenderer::deleteTexture(surfaceGlId);
 }
 
 std::shared_ptr<Texture> Texture::fromPng(const std::string& bytes, const std::string& shown,
@@ -136,14 +137,7 @@ unsigned Texture::ensureUploaded() {
     forgetStaleNames(*this);
     if (glId != 0 && !dirty) return glId;
     if (rgba.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0 || height <= 0) return glId;
-    if (glId == 0) glGenTextures(1, &glId);
-    glBindTexture(GL_TEXTURE_2D, glId);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GlRenderer::uploadPicture(glId, width, height, rgba.data(), GlRenderer::PictureUse::AsIs);
     dirty = false;
     return glId;
 }
@@ -154,24 +148,13 @@ unsigned Texture::ensureSurfaceUploaded() {
     if (surfaceGlId != 0) return surfaceGlId;
     decode();
     if (rgba.size() != static_cast<std::size_t>(width) * height * 4 || width <= 0 || height <= 0) return 0;
-    glGenTextures(1, &surfaceGlId);
-    glBindTexture(GL_TEXTURE_2D, surfaceGlId);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    // Bilinear within the nearest mip level: half the reads of blending two levels, for a
-    // difference hard to see on the game's tiled surfaces.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GlRenderer::uploadPicture(surfaceGlId, width, height, rgba.data(), GlRenderer::PictureUse::Surface);
     return surfaceGlId;
 }
 
 RenderTexture::~RenderTexture() {
     if (glGeneration != Display::generation()) return;
-    if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
-    if (depthBuffer != 0) glDeleteRenderbuffers(1, &depthBuffer);
+    GlRenderer::deleteRenderTarget(depthBuffer, framebuffer);
 }
 
 unsigned RenderTexture::ensureUploaded() {
@@ -183,22 +166,7 @@ bool RenderTexture::ensureFramebuffer() {
     if (forgetStaleNames(*this)) framebuffer = depthBuffer = 0;
     if (framebuffer != 0 && !dirty && allocatedSize == glm::ivec2(width, height)) return true;
     allocatedSize = {width, height};
-    if (glId == 0) glGenTextures(1, &glId);
-    glBindTexture(GL_TEXTURE_2D, glId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (depthBuffer == 0) glGenRenderbuffers(1, &depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    if (framebuffer == 0) glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glId, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool complete = GlRenderer::makeRenderTarget(glId, depthBuffer, framebuffer, width, height);
     dirty = false;
     return complete;
 }
