@@ -273,7 +273,9 @@ std::string pad(const nlohmann::json& a, app::ScriptContext& ctx) {
     const bool down = tap || p["down"].get<bool>();
     if (device) {
         device->setButton(button, down);
-        if (tap) input->schedule(1, [device, button](Input&) { device->setButton(button, false); });
+        // SDL reads the device once a frame, when the window's events are taken: let go within the
+        // same frame, the press would never be seen. It is held for one of those reads.
+        if (tap) input->schedule(2, [device, button](Input&) { device->setButton(button, false); });
     } else {
         input->postPadButton(button, down);
         if (tap) input->schedule(1, [button](Input& in) { in.postPadButton(button, false); });
