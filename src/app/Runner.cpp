@@ -7,16 +7,16 @@
 
 #include "app/StateDump.h"
 #include "platform/ads/LocalAdService.h"
-#include "platform/core/FileWriter.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/FileWriter.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/VirtualPad.h"
 #include "platform/render/Display.h"
 #include "platform/render/Font.h"
-#include "platform/ui/Strings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/ui/Strings.h"
 
 namespace app {
 
@@ -99,7 +99,8 @@ void Runner::applySession() {
         if (!options_.seed) options_.seed = start.seed;
         if (!options_.size) options_.size = start.screen;
         if (!options_.insets && !start.insets.none())
-            options_.insets = glm::ivec4(start.insets.left, start.insets.top, start.insets.right, start.insets.bottom);
+            options_.insets =
+                glm::ivec4(start.insets.left, start.insets.top, start.insets.right, start.insets.bottom);
         session_ = std::move(start);
     }
     if (options_.scene.empty()) options_.scene = "MainScene";
@@ -138,6 +139,12 @@ bool Runner::makeServices() {
     return true;
 }
 
+// Phones keep a frame cap of 30 or 60 in the stored settings; 0 leaves it to the display's vsync.
+int Runner::storedFrameCap() const {
+    const int cap = settings_.getInt("frameCap", 0);
+    return cap == 30 || cap == 60 ? cap : 0;
+}
+
 bool Runner::openDisplay() {
     const glm::ivec2 size = options_.size.value_or(engine::Input::defaultScreenSize);
     // Pictures, at the end or from the script, need drawing even in a headless run.
@@ -147,9 +154,8 @@ bool Runner::openDisplay() {
     if (wantDisplay) {
         std::string why;
         engine::DisplayOptions displayOptions;
-        // Phones keep a frame cap of 30 or 60 in the stored settings; the desktop relies on vsync.
-        int cap = settings_.getInt("frameCap", 0);
-        displayOptions.frameCap = (cap == 30 || cap == 60) ? cap : 0;
+        displayOptions.frameCap = storedFrameCap();
+        frameCapRevision_ = settings_.revision();
         displayOptions.width = size.x;
         displayOptions.height = size.y;
         // Only a window left to its default size shrinks to the screen: a size asked for is kept.
@@ -335,6 +341,11 @@ bool Runner::stepFrame(long frame, double dt) {
     const bool drawn = display_ && !background_;
     scenes_->frame(ads_->isShowing() || background_ ? 0.0 : dt, drawn);
     if (window_) sdlInput_->serveRumble();
+    // The settings panel stores the player's frame cap; the display takes it from there.
+    if (display_ && settings_.revision() != frameCapRevision_) {
+        frameCapRevision_ = settings_.revision();
+        display_->setFrameCap(storedFrameCap());
+    }
     if (drawn) display_->swap();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ private:
     // False when the --audio-out file cannot be made.
     bool makeServices();
     bool openDisplay();
+    int storedFrameCap() const;
     bool loadScript();
     void openPads();
     bool loadScene();
@@ -87,6 +89,8 @@ private:
     // In the background, the game's clock stands still and nothing is drawn: a phone takes the
     // app's surface away, and may take its GL context too.
     bool background_ = false;
+    // The stored settings' revision the display's frame cap was last taken at.
+    std::uint64_t frameCapRevision_ = 0;
     std::chrono::steady_clock::time_point lastFrameStart_;
     long framesRun_ = 0;
     int exitCode_ = 0;

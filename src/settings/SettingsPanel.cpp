@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/render/Display.h"
 #include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/CanvasGroup.h"
@@ -171,10 +170,8 @@ void SettingsPanel::changed(Key key, double value) {
         break;
     case Key::LookSensitivity:
     case Key::InvertLook:
-        // The look reads the stored settings again itself once they change.
-        break;
     case Key::FrameCap:
-        applyFrameCap();
+        // The look and the display read the stored settings again themselves once they change.
         break;
     case Key::ControlsSize:
     case Key::ControlsOpacity:
@@ -215,10 +212,6 @@ void SettingsPanel::applyVolumes() const {
 void SettingsPanel::applyControls() const {
     for (ScreenControls* controls : scene().findObjectsOfType<ScreenControls>(true))
         controls->applySettings(*values_);
-}
-
-void SettingsPanel::applyFrameCap() const {
-    if (engine::Display* display = engine::Display::current()) display->setFrameCap(values_->frameCap());
 }
 
 void SettingsPanel::applyTextSize() const {

@@ -14,8 +14,8 @@
 //
 // When the scene starts it reads the stored settings, says in the log which stored values it could
 // not use, sets the mixer's volumes and the language of the strings table (on the first start, the
-// first of the system's languages that the game has). It opens and closes on the interface's clock, so it works
-// while the game is paused.
+// first of the system's languages that the game has). It opens and closes on the interface's clock, so it
+// works while the game is paused.
 class SettingsPanel : public engine::Component {
     GRIP_COMPONENT(SettingsPanel)
 
@@ -52,7 +52,6 @@ private:
     void changed(GameSettings::Key key, double value);
     void applyVolumes() const;
     void applyControls() const;
-    void applyFrameCap() const;
     void applyLanguage() const;
     void applyCaptions() const;
     void applyTextSize() const;
