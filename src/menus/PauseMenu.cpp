@@ -41,7 +41,8 @@ void PauseMenu::onUpdate() {
     if (input->focusLost() && !isPaused()) Pause();
     // A game controller's Start is the back button here, and so is its B while the pause is up
     // (in play B is a button of the layout).
-    if (input->keyDown("Escape") || input->padButtonDown("start") || (isPaused() && input->padButtonDown("b"))) {
+    if (input->keyDown("Escape") || input->padButtonDown("start") ||
+        (isPaused() && input->padButtonDown("b"))) {
         if (!isPaused())
             Pause();
         else if (subPanel && subPanel->interactable())
@@ -52,9 +53,7 @@ void PauseMenu::onUpdate() {
 }
 
 void PauseMenu::show(engine::CanvasGroup& group, bool on) {
-    group.setInteractable(on);
-    group.setBlocksRaycasts(on);
-    group.fadeTo(on ? 1.0f : 0.0f, fadeSeconds, true);
+    group.showPanel(on, fadeSeconds);
 }
 
 void PauseMenu::Pause() {

@@ -31,7 +31,8 @@ void ControlsPage::onStart() {
     if (engine::Toggle* t = rumble.get())
         t->onValueChanged.addListener([self = engine::Ref<ControlsPage>(this), t] {
             if (ControlsPage* page = self.get())
-                GameSettings::read(page->settings()).change(GameSettings::Rumble, t->isOn() ? 1 : 0, page->settings());
+                GameSettings::read(page->settings())
+                    .change(GameSettings::Rumble, t->isOn() ? 1 : 0, page->settings());
         });
 }
 
@@ -39,7 +40,8 @@ void ControlsPage::show() {
     const GameSettings values = GameSettings::read(settings());
     for (std::size_t a = 0; a < bindings.size() && a < PadControls::ActionCount; ++a)
         if (engine::Stepper* s = bindings[a].get())
-            s->setIndexWithoutNotify(static_cast<int>(values.value(PadControls::key(PadControls::Action(a)))));
+            s->setIndexWithoutNotify(
+                static_cast<int>(values.value(PadControls::key(PadControls::Action(a)))));
     if (engine::Toggle* t = rumble.get()) t->setIsOnWithoutNotify(values.rumble());
 }
 
@@ -58,17 +60,10 @@ void ControlsPage::onUpdate() {
 
 void ControlsPage::Open() {
     show();
-    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) {
-        group->setInteractable(true);
-        group->setBlocksRaycasts(true);
-        group->fadeTo(1.0f, fadeSeconds, true);
-    }
+    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) group->showPanel(true, fadeSeconds);
 }
 
 void ControlsPage::Close() {
-    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) {
-        group->setInteractable(false);
-        group->setBlocksRaycasts(false);
-        group->fadeTo(0.0f, fadeSeconds, true);
-    }
+    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>())
+        group->showPanel(false, fadeSeconds);
 }

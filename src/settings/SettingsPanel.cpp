@@ -237,17 +237,10 @@ bool SettingsPanel::isOpen() const {
 }
 
 void SettingsPanel::Open() {
-    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) {
-        group->setInteractable(true);
-        group->setBlocksRaycasts(true);
-        group->fadeTo(1.0f, fadeSeconds, true);
-    }
+    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) group->showPanel(true, fadeSeconds);
 }
 
 void SettingsPanel::Close() {
-    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>()) {
-        group->setInteractable(false);
-        group->setBlocksRaycasts(false);
-        group->fadeTo(0.0f, fadeSeconds, true);
-    }
+    if (engine::CanvasGroup* group = getComponent<engine::CanvasGroup>())
+        group->showPanel(false, fadeSeconds);
 }

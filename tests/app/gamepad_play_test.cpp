@@ -21,7 +21,8 @@ TEST_F(GamepadPlay, ChapterOneIsFinishedWithThePadAlone) {
     const std::string log = finishChapter(1, r);
     EXPECT_NE(log.find("Right Hand is Hitted To Task"), std::string::npos) << log;
     for (const char* task : {"RedBarRightHandle", "ShelfKeyLeftHandle"})
-        EXPECT_EQ(fields(std::string("/Guidance/Guide1/GripCourse/") + task, "TaskKey")["isDone"], true) << task;
+        EXPECT_EQ(fields(std::string("/Guidance/Guide1/GripCourse/") + task, "TaskKey")["isDone"], true)
+            << task;
     EXPECT_EQ(fields("/Yard/Gate", "OpenDoor_M")["isActionComplete"], true);
 }
 
@@ -70,7 +71,13 @@ TEST_F(GamepadPlay, TheOnScreenControlsMakeWayForThePadAndComeBackAtATouch) {
 // A pad session recorded replays to the same state, and the recording holds the pad's events.
 TEST_F(GamepadPlay, ARecordedPadSessionPlaysBackToTheSameState) {
     Route r(5);
-    r.onPad().walk(0, 1, 9.5).walk(-1, 0, 15).wait(40).press("/Canvas/MessageBox/Take", 40).turn(40).pitch(-10);
+    r.onPad()
+        .walk(0, 1, 9.5)
+        .walk(-1, 0, 15)
+        .wait(40)
+        .press("/Canvas/MessageBox/Take", 40)
+        .turn(40)
+        .pitch(-10);
     nlohmann::json drive = r.script();
     drive.push_back({{"frame", r.frame()}, {"pad", {{"left", {0.5, -0.7}}, {"button", "b"}}}});
     std::ofstream(dir_ / "drive.json") << drive.dump();

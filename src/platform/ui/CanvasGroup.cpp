@@ -18,6 +18,12 @@ Tween CanvasGroup::fadeTo(float to, double duration, bool unscaled) {
     return runner.value(lifetime(), alpha_, to, duration, [this](float a) { setAlpha(a); });
 }
 
+void CanvasGroup::showPanel(bool on, double fadeSeconds) {
+    setInteractable(on);
+    setBlocksRaycasts(on);
+    fadeTo(on ? 1.0f : 0.0f, fadeSeconds, true);
+}
+
 // The layout carries the groups' values down to the elements it lists.
 void CanvasGroup::setAlpha(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);

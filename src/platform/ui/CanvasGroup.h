@@ -21,6 +21,9 @@ public:
     // Fades the group's alpha from where it is now to `to`; the fade ends quietly with the group.
     // An unscaled fade runs on the user interface's clock, so it plays while the game is paused.
     Tween fadeTo(float to, double duration, bool unscaled = false);
+    // A panel shown (taking input at once, fading in) or hidden (letting input through at once,
+    // fading out) on the interface's clock, so it works while the game is paused.
+    void showPanel(bool on, double fadeSeconds);
 
     // A panel that holds the keys' and the pad's focus while it is up (shown and interactable): the
     // pause, the settings, a chapter's end. The arrows then walk its controls, not the player.

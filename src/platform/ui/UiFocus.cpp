@@ -31,8 +31,7 @@ bool anyDown(const Input& input, const char* key, const char* padButton) {
 // Where a tap on the control would land now: on it, and not under something else that takes it.
 bool UiSystem::reachable(const Component& handler, glm::vec2 at) const {
     const Element* hit = raycastFrom(at);
-    return hit && handlerFor(hit->graphic->object()) == &handler &&
-           groupsAllowInteraction(handler.object());
+    return hit && handlerFor(hit->graphic->object()) == &handler && groupsAllowInteraction(handler.object());
 }
 
 bool UiSystem::findFocusables(std::vector<Focusable>& out) const {
@@ -146,7 +145,8 @@ void UiSystem::navigate(Input& input) {
     }
     Component* current = focus_.get();
     if (Slider* slider = componentAs<Slider>(current); slider && step.x != 0.0f) {
-        const float by = slider->step() > 0.0f ? slider->step() : (slider->maxValue() - slider->minValue()) / 10.0f;
+        const float by =
+            slider->step() > 0.0f ? slider->step() : (slider->maxValue() - slider->minValue()) / 10.0f;
         slider->setValue(slider->value() + by * step.x);
         return;
     }
