@@ -13,7 +13,8 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /usr/lib/x86_64-linux-gnu/cmake)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 # GRIP_ARM64_LIBRARIES: a prefix of libraries built here for this build, found before Debian's
-# (scripts/test-arm64 builds Bullet there from Debian's source without fused multiply-adds).
+# (scripts/test-arm64 builds Bullet and Recast/Detour there from Debian's source without fused
+# multiply-adds).
 if(GRIP_ARM64_LIBRARIES)
   set(ENV{PKG_CONFIG_PATH} ${GRIP_ARM64_LIBRARIES}/lib/pkgconfig)
   list(PREPEND CMAKE_PREFIX_PATH ${GRIP_ARM64_LIBRARIES})
