@@ -1,14 +1,7 @@
 #include <functional>
 
-#include "StepRecorder.h"
 #include "support/SceneFixture.h"
-
-GRIP_REGISTER(StepRecorder) {
-    b.field("label", &StepRecorder::label);
-    b.field("flag", &StepRecorder::flag);
-    b.op("Ping", &StepRecorder::Ping);
-    b.op("SetValue", &StepRecorder::SetValue);
-}
+#include "support/StepRecorder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "StepRecorder.h"
 #include "platform/render/Material.h"
 #include "support/SceneFixture.h"
+#include "support/StepRecorder.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-// Delayed calls, routines and tweens: when each runs, in frames of 1/60 s.
-#include "StepRecorder.h"
+// Tweens: when each steps, ends and calls back, in frames of 1/60 s.
 #include "support/SceneFixture.h"
+#include "support/StepRecorder.h"
 
 namespace {
 
-class Timing : public testsupport::SceneFixture {
+class Tweens : public testsupport::SceneFixture {
 protected:
     StepRecorder& rec() {
         if (!rec_) {
@@ -18,97 +18,7 @@ protected:
     StepRecorder* rec_ = nullptr;
 };
 
-TEST_F(Timing, DelayedCallRunsOnceInTheFirstFrameAtOrPastItsTime) {
-    auto& r = rec();
-    r.invoke("Ping", 0.5);
-    EXPECT_TRUE(r.isInvoking("Ping"));
-    step(29); // t = 29/60 < 0.5
-    EXPECT_EQ(r.pings, 0);
-    step(1); // t = 0.5
-    EXPECT_EQ(r.pings, 1);
-    EXPECT_FALSE(r.isInvoking("Ping"));
-    step(60);
-    EXPECT_EQ(r.pings, 1);
-}
-
-TEST_F(Timing, RepeatingCallKeepsItsIntervalUntilCancelled) {
-    auto& r = rec();
-    r.invokeRepeating("Ping", 0.1, 0.25);
-    stepSeconds(0.1);
-    EXPECT_EQ(r.pings, 1);
-    stepSeconds(0.5); // 0.35, 0.6
-    EXPECT_EQ(r.pings, 3);
-    r.cancelInvoke("Ping");
-    EXPECT_FALSE(r.isInvoking());
-    stepSeconds(1);
-    EXPECT_EQ(r.pings, 3);
-}
-
-TEST_F(Timing, DelayedCallsSurviveDisablingButNotDestruction) {
-    auto& r = rec();
-    r.invoke("Ping", 0.1);
-    r.setEnabled(false);
-    stepSeconds(0.2);
-    EXPECT_EQ(r.pings, 1);
-    r.invoke("Ping", 0.1);
-    scene->destroy(r.object());
-    step();
-    stepSeconds(0.2); // would crash or count if the call outlived the component
-    SUCCEED();
-}
-
-TEST_F(Timing, ZeroIntervalRepeatRunsOncePerFrameInsteadOfHanging) {
-    auto& r = rec();
-    r.invokeRepeating("Ping", 0, 0);
-    step(3);
-    EXPECT_EQ(r.pings, 3);
-}
-
-engine::Routine waitKinds(StepRecorder& r, std::vector<std::string>& seen) {
-    seen.push_back("begin");
-    co_await engine::NextFrame{};
-    seen.push_back("next@" + std::to_string(r.scene().frameCount()));
-    co_await engine::EndOfFrame{};
-    seen.push_back("end@" + std::to_string(r.scene().frameCount()));
-    co_await engine::WaitSeconds{0.5};
-    seen.push_back("seconds@" + std::to_string(r.scene().frameCount()));
-}
-
-TEST_F(Timing, RoutineRunsAtOnceThenAtEachWaitsMoment) {
-    auto& r = rec();
-    std::vector<std::string> seen;
-    step(); // frame 1
-    r.startRoutine(waitKinds(r, seen));
-    EXPECT_EQ(seen, std::vector<std::string>{"begin"});
-    step(); // frame 2: next frame, then end of the same frame
-    EXPECT_EQ(seen, (std::vector<std::string>{"begin", "next@2", "end@2"}));
-    stepSeconds(0.5);
-    // Started waiting at the end of frame 2 (t = 2/60); 0.5 s later is frame 32.
-    EXPECT_EQ(seen.back(), "seconds@32");
-    EXPECT_EQ(scene->routines().count(), 0);
-}
-
-engine::Routine forever(int& ticks) {
-    for (;;) {
-        ++ticks;
-        co_await engine::NextFrame{};
-    }
-}
-
-TEST_F(Timing, RoutineStopsWhenItsObjectIsDeactivatedNotWhenDisabled) {
-    auto& r = rec();
-    int ticks = 0;
-    r.startRoutine(forever(ticks));
-    r.setEnabled(false);
-    step(2);
-    EXPECT_EQ(ticks, 3);
-    r.object().setActive(false);
-    step(2);
-    EXPECT_EQ(ticks, 3);
-    EXPECT_EQ(scene->routines().count(), 0);
-}
-
-TEST_F(Timing, ValueTweenEndsExactlyAtItsDurationAndCallsBackInOrder) {
+TEST_F(Tweens, ValueTweenEndsExactlyAtItsDurationAndCallsBackInOrder) {
     auto& r = rec();
     std::vector<std::string> calls;
     std::vector<float> values;
@@ -130,7 +40,7 @@ TEST_F(Timing, ValueTweenEndsExactlyAtItsDurationAndCallsBackInOrder) {
     EXPECT_EQ(scene->tweens().count(), 0u);
 }
 
-TEST_F(Timing, PingPongRunsTwoLegsPerLoopAndEndsWhereItBegan) {
+TEST_F(Tweens, PingPongRunsTwoLegsPerLoopAndEndsWhereItBegan) {
     auto& s = makeScene();
     auto& o = s.createObject("Door");
     int completions = 0;
@@ -144,7 +54,7 @@ TEST_F(Timing, PingPongRunsTwoLegsPerLoopAndEndsWhereItBegan) {
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(Timing, TwoTweensOnOnePropertyBothWriteAndADestroyedTargetEndsQuietly) {
+TEST_F(Tweens, TwoTweensOnOnePropertyBothWriteAndADestroyedTargetEndsQuietly) {
     auto& s = makeScene();
     auto& o = s.createObject("Car");
     int completions = 0;
@@ -161,7 +71,7 @@ TEST_F(Timing, TwoTweensOnOnePropertyBothWriteAndADestroyedTargetEndsQuietly) {
 
 // The pass over running tweens takes a short way for those under way on one leg; a tween told to
 // ping-pong or cancelled on its way leaves it at its next step.
-TEST_F(Timing, ARunningTweenToldToPingPongOrCancelledTakesItAtItsNextStep) {
+TEST_F(Tweens, ARunningTweenToldToPingPongOrCancelledTakesItAtItsNextStep) {
     auto& r = rec();
     float bouncing = -1, cancelled = -1;
     int completions = 0;
@@ -189,7 +99,7 @@ TEST_F(Timing, ARunningTweenToldToPingPongOrCancelledTakesItAtItsNextStep) {
 
 // A callback that starts a tween may have it cancelled again before it ever steps: by itself, by a
 // tween started with it that steps first, or by a tween later in the same pass.
-TEST_F(Timing, ATweenStartedInACallbackCanBeCancelledBeforeItsFirstStep) {
+TEST_F(Tweens, ATweenStartedInACallbackCanBeCancelledBeforeItsFirstStep) {
     enum class Canceller { TheStartingCallback, ATweenStartedBeforeIt, ALaterTweenOfThePass };
     const std::pair<const char*, Canceller> cases[] = {
         {"the callback that started it", Canceller::TheStartingCallback},
@@ -225,7 +135,7 @@ TEST_F(Timing, ATweenStartedInACallbackCanBeCancelledBeforeItsFirstStep) {
     }
 }
 
-TEST_F(Timing, LongPingPongCountsItsLegs) {
+TEST_F(Tweens, LongPingPongCountsItsLegs) {
     auto& s = makeScene();
     auto& o = s.createObject("Cam");
     bool done = false;
