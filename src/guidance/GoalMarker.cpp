@@ -88,6 +88,7 @@ bool GoalMarker::listShown() const {
 }
 
 void GoalMarker::hideAll() {
+    placed_.valid = false;
     show(pin.get(), false);
     show(arrow.get(), false);
     showListBox(false);
@@ -130,6 +131,11 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     if (!camera || !canvas || !ui) return false;
     const glm::vec2 screen(ui->screenSize());
     if (screen.x <= 0.0f || screen.y <= 0.0f) return false;
+    const engine::Transform& eye = camera->transform();
+    const Placed now{true, camera, eye.position(), eye.rotation(), camera->fieldOfView(), camera->nearClip(),
+                     world, foot, screen,
+                     scene().uiVersion()};
+    if (now == placed_) return true;
     const float scale = canvas->scaleFactor(screen);
     const float aspect = screen.x / screen.y;
     // The marker's rectangle is the canvas's safe area, where its pieces are placed; the view and
@@ -141,7 +147,6 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     const glm::vec2 size = (area.max - area.min) / scale;
     const auto placeOf = [&](glm::vec2 pixel) { return (pixel - origin_) / scale; };
 
-    const engine::Transform& eye = camera->transform();
     const auto inView = [&](glm::vec3 p, glm::vec3& viewport) {
         const glm::vec3 local = glm::inverse(eye.rotation()) * (p - eye.position());
         viewport = camera->worldToViewportPoint(p, aspect);
@@ -166,6 +171,8 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     show(arrow.get(), !inView_);
     if (inView_) {
         if (engine::Text* t = pinDistance.get()) t->setText(metres(distance_));
+        placed_ = now;
+        placed_.ui = scene().uiVersion();
         return true;
     }
 
@@ -199,6 +206,8 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     if (r) r->setAnchoredPosition(at);
     if (engine::Image* image = arrowImage.get()) image->setRotation(glm::degrees(std::atan2(way.y, way.x)));
     if (engine::Text* text = arrowDistance.get()) text->setText(metres(distance_));
+    placed_ = now;
+    placed_.ui = scene().uiVersion();
     return true;
 }
 

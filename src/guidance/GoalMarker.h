@@ -4,6 +4,9 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
 
 #include "platform/scene/Component.h"
 #include "platform/ui/CanvasGroup.h"
@@ -12,6 +15,10 @@
 #include "platform/ui/Text.h"
 
 #include "guidance/GoalRoute.h"
+
+namespace engine {
+class Camera;
+}
 
 // The way to the current step of the chapter's goal (what the chapter's route of steps says): a pin over
 // the step's object with its distance in metres while it is in view, and an arrow near the
@@ -100,4 +107,18 @@ private:
     std::string listShown_;
     // The panel groups of the rectangles kept clear of, found at the start.
     std::vector<engine::Ref<engine::CanvasGroup>> keptGroups_;
+    // What the last placing was worked out from: while the eye, the point, the screen and every
+    // piece of the UI stay where they were, the pin or the arrow already stands where it belongs.
+    struct Placed {
+        bool valid = false;
+        const engine::Camera* camera = nullptr;
+        glm::vec3 eye{0.0f};
+        glm::quat look{1.0f, 0.0f, 0.0f, 0.0f};
+        float fieldOfView = 0.0f, nearClip = 0.0f;
+        glm::vec3 world{0.0f}, foot{0.0f};
+        glm::vec2 screen{0.0f};
+        std::uint64_t ui = 0;
+        bool operator==(const Placed&) const = default;
+    };
+    Placed placed_;
 };

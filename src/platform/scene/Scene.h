@@ -183,9 +183,15 @@ public:
     // object's activity or parent, a component coming, going or switching on or off, a moved UI
     // transform, a rectangle's, a canvas's or a panel group's values. The UI clears the mark
     // after its layout, which also forgets the layout's own writes.
-    void markLayoutDirty() { layoutDirty_ = true; }
+    void markLayoutDirty() {
+        layoutDirty_ = true;
+        ++uiVersion_;
+    }
     bool layoutDirty() const { return layoutDirty_; }
     void layoutDone() { layoutDirty_ = false; }
+    // Counts the changes to the screen UI (each of the marks above, laid out or moved in place),
+    // so that work that reads where the UI's pieces are can tell when they may have moved.
+    std::uint64_t uiVersion() const { return uiVersion_; }
 
     // Counts objects made, destroyed, switched on or off and retagged, so that a system looking
     // for a tagged object looks again only once the answer may have changed.
@@ -247,6 +253,7 @@ private:
     std::vector<TimedDestroy> timedDestroy_;
     bool componentsDirty_ = false;
     bool layoutDirty_ = true;
+    std::uint64_t uiVersion_ = 0;
     std::uint64_t objectsVersion_ = 0;
 
     Layers layers_;

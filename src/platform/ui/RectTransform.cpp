@@ -64,6 +64,7 @@ void RectTransform::setAnchoredPosition(glm::vec2 v) {
     const bool due = !attached() || scene().layoutDirty();
     const glm::vec3 p = transform().localPosition();
     lastWritten_ = anchorReference_ + v;
+    changed();
     transform().setLocalPosition({lastWritten_, p.z});
     if (!due) scene().layoutDone();
 }
