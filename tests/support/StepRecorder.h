@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
+#include "support/SceneFixture.h"
 
 // A component that writes each of its steps to the log as "label:step", for lifecycle tests.
 class StepRecorder : public engine::Component {
@@ -33,3 +34,22 @@ protected:
     void onLateUpdate() override { note("late"); }
     void onDestroy() override { note("destroy"); }
 };
+
+namespace testsupport {
+
+// A scene whose one object, "R", carries a step recorder, made on first use of rec().
+class StepRecorderScene : public SceneFixture {
+protected:
+    StepRecorder& rec() {
+        if (!rec_) {
+            auto& s = makeScene();
+            auto& o = s.createObject("R");
+            rec_ = &o.addComponent<StepRecorder>();
+            log.clear();
+        }
+        return *rec_;
+    }
+    StepRecorder* rec_ = nullptr;
+};
+
+} // namespace testsupport

@@ -1,22 +1,9 @@
 // Delayed calls and routines: when each runs, in frames of 1/60 s.
-#include "support/SceneFixture.h"
 #include "support/StepRecorder.h"
 
 namespace {
 
-class Timing : public testsupport::SceneFixture {
-protected:
-    StepRecorder& rec() {
-        if (!rec_) {
-            auto& s = makeScene();
-            auto& o = s.createObject("R");
-            rec_ = &o.addComponent<StepRecorder>();
-            log.clear();
-        }
-        return *rec_;
-    }
-    StepRecorder* rec_ = nullptr;
-};
+class Timing : public testsupport::StepRecorderScene {};
 
 TEST_F(Timing, DelayedCallRunsOnceInTheFirstFrameAtOrPastItsTime) {
     auto& r = rec();

@@ -1,22 +1,9 @@
 // Tweens: when each steps, ends and calls back, in frames of 1/60 s.
-#include "support/SceneFixture.h"
 #include "support/StepRecorder.h"
 
 namespace {
 
-class Tweens : public testsupport::SceneFixture {
-protected:
-    StepRecorder& rec() {
-        if (!rec_) {
-            auto& s = makeScene();
-            auto& o = s.createObject("R");
-            rec_ = &o.addComponent<StepRecorder>();
-            log.clear();
-        }
-        return *rec_;
-    }
-    StepRecorder* rec_ = nullptr;
-};
+class Tweens : public testsupport::StepRecorderScene {};
 
 TEST_F(Tweens, ValueTweenEndsExactlyAtItsDurationAndCallsBackInOrder) {
     auto& r = rec();
