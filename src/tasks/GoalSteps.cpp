@@ -9,6 +9,7 @@ GRIP_REGISTER(GoalSteps) {
     b.field("steps", &GoalSteps::steps);
     b.field("marker", &GoalSteps::marker);
     b.field("guideManager", &GoalSteps::guideManager);
+    b.field("detours", &GoalSteps::detours);
     b.op("SayMissing", &GoalSteps::SayMissing);
 }
 
@@ -29,6 +30,14 @@ const GoalStep* GoalSteps::current() const {
 const engine::Object* GoalSteps::nextTarget(glm::vec3& point) const {
     const GoalStep* step = current();
     if (!step) return nullptr;
+    if (!detours.empty() && !player_) player_.reset(scene().findWithTag("Player"));
+    if (!detours.empty())
+        if (const engine::Object* player = player_.get())
+            for (const auto& d : detours)
+                if (const GoalDetour* detour = d.get(); detour && detour->holds(player->transform().position())) {
+                    point = detour->point();
+                    return detour->target ? detour->target.get() : &detour->object();
+                }
     point = step->point();
     return step->targetObject();
 }

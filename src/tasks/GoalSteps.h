@@ -5,6 +5,7 @@
 
 #include "guidance/GoalRoute.h"
 #include "platform/scene/Component.h"
+#include "tasks/GoalDetour.h"
 #include "tasks/GoalStep.h"
 
 class GoalMarker;
@@ -19,6 +20,8 @@ class GoalSteps : public engine::Component, public GoalRoute {
     std::vector<engine::Ref<GoalStep>> steps;
     engine::Ref<GoalMarker> marker;
     engine::Ref<GuidanceManager> guideManager;
+    // The ways round that the marker shows, while the player stands in one, before the step.
+    std::vector<engine::Ref<GoalDetour>> detours;
 
     static constexpr const char* kMissing = "Still to do: ";
 
@@ -34,4 +37,8 @@ class GoalSteps : public engine::Component, public GoalRoute {
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    // The player, found the first time a detour is looked at.
+    mutable engine::Ref<engine::Object> player_;
 };

@@ -56,9 +56,13 @@ protected:
           {"name": "A", "transform": {"position": [0, 1, 10]}},
           {"name": "B", "transform": {"position": [-10, 1, 0]}},
           {"name": "C", "transform": {"position": [0, 1, 20]}, "components": [{"type": "TaskKey"}]},
+          {"name": "Player", "tag": "Player", "transform": {"position": [0, 1, -50]}},
+          {"name": "Ramp", "transform": {"position": [3, 1, 10]}},
           {"name": "Steps", "components": [{"type": "GoalSteps", "steps": ["./A", "./B", "./C"],
-             "marker": "/Canvas/Marker", "guideManager": "/Guidance"}],
+             "marker": "/Canvas/Marker", "guideManager": "/Guidance", "detours": ["./Pit"]}],
            "children": [
+            {"name": "Pit", "transform": {"position": [0, -10, 0]},
+             "components": [{"type": "GoalDetour", "center": [0, 1, 0], "size": [20, 6, 20], "target": "/Ramp"}]},
             {"name": "A", "components": [{"type": "GoalStep", "label": "the lamp", "target": "/A"}]},
             {"name": "B", "components": [{"type": "GoalStep", "label": "the box", "target": "/B"}]},
             {"name": "C", "components": [{"type": "GoalStep", "label": "the gate", "target": "/C", "task": "/C", "goal": 1}]}]}]})");
@@ -211,6 +215,22 @@ TEST_F(GoalMarkerTest, AStepIsDoneWhenItsPickupHasLeftTheScene) {
     step();
     EXPECT_TRUE(goalStep("A").isDone());
     EXPECT_EQ(text("/Canvas/Marker/List/Lines"), "\u2713 The lamp\n\u2610 The box");
+}
+
+// A player down in a pit is shown the way out, not the step's thing up where they cannot reach it;
+// back out of the pit, the marker shows the step again.
+TEST_F(GoalMarkerTest, InADetoursBoxTheMarkerShowsTheWayRound) {
+    const GoalRoute& route = component<GoalSteps>("/Steps");
+    glm::vec3 point(0.0f);
+    EXPECT_EQ(route.nextTarget(point), &object("/A"));
+    object("/Player").transform().setPosition({3, -11, 2}); // in the pit's box
+    EXPECT_EQ(route.nextTarget(point), &object("/Ramp"));
+    EXPECT_NEAR(point.x, 3.0f, 1e-4f);
+    step();
+    EXPECT_TRUE(shown("Pin")) << "the ramp, ahead on the right";
+    EXPECT_GT(at("Pin").x, 960.0f);
+    object("/Player").transform().setPosition({3, -1, 2}); // over the box's top
+    EXPECT_EQ(route.nextTarget(point), &object("/A"));
 }
 
 TEST_F(GoalMarkerTest, ATallThingCloseByWithItsTopOutOfViewIsMarkedAtItsFoot) {
