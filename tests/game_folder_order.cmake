@@ -6,7 +6,7 @@
 # docs/architecture.md says what each folder owns.
 #   cmake -DSRC=<source>/src -P game_folder_order.cmake
 cmake_minimum_required(VERSION 3.25)
-set(order ads menus guidance settings player interaction tasks mechanisms flow pursuer)
+set(order ads menus guidance options player interaction tasks mechanisms flow pursuer)
 set(contracts "interaction/I_Interactable.h" "tasks/ITask.h")
 set(include_regex "^[ \t]*#[ \t]*include[ \t]*\"([a-z]+)/([^\"]+)\"")
 

@@ -8,7 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "settings/PadControls.h"
+#include "options/PadControls.h"
 
 void shatterGlass(engine::Object& glass, engine::Random* fling,
                   const std::shared_ptr<engine::AudioClip>& sound) {

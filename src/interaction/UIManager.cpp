@@ -3,7 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiSystem.h"
-#include "settings/PadControls.h"
+#include "options/PadControls.h"
 
 GRIP_REGISTER(UIManager) {
     b.field("messageBox", &UIManager::messageBox);

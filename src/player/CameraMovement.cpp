@@ -5,8 +5,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/UiSystem.h"
-#include "settings/GameSettings.h"
-#include "settings/PadControls.h"
+#include "options/GameSettings.h"
+#include "options/PadControls.h"
 
 GRIP_REGISTER(CameraMovement) {
     b.field("pcControl", &CameraMovement::pcControl);

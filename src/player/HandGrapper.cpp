@@ -4,7 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
-#include "settings/PadControls.h"
+#include "options/PadControls.h"
 #include "tasks/ITask.h"
 
 GRIP_REGISTER(HandGrapper) {

@@ -5,7 +5,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
-#include "settings/PadControls.h"
+#include "options/PadControls.h"
 
 GRIP_REGISTER(PlayerMotor) {
     b.field("m_JumpSpeed", &PlayerMotor::m_JumpSpeed);

@@ -4,7 +4,7 @@
 #include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
-#include "settings/PadControls.h"
+#include "options/PadControls.h"
 
 GRIP_REGISTER(PlayerShootController) {
     b.field("Left", &PlayerShootController::Left);

@@ -7,7 +7,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
-#include "settings/PadControls.h"
+#include "options/PadControls.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>

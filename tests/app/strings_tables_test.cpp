@@ -26,8 +26,8 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "settings/Captions.h"
-#include "settings/GameSettings.h"
+#include "options/Captions.h"
+#include "options/GameSettings.h"
 #include "support/SceneFixture.h"
 #include "tasks/GoalSteps.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/UiSystem.h"
 #include "player/HandGrapper.h"
 #include "player/PlayerShootController.h"
-#include "settings/PadControls.h"
+#include "options/PadControls.h"
 #include "support/SceneFixture.h"
 #include "tasks/TaskHand.h"
 #include "tasks/TaskKey.h"

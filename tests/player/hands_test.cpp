@@ -2,7 +2,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerShootController.h"
-#include "settings/PadControls.h"
+#include "options/PadControls.h"
 #include "support/SceneFixture.h"
 
 namespace {

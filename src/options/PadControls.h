@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "settings/GameSettings.h"
+#include "options/GameSettings.h"
 
 namespace engine {
 class Input;

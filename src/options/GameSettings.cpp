@@ -1,4 +1,4 @@
-#include "settings/GameSettings.h"
+#include "options/GameSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/ui/Text.h"
-#include "settings/GameSettings.h"
+#include "options/GameSettings.h"
 
 // The captions strip above the on-screen controls: while a sound that means something plays (the
 // creature's steps and growl, the lift arriving, glass breaking, a door rising: the sounds whose

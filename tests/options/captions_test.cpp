@@ -5,7 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
-#include "settings/Captions.h"
+#include "options/Captions.h"
 #include "support/SceneFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/SettingsPanel.h"
+#include "options/SettingsPanel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "settings/Captions.h"
-#include "settings/ScreenControls.h"
+#include "options/Captions.h"
+#include "options/ScreenControls.h"
 
 GRIP_REGISTER(SettingsPanel) {
     b.field("lookSensitivity", &SettingsPanel::lookSensitivity);

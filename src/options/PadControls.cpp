@@ -1,4 +1,4 @@
-#include "settings/PadControls.h"
+#include "options/PadControls.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "settings/Captions.h"
+#include "options/Captions.h"
 
 #include <algorithm>
 

@@ -21,10 +21,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "player/CameraMovement.h"
-#include "settings/GameSettings.h"
-#include "settings/PadControls.h"
-#include "settings/ScreenControls.h"
-#include "settings/SettingsPanel.h"
+#include "options/GameSettings.h"
+#include "options/PadControls.h"
+#include "options/ScreenControls.h"
+#include "options/SettingsPanel.h"
 #include "support/SceneFixture.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
-#include "settings/GameSettings.h"
-#include "settings/ScreenControls.h"
+#include "options/GameSettings.h"
+#include "options/ScreenControls.h"
 #include "support/SceneFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/ScreenControls.h"
+#include "options/ScreenControls.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,7 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
-#include "settings/GameSettings.h"
+#include "options/GameSettings.h"
 
 GRIP_REGISTER(ScreenControls) {
     b.field("controls", &ScreenControls::controls);

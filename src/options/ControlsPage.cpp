@@ -1,9 +1,9 @@
-#include "settings/ControlsPage.h"
+#include "options/ControlsPage.h"
 
 #include "platform/scene/Scene.h"
 #include "platform/ui/CanvasGroup.h"
-#include "settings/GameSettings.h"
-#include "settings/PadControls.h"
+#include "options/GameSettings.h"
+#include "options/PadControls.h"
 
 GRIP_REGISTER(ControlsPage) {
     b.field("bindings", &ControlsPage::bindings);
