@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -29,7 +30,11 @@ void CanvasGroup::setAlpha(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     if (alpha == alpha_) return;
     alpha_ = alpha;
-    if (attached()) scene().markLayoutDirty();
+    if (!attached()) return;
+    if (UiSystem* ui = scene().system<UiSystem>())
+        ui->groupFaded();
+    else
+        scene().markLayoutDirty();
 }
 
 void CanvasGroup::setInteractable(bool on) {

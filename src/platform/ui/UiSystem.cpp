@@ -76,7 +76,12 @@ void UiSystem::layout() {
     const glm::ivec2 screenNow = screenSize();
     const Input* input = scene().context().get<Input>();
     const ScreenInsets insetsNow = input ? input->safeInsets() : ScreenInsets{};
-    if (!scene().layoutDirty() && screenNow == laidOutScreen_ && insetsNow == laidOutInsets_) return;
+    if (!scene().layoutDirty() && screenNow == laidOutScreen_ && insetsNow == laidOutInsets_) {
+        if (faded_) refreshGroups();
+        return;
+    }
+    faded_ = false;
+    groups_.clear();
     laidOutScreen_ = screenNow;
     laidOutInsets_ = insetsNow;
     safe_ = safeArea();
@@ -113,15 +118,40 @@ void UiSystem::layout() {
         safeSize_ = glm::max(hi - lo, glm::vec2(1.0f));
         safePivot_ = (size * 0.5f - lo) / safeSize_;
         layingOutCanvas_ = &canvas->object();
-        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{}, nullptr, nullptr);
+        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{}, nullptr, nullptr, -1);
         layingOutCanvas_ = nullptr;
     }
     // The layout's own writes to the transforms are no change to lay out again.
     scene().layoutDone();
 }
 
+void UiSystem::groupFaded() {
+    const bool due = scene().layoutDirty();
+    // Marked all the same, so whatever reads where the UI's pieces are and how they show hears it.
+    scene().markLayoutDirty();
+    if (due) return;
+    scene().layoutDone();
+    faded_ = true;
+}
+
+void UiSystem::refreshGroups() {
+    faded_ = false;
+    groupStates_.resize(groups_.size());
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        const GroupEntry& entry = groups_[i];
+        GroupState s = entry.parent >= 0 ? groupStates_[static_cast<std::size_t>(entry.parent)] : GroupState{};
+        s.alpha *= entry.group->alpha();
+        s.interactable = s.interactable && entry.group->interactable();
+        s.blocks = s.blocks && entry.group->blocksRaycasts();
+        s.inPanel = true;
+        groupStates_[i] = s;
+    }
+    for (Element& e : elements_)
+        if (e.group >= 0) e.groups = groupStates_[static_cast<std::size_t>(e.group)];
+}
+
 void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
-                           const Button* button, const CanvasGroup* scope) {
+                           const Button* button, const CanvasGroup* scope, int group) {
     glm::vec2 size = parentSize, pivot = parentPivot;
     RectTransform* rect = object.getComponent<RectTransform>();
     if (rect && !object.getComponent<Canvas>()) rect->layout(parentSize, parentPivot);
@@ -139,16 +169,18 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         groups.blocks = groups.blocks && g->blocksRaycasts();
         groups.inPanel = true;
         if (g->focusScope) scope = g;
+        groups_.push_back({g, group});
+        group = static_cast<int>(groups_.size()) - 1;
     }
     if (const Button* own = object.getComponent<Button>(); own && own->isActiveAndEnabled()) button = own;
     // Straight over the object's own lists: a layout must not allocate.
     if (rect)
         for (auto& c : object.components())
             if (auto* graphic = componentAs<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
-                elements_.push_back({graphic, rect, groups, button, scope});
+                elements_.push_back({graphic, rect, groups, button, scope, group});
     for (Transform* child : object.transform().children())
         if (child->object().activeInHierarchy())
-            layoutBelow(child->object(), size, pivot, groups, button, scope);
+            layoutBelow(child->object(), size, pivot, groups, button, scope, group);
 }
 
 // A picture stretched across the whole safe area on an axis (a screen's or a panel's background)

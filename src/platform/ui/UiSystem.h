@@ -77,6 +77,9 @@ public:
 
     // Canvases call this when they come and go; the next layout finds them again.
     void canvasesChanged();
+    // A panel group's alpha changed. A fade moves nothing: unless a layout is due anyway, the next
+    // one only carries the groups' values down to the elements again.
+    void groupFaded();
 
     // Menus walked without a pointer: while a focus panel is up (CanvasGroup::focusScope: the menu
     // scene's canvas, the pause, the settings, a chapter's end), the arrow keys and the pad's
@@ -103,6 +106,12 @@ private:
         GroupState groups;
         const Button* button; // the nearest button on it or above it, for its disabled look
         const CanvasGroup* scope; // the nearest focus panel on it or above it
+        int group;                // its nearest enabled panel group in groups_, or -1
+    };
+    // The enabled panel groups met by the last layout, each after the one it lies in.
+    struct GroupEntry {
+        const CanvasGroup* group;
+        int parent;
     };
     struct Focusable {
         Component* handler;
@@ -115,7 +124,9 @@ private:
     };
 
     void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
-                     const Button* button, const CanvasGroup* scope);
+                     const Button* button, const CanvasGroup* scope, int group);
+    // The groups' values carried down to the elements, as a layout does, without one.
+    void refreshGroups();
     void navigate(Input& input);
     // The controls the focus may go to now, in draw order; whether the keys belong to them.
     bool findFocusables(std::vector<Focusable>& out) const;
@@ -129,6 +140,9 @@ private:
     const Button* heldButton(const Press& press) const;
 
     std::vector<Element> elements_;
+    std::vector<GroupEntry> groups_;
+    std::vector<GroupState> groupStates_;
+    bool faded_ = false;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sortedCanvases_;
     bool canvasesDirty_ = true;

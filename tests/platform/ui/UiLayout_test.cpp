@@ -44,6 +44,30 @@ TEST_F(UiLayoutTest, ASettledScreenIsNotLaidOutAgain) {
     EXPECT_TRUE(boxHitAt({960, 540}));
 }
 
+// A fade moves nothing: the panel's elements take its alpha without a layout (a panel faded out
+// that is not interactable lets pointers through, and takes them again as it fades back in).
+TEST_F(UiLayoutTest, AFadeReachesThePanelsElementsWithoutALayout) {
+    load(kScreen);
+    auto& group = component<engine::CanvasGroup>("/Canvas/Panel");
+    group.setInteractable(false);
+    step(3);
+    const long settled = ui().layoutCount();
+    ASSERT_TRUE(boxHitAt({960, 540}));
+    group.setAlpha(0.0f);
+    step(2);
+    EXPECT_FALSE(boxHitAt({960, 540}));
+    group.setAlpha(0.5f);
+    step(2);
+    EXPECT_TRUE(boxHitAt({960, 540}));
+    EXPECT_EQ(ui().layoutCount(), settled);
+    // A fade together with a change that moves something is laid out with it.
+    group.setAlpha(0.0f);
+    box().setSizeDelta({600, 100});
+    step(2);
+    EXPECT_EQ(ui().layoutCount(), settled + 1);
+    EXPECT_FALSE(boxHitAt({960, 540}));
+}
+
 // Each kind of change lays the screen out once more (an element moved by its anchored position is
 // moved in place), and the screen shows the change.
 TEST_F(UiLayoutTest, EachKindOfChangeLaysTheScreenOutAgain) {
