@@ -243,10 +243,13 @@ int CharacterMotor::move(glm::vec3& centre, const glm::vec3& delta, std::vector<
         glm::vec3 min, max;
         reach(centre, drop, min, max);
         stir = world_.stirSince(rest_.mark, min, max, self_, layer_);
-        if (rest_.armed && !stir.moved && !stir.awake && centre == rest_.centre && layer_ == rest_.layer &&
-            grounded_ && world_.contains(ground_)) {
+        // The centre comes from the object's position and back, which may round it by a bit.
+        const bool here = glm::all(glm::lessThanEqual(glm::abs(centre - rest_.centre), glm::vec3(1e-5f)));
+        if (rest_.armed && !stir.moved && !stir.awake && here && layer_ == rest_.layer && grounded_ &&
+            world_.contains(ground_)) {
             // Nothing near has moved since the last move ended here: the capsule rests where it
-            // is, on the same ground, touched at the same point.
+            // was, on the same ground, touched at the same point.
+            centre = rest_.centre;
             hits.clear();
             CharacterHit hit = rest_.hit;
             hit.moveDirection = delta / glm::length(delta);
