@@ -97,26 +97,35 @@ void GoalMarker::hideAll() {
 }
 
 void GoalMarker::showList(const GoalRoute& route) {
-    std::string lines;
-    const auto shown = route.currentList();
-    // Each line in the player's language: the list as a whole is no text any table holds.
+    route.currentList(lines_);
     const engine::Strings* strings = scene().context().get<engine::Strings>();
-    for (const GoalRoute::Line& line : shown) {
-        std::string label = strings ? strings->lookup(line.label) : line.label;
-        if (!label.empty()) label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-        if (!lines.empty()) lines += '\n';
-        lines += line.done ? kDone : kToDo;
-        lines += label;
+    const std::string_view language = strings ? std::string_view(strings->language()) : std::string_view();
+    // The text is made again only when a line or the language changed.
+    if (lines_ != listedLines_ || language != listedLanguage_) {
+        listedLines_ = lines_;
+        listedLanguage_ = language;
+        std::string lines;
+        // Each line in the player's language: the list as a whole is no text any table holds.
+        for (const GoalRoute::Line& line : lines_) {
+            std::string label = strings ? strings->lookup(line.label) : line.label;
+            if (!label.empty())
+                label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+            if (!lines.empty()) lines += '\n';
+            lines += line.done ? kDone : kToDo;
+            lines += label;
+        }
+        if (lines != listShown_) {
+            listShown_ = lines;
+            if (engine::Text* t = listText.get()) t->setText(lines);
+            if (engine::RectTransform* box = list.get())
+                box->setSizeDelta(
+                    {box->sizeDelta().x, static_cast<float>(lines_.size()) * lineHeight + listPadding});
+        }
     }
     const bool givesWay = std::any_of(listGivesWayTo.begin(), listGivesWayTo.end(), [](const auto& g) {
         return g && g->alpha() > 0.0f;
     });
-    showListBox(!lines.empty() && !givesWay);
-    if (lines == listShown_) return;
-    listShown_ = lines;
-    if (engine::Text* t = listText.get()) t->setText(lines);
-    if (engine::RectTransform* box = list.get())
-        box->setSizeDelta({box->sizeDelta().x, static_cast<float>(shown.size()) * lineHeight + listPadding});
+    showListBox(!listShown_.empty() && !givesWay);
 }
 
 std::string GoalMarker::metres(float distance) {

@@ -105,6 +105,9 @@ private:
     // Where the marker's rectangle (the safe area) starts on the screen, in pixels.
     glm::vec2 origin_{0.0f};
     std::string listShown_;
+    // The route's lines this frame, and those and the language the shown text was made from.
+    std::vector<GoalRoute::Line> lines_, listedLines_;
+    std::string listedLanguage_;
     // The panel groups of the rectangles kept clear of, found at the start.
     std::vector<engine::Ref<engine::CanvasGroup>> keptGroups_;
     // What the last placing was worked out from: while the eye, the point, the screen and every

@@ -19,8 +19,19 @@ void GoalStep::Done() {
 }
 
 std::string GoalStep::listLabel() const {
-    if (times <= 1 || task) return label;
-    return label + " (" + std::to_string(told_) + "/" + std::to_string(times) + ")";
+    std::string out;
+    listLabel(out);
+    return out;
+}
+
+void GoalStep::listLabel(std::string& into) const {
+    into = label;
+    if (times <= 1 || task) return;
+    into += " (";
+    into += std::to_string(told_);
+    into += '/';
+    into += std::to_string(times);
+    into += ')';
 }
 
 bool GoalStep::isDone() const {

@@ -43,6 +43,7 @@ class GoalStep : public engine::Component {
     glm::vec3 point() const;
     // The label as the list shows it: with how many of its times are done when it has several.
     std::string listLabel() const;
+    void listLabel(std::string& into) const;
 
 private:
     bool acted() const;

@@ -42,22 +42,26 @@ const engine::Object* GoalSteps::nextTarget(glm::vec3& point) const {
     return step->targetObject();
 }
 
-std::vector<GoalRoute::Line> GoalSteps::currentList() const {
-    std::vector<Line> list;
-    const GoalStep* now = current();
-    if (!now) return list;
-    const GoalStep* last = nullptr;
-    for (const auto& s : steps) {
-        const GoalStep* step = s.get();
-        if (!step || step->goal != now->goal || !step->listed) continue;
-        if (last && last->label == step->label)
-            list.back().done = list.back().done && step->isDone();
-        else
-            list.push_back({step->listLabel(), step->isDone()});
-        last = step;
+void GoalSteps::currentList(std::vector<Line>& out) const {
+    // Written over the lines already there, so a list that stays the same takes no new storage.
+    std::size_t count = 0;
+    if (const GoalStep* now = current()) {
+        const GoalStep* last = nullptr;
+        for (const auto& s : steps) {
+            const GoalStep* step = s.get();
+            if (!step || step->goal != now->goal || !step->listed) continue;
+            if (last && last->label == step->label) {
+                out[count - 1].done = out[count - 1].done && step->isDone();
+            } else {
+                if (count == out.size()) out.emplace_back();
+                step->listLabel(out[count].label);
+                out[count].done = step->isDone();
+                ++count;
+            }
+            last = step;
+        }
     }
-    if (list.size() < 2) list.clear();
-    return list;
+    out.resize(count < 2 ? 0 : count);
 }
 
 // The names go in the player's language one by one: the tip's label can only look up its prefixes

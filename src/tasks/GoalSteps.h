@@ -29,7 +29,7 @@ class GoalSteps : public engine::Component, public GoalRoute {
     const GoalStep* current() const;
     const engine::Object* nextTarget(glm::vec3& point) const override;
     // Steps one after the other with the same label make one line, done when all of them are.
-    std::vector<Line> currentList() const override;
+    void currentList(std::vector<Line>& out) const override;
     // Tells on the tip panel which steps before the last one are not done yet (the last is the
     // finish that waits for them); says nothing when none is missing.
     void SayMissing();
