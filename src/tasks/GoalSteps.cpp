@@ -43,7 +43,9 @@ const engine::Object* GoalSteps::nextTarget(glm::vec3& point) const {
 }
 
 void GoalSteps::currentList(std::vector<Line>& out) const {
-    // Written over the lines already there, so a list that stays the same takes no new storage.
+    // Written over the lines already there, so a list that stays the same takes no new storage; a
+    // step's single line (no list) is worked out too, and kept.
+    std::vector<Line>& lines = lines_;
     std::size_t count = 0;
     if (const GoalStep* now = current()) {
         const GoalStep* last = nullptr;
@@ -51,17 +53,21 @@ void GoalSteps::currentList(std::vector<Line>& out) const {
             const GoalStep* step = s.get();
             if (!step || step->goal != now->goal || !step->listed) continue;
             if (last && last->label == step->label) {
-                out[count - 1].done = out[count - 1].done && step->isDone();
+                lines[count - 1].done = lines[count - 1].done && step->isDone();
             } else {
-                if (count == out.size()) out.emplace_back();
-                step->listLabel(out[count].label);
-                out[count].done = step->isDone();
+                if (count == lines.size()) lines.emplace_back();
+                step->listLabel(lines[count].label);
+                lines[count].done = step->isDone();
                 ++count;
             }
             last = step;
         }
     }
-    out.resize(count < 2 ? 0 : count);
+    if (count < 2) {
+        out.clear();
+        return;
+    }
+    out.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 // The names go in the player's language one by one: the tip's label can only look up its prefixes

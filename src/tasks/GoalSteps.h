@@ -39,6 +39,8 @@ protected:
     void onDisable() override;
 
 private:
+    // currentList's working lines, kept between frames.
+    mutable std::vector<Line> lines_;
     // The player, found the first time a detour is looked at.
     mutable engine::Ref<engine::Object> player_;
 };
