@@ -141,7 +141,11 @@ void BM_SaveSettingsText(benchmark::State& state) {
         benchmark::DoNotOptimize(engine::SettingsFormat::serialize(values));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SaveSettingsText)->RangeMultiplier(4)->Range(256, 10000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSettingsText)
+    ->RangeMultiplier(4)
+    ->Range(256, 10000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -32,7 +32,8 @@ std::string sceneNames() {
 std::string usageText() {
     return std::string(
                "usage: gripline [--scene NAME|PATH] [--headless] [--frames N | --seconds S] [--seed N]\n"
-               "                [--size WxH] [--insets L,T,R,B] [--prefs PATH] [--set-pref KEY=INT]... [--script PATH] "
+               "                [--size WxH] [--insets L,T,R,B] [--prefs PATH] [--set-pref KEY=INT]... "
+               "[--script PATH] "
                "[--dump-state PATH]\n"
                "                [--screenshot PATH] [--audio-out PATH] [--record PATH] [--font PATH]\n"
                "                [--virtual-pad]\n"
@@ -58,7 +59,8 @@ std::string usageText() {
                "                      settings stay in memory unless --prefs is given)\n"
                "  --dump-state PATH   write the scene's state as JSON at the end\n"
                "  --screenshot PATH   write a PNG of the last frame (needs drawing: window or offscreen)\n"
-               "  --font PATH         draw the text in this TrueType or OpenType font (a font that cannot be\n"
+               "  --font PATH         draw the text in this TrueType or OpenType font (a font that cannot "
+               "be\n"
                "                      used is refused with a warning, and the game's own font is kept)\n"
                "  --audio-out PATH    write what the sound mixer played, frame by frame, as a stereo WAV\n"
                "                      (the run plays no sound aloud then)\n"
@@ -147,7 +149,8 @@ std::string screenSizeProblem(const nlohmann::json& size) {
         return "it is [width, height] in whole pixels";
     // Read wide, so that a number past the range of an int is not cut into one inside it.
     const auto side = [](const nlohmann::json& n) {
-        return n.is_number_unsigned() && n.get<unsigned long long>() > 1ull << 40 ? 1LL << 40 : n.get<long long>();
+        return n.is_number_unsigned() && n.get<unsigned long long>() > 1ull << 40 ? 1LL << 40
+                                                                                  : n.get<long long>();
     };
     return screenSizeProblem(side(size[0]), side(size[1]));
 }

@@ -200,10 +200,21 @@ std::string focus(const nlohmann::json& a, app::ScriptContext& ctx) {
 }
 
 constexpr const char* kPadAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
-constexpr const char* kPadButtons[] = {"a",          "b",           "x",          "y",
-                                       "back",       "guide",       "start",      "leftstick",
-                                       "rightstick", "leftshoulder", "rightshoulder", "dpup",
-                                       "dpdown",     "dpleft",      "dpright"};
+constexpr const char* kPadButtons[] = {"a",
+                                       "b",
+                                       "x",
+                                       "y",
+                                       "back",
+                                       "guide",
+                                       "start",
+                                       "leftstick",
+                                       "rightstick",
+                                       "leftshoulder",
+                                       "rightshoulder",
+                                       "dpup",
+                                       "dpdown",
+                                       "dpleft",
+                                       "dpright"};
 
 template <std::size_t N>
 bool named(const char* const (&names)[N], const std::string& name) {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <variant>
 
-#include "platform/core/FileWriter.h"
 #include "app/CommandLine.h"
+#include "platform/core/FileWriter.h"
 #include "platform/settings/Settings.h"
 
 namespace app {
@@ -74,7 +74,8 @@ std::string SessionStart::fromJson(const nlohmann::json& j, SessionStart& out) {
     if (!j.is_object())
         return "\"session\" needs {\"scene\", \"seed\", \"screen\", \"mouseAsTouch\", \"settings\"}";
     for (auto& [k, v] : j.items())
-        if (k != "scene" && k != "seed" && k != "screen" && k != "insets" && k != "mouseAsTouch" && k != "settings")
+        if (k != "scene" && k != "seed" && k != "screen" && k != "insets" && k != "mouseAsTouch" &&
+            k != "settings")
             return "session: unknown key \"" + k + "\"";
     if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
         return "session: \"scene\" names the scene the session began in";

@@ -47,12 +47,10 @@ nlohmann::json dumpState(engine::Scene& scene, const engine::Settings& settings)
     // The control the keys' and the pad's focus is on, while a menu walks it.
     const engine::UiSystem* ui = scene.system<engine::UiSystem>();
     const engine::Object* focus = ui ? ui->focused() : nullptr;
-    return {{"scene", scene.name()},
-            {"focus", focus ? nlohmann::json(focus->path()) : nlohmann::json()},
-            {"frame", scene.frameCount()},
-            {"time", scene.time()},
-            {"settings", std::move(prefs)},
-            {"objects", std::move(objects)}};
+    return {
+        {"scene", scene.name()},        {"focus", focus ? nlohmann::json(focus->path()) : nlohmann::json()},
+        {"frame", scene.frameCount()},  {"time", scene.time()},
+        {"settings", std::move(prefs)}, {"objects", std::move(objects)}};
 }
 
 } // namespace app

@@ -122,9 +122,8 @@ void GoalMarker::showList(const GoalRoute& route) {
                     {box->sizeDelta().x, static_cast<float>(lines_.size()) * lineHeight + listPadding});
         }
     }
-    const bool givesWay = std::any_of(listGivesWayTo.begin(), listGivesWayTo.end(), [](const auto& g) {
-        return g && g->alpha() > 0.0f;
-    });
+    const bool givesWay = std::any_of(listGivesWayTo.begin(), listGivesWayTo.end(),
+                                      [](const auto& g) { return g && g->alpha() > 0.0f; });
     showListBox(!listShown_.empty() && !givesWay);
 }
 
@@ -141,9 +140,9 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     const glm::vec2 screen(ui->screenSize());
     if (screen.x <= 0.0f || screen.y <= 0.0f) return false;
     const engine::Transform& eye = camera->transform();
-    const Placed now{true, camera, eye.position(), eye.rotation(), camera->fieldOfView(), camera->nearClip(),
-                     world, foot, screen,
-                     scene().uiVersion()};
+    const Placed now{
+        true,  camera, eye.position(), eye.rotation(),     camera->fieldOfView(), camera->nearClip(),
+        world, foot,   screen,         scene().uiVersion()};
     if (now == placed_) return true;
     const float scale = canvas->scaleFactor(screen);
     const float aspect = screen.x / screen.y;

@@ -2,13 +2,13 @@
 
 #include "interaction/WorldSound.h"
 
+#include "options/PadControls.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "options/PadControls.h"
 
 void shatterGlass(engine::Object& glass, engine::Random* fling,
                   const std::shared_ptr<engine::AudioClip>& sound) {

@@ -1,7 +1,8 @@
 #include "interaction/InteractableHooks.h"
 
 GRIP_REGISTER(InteractableHooks) {
-    b.property("isActionComplete", &InteractableHooks::isActionComplete, &InteractableHooks::setIsActionComplete);
+    b.property("isActionComplete", &InteractableHooks::isActionComplete,
+               &InteractableHooks::setIsActionComplete);
     b.field("OnShowMessage", &InteractableHooks::OnShowMessage);
     b.field("OnButtonClick", &InteractableHooks::OnButtonClick);
     b.field("OnHideMessage", &InteractableHooks::OnHideMessage);

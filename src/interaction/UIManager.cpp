@@ -1,9 +1,9 @@
 #include "interaction/UIManager.h"
 
+#include "options/PadControls.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiSystem.h"
-#include "options/PadControls.h"
 
 GRIP_REGISTER(UIManager) {
     b.field("messageBox", &UIManager::messageBox);
@@ -24,7 +24,8 @@ engine::Button* UIManager::offeredButton() const {
 void UIManager::onUpdate() {
     const engine::Input* input = scene().context().get<engine::Input>();
     if (!input) return;
-    const bool enter = !input->menusTakeKeys() && (input->keyDown("Return") || input->keyDown("Keypad Enter"));
+    const bool enter =
+        !input->menusTakeKeys() && (input->keyDown("Return") || input->keyDown("Keypad Enter"));
     if (!enter && !PadControls::pressed(*input, settings(), PadControls::Take)) return;
     engine::UiSystem* ui = scene().system<engine::UiSystem>();
     if (engine::Button* b = offeredButton(); b && ui) ui->press(b->object());

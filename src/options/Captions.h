@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "options/GameSettings.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Text.h"
-#include "options/GameSettings.h"
 
 // The captions strip above the on-screen controls: while a sound that means something plays (the
 // creature's steps and growl, the lift arriving, glass breaking, a door rising: the sounds whose

@@ -1,9 +1,9 @@
 #include "options/ControlsPage.h"
 
-#include "platform/scene/Scene.h"
-#include "platform/ui/CanvasGroup.h"
 #include "options/GameSettings.h"
 #include "options/PadControls.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/CanvasGroup.h"
 
 GRIP_REGISTER(ControlsPage) {
     b.field("bindings", &ControlsPage::bindings);

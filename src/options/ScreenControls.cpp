@@ -4,11 +4,11 @@
 #include <limits>
 #include <tuple>
 
+#include "options/GameSettings.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
-#include "options/GameSettings.h"
 
 GRIP_REGISTER(ScreenControls) {
     b.field("controls", &ScreenControls::controls);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "options/Captions.h"
+#include "options/ScreenControls.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
@@ -11,8 +13,6 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "options/Captions.h"
-#include "options/ScreenControls.h"
 
 GRIP_REGISTER(SettingsPanel) {
     b.field("lookSensitivity", &SettingsPanel::lookSensitivity);

@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "options/GameSettings.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
 #include "platform/ui/Toggle.h"
-#include "options/GameSettings.h"
 
 // The settings panel, the same in the menu and behind the pause panel: each widget shows one of
 // the player's settings and changes it at once, storing it under its key and passing it on to what

@@ -1,12 +1,12 @@
 #include "player/CameraMovement.h"
 
+#include "options/GameSettings.h"
+#include "options/PadControls.h"
 #include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/UiSystem.h"
-#include "options/GameSettings.h"
-#include "options/PadControls.h"
 
 GRIP_REGISTER(CameraMovement) {
     b.field("pcControl", &CameraMovement::pcControl);

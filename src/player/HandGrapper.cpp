@@ -1,10 +1,10 @@
 #include "player/HandGrapper.h"
 
 #include "interaction/I_Interactable.h"
+#include "options/PadControls.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
-#include "options/PadControls.h"
 #include "tasks/ITask.h"
 
 GRIP_REGISTER(HandGrapper) {

@@ -1,11 +1,11 @@
 #include "player/PlayerMotor.h"
 
+#include "options/PadControls.h"
+#include "platform/input/Input.h"
 #include "platform/physics/ControllerHit.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
-#include "options/PadControls.h"
 
 GRIP_REGISTER(PlayerMotor) {
     b.field("m_JumpSpeed", &PlayerMotor::m_JumpSpeed);

@@ -1,10 +1,10 @@
 #include "player/PlayerShootController.h"
 
 #include "menus/GameCover.h"
+#include "options/PadControls.h"
 #include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
-#include "options/PadControls.h"
 
 GRIP_REGISTER(PlayerShootController) {
     b.field("Left", &PlayerShootController::Left);

@@ -1,13 +1,13 @@
 #include "pursuer/brumvel_body_controller.h"
 
 #include "flow/GameManager.h"
+#include "options/PadControls.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
-#include "options/PadControls.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>

@@ -34,7 +34,8 @@ const engine::Object* GoalSteps::nextTarget(glm::vec3& point) const {
     if (!detours.empty())
         if (const engine::Object* player = player_.get())
             for (const auto& d : detours)
-                if (const GoalDetour* detour = d.get(); detour && detour->holds(player->transform().position())) {
+                if (const GoalDetour* detour = d.get();
+                    detour && detour->holds(player->transform().position())) {
                     point = detour->point();
                     return detour->target ? detour->target.get() : &detour->object();
                 }

@@ -16,8 +16,8 @@
 #include "platform/sdl/SdlAssets.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "support/ChapterRoutes.h"
-#include "support/OffscreenDisplay.h"
 #include "support/LevelRun.h"
+#include "support/OffscreenDisplay.h"
 
 namespace {
 
@@ -122,7 +122,8 @@ TEST_F(AssetArchive, ChapterZeroPlaysToItsEndFromOneArchiveWithNoAssetsFolder) {
 // What a package can get wrong is said, never a crash: an archive that is not one, a name missing
 // from it, a name that tries to leave the assets.
 TEST(AssetNames, AreReadFromTheArchiveOnlyInsideTheAssets) {
-    const fs::path junk = fs::temp_directory_path() / ("gripline-junk-" + std::to_string(::getpid()) + ".zip");
+    const fs::path junk =
+        fs::temp_directory_path() / ("gripline-junk-" + std::to_string(::getpid()) + ".zip");
     { std::ofstream(junk) << "not an archive"; }
     std::string out;
     auto broken = engine::assetArchive(junk.string());

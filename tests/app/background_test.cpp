@@ -43,7 +43,8 @@ TEST_F(Background, ARecordedSessionKeepsItsTripsToTheBackground) {
     record.scriptPath = (dir_ / "drive.json").string();
     record.recordPath = session.string();
     record.dumpStatePath = (dir_ / "recorded.json").string();
-    std::ofstream(record.scriptPath) << R"([{"frame": 60, "joystick": [0, 1]}, {"frame": 80, "app": "background"},
+    std::ofstream(record.scriptPath)
+        << R"([{"frame": 60, "joystick": [0, 1]}, {"frame": 80, "app": "background"},
                                            {"frame": 120, "app": "foreground"}])";
     testing::internal::CaptureStdout();
     ASSERT_EQ(app::run(record), 0);

@@ -62,7 +62,8 @@ TEST_P(ChapterGoalsAtPace, ChapterZeroTheKeyOpensTheMarketTheBlueHandIsTakenAndT
         EXPECT_EQ(state_["settings"][marker], 1) << marker;
     EXPECT_NEAR(object("/PlayerRoot/Player")["rotation"][1].get<float>(), 270.0f, 0.5f);
     // The left line runs from its start round the three poles' markers to the hand.
-    expectLeftLineThrough({"/Market/Poles/Pole1/Point", "/Market/Poles/Pole2/Point", "/Market/Poles/Pole3/Point"});
+    expectLeftLineThrough(
+        {"/Market/Poles/Pole1/Point", "/Market/Poles/Pole2/Point", "/Market/Poles/Pole3/Point"});
 }
 
 TEST_P(ChapterGoalsAtPace, ChapterOneTheHandsHitTheTargetGripTheBarsAndTheFinishSpotEndsIt) {

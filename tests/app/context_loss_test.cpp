@@ -15,7 +15,8 @@ class ContextLoss : public testsupport::LevelRun {};
 
 TEST_F(ContextLoss, ThePausedPlayLevelIsTheSamePictureAfterItsContextIsMadeAgain) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!testsupport::openOffscreenDisplay(64, 64)) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    if (!testsupport::openOffscreenDisplay(64, 64))
+        GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
     const auto before = dir_ / "before.png", after = dir_ / "after.png";
     // Paused, nothing moves: the frames before and after the loss show the same state.
     std::ofstream(dir_ / "script.json") << nlohmann::json{

@@ -196,8 +196,7 @@ TEST(PlayLevelFaces, NoTwoOpaqueBoxesShowFacesInOnePlane) {
     context.set(std::make_unique<engine::SceneManager>(context));
     engine::LoadIssues issues;
     // Loaded, not started: every chapter's objects stand where the files place them.
-    auto scene =
-        engine::SceneLoader::prepareFile(context, "MC_maps", issues);
+    auto scene = engine::SceneLoader::prepareFile(context, "MC_maps", issues);
     ASSERT_TRUE(scene) << (issues.errors.empty() ? "" : issues.errors.front());
     int boxes = 0;
     const std::vector<std::string> pairs = coplanarPairs(*scene, boxes);

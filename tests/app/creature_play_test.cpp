@@ -106,7 +106,7 @@ TEST_P(HuntAtPace, OnFloorMinusTwoTheAlarmBuysTimeForTheTurntableAndTheBridgeToT
         .wait(38)
         .walk(0.489, -0.873, frames(25)) // off the car: the creature wakes
         .wait(141)
-        .walk(0.964, 0.269, frames(28)) // onto the turntable's pad
+        .walk(0.964, 0.269, frames(28))  // onto the turntable's pad
         .walk(-0.868, 0.497, frames(57)) // over to the alarm pad
         .walk(0.868, -0.497, frames(57)) // back to the turntable's pad
         .wait(127)
@@ -198,8 +198,10 @@ TEST_F(HuntChapter, OnFloorMinusTwoAPlayerWhoWakesTheCreatureAndStaysIsCaughtAnd
     EXPECT_LT(player["position"][1].get<float>(), -11.0f) << "on floor -2";
     EXPECT_NEAR(std::remainder(player["rotation"][1].get<float>(), 360.0f), 0.0f, 0.5f)
         << "facing north through the gate";
-    EXPECT_GT(object("/Chapters/Chapter5/Pit/DenDoor")["position"][1].get<float>(), -10.0f) << "the den is open";
-    EXPECT_GT(object("/Chapters/Chapter5/Pit/Gate")["position"][1].get<float>(), -10.0f) << "the gate is open";
+    EXPECT_GT(object("/Chapters/Chapter5/Pit/DenDoor")["position"][1].get<float>(), -10.0f)
+        << "the den is open";
+    EXPECT_GT(object("/Chapters/Chapter5/Pit/Gate")["position"][1].get<float>(), -10.0f)
+        << "the gate is open";
     EXPECT_EQ(object("/Chapters/Chapter5/Pit/Brumvel")["activeSelf"], true);
     EXPECT_EQ(fields("/Canvas/TopTips/BGPanel/TextDetails", "Text")["text"].get<std::string>().rfind(
                   "Floor -2: lure the creature into the pit", 0),
@@ -232,7 +234,8 @@ TEST_F(HuntChapter, OnFloorMinusTwoAFallIntoTheDepthsPutsThePlayerBackAtTheLastC
                                     {"arg", "/Chapters/Chapter6/Checkpoints/FirstTurn"}},
                                    {{"frame", 150}, {"joystick", {-0.124, 0.992}}},
                                    {{"frame", 222}, {"joystick", nullptr}}};
-    std::string out = LevelRun::play(6, 6.0, script, {{"ch6_floor", 1}, {"retryChapter", 6}, {"brumvelSeen", 1}});
+    std::string out =
+        LevelRun::play(6, 6.0, script, {{"ch6_floor", 1}, {"retryChapter", 6}, {"brumvelSeen", 1}});
     EXPECT_EQ(state_["settings"]["ch6_turn"], 1) << "the yellow pad on the way";
     const auto& player = object("/PlayerRoot/Player");
     EXPECT_NEAR(player["position"][0].get<float>(), 29.2f, 0.05f);
@@ -243,15 +246,17 @@ TEST_F(HuntChapter, OnFloorMinusTwoAFallIntoTheDepthsPutsThePlayerBackAtTheLastC
               std::string::npos);
     EXPECT_EQ(out.find("Mission Failed"), std::string::npos) << out;
     EXPECT_FLOAT_EQ(panelAlpha("LevelFailed"), 0.0f);
-    EXPECT_GT(object(creature)["position"][2].get<float>(), 0.0f) << "in the room's north half, toward its corner";
+    EXPECT_GT(object(creature)["position"][2].get<float>(), 0.0f)
+        << "in the room's north half, toward its corner";
 }
 
 // Chapter 6 resumed at its last checkpoint, the exit platform's pad: the player stands on the
 // platform facing the bridge, the turntable lies over the gap (its two quarter turns replayed as
 // one quarter and one half turn at once) and the bridge is out.
 TEST_F(HuntChapter, OnFloorMinusTwoRetriedAfterTheBridgesPadItResumesOnTheExitPlatform) {
-    LevelRun::play(6, 5.0, nlohmann::json::array(),
-                   {{"ch6_floor", 1}, {"ch6_turn", 1}, {"ch6_platform", 1}, {"retryChapter", 6}, {"brumvelSeen", 1}});
+    LevelRun::play(
+        6, 5.0, nlohmann::json::array(),
+        {{"ch6_floor", 1}, {"ch6_turn", 1}, {"ch6_platform", 1}, {"retryChapter", 6}, {"brumvelSeen", 1}});
     const auto& player = object("/PlayerRoot/Player");
     EXPECT_NEAR(player["position"][0].get<float>(), 31.6f, 0.05f);
     EXPECT_NEAR(player["position"][2].get<float>(), -15.2f, 0.05f);

@@ -83,8 +83,9 @@ TEST_F(SessionReplay, ARecordedChapterPlaysBackToTheSameState) {
 // A phone's cut-out is part of where the session began: the replay lays the screen out around it
 // again without being told, so the controls are where the player's fingers found them.
 TEST_F(SessionReplay, ASessionOnAScreenWithACutOutReplaysWithIt) {
-    std::ofstream(dir_ / "drive.json")
-        << nlohmann::json::array({{{"frame", 20}, {"joystick", {0, 1}}}, {{"frame", 50}, {"joystick", nullptr}}}).dump();
+    std::ofstream(dir_ / "drive.json") << nlohmann::json::array({{{"frame", 20}, {"joystick", {0, 1}}},
+                                                                 {{"frame", 50}, {"joystick", nullptr}}})
+                                              .dump();
     app::RunOptions record;
     record.headless = true;
     record.scene = "MC_maps";
@@ -137,37 +138,37 @@ nlohmann::json sessionWith(const char* part, nlohmann::json value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SessionActions,
-    ::testing::Values(BadAction{"SessionLate", {{"frame", 2}, {"session", goodSession}}, "begins at frame 1"},
-                      BadAction{"SessionWithoutScene",
-                                {{"frame", 1}, {"session", {{"seed", 1}, {"screen", {1920, 1080}}}}},
-                                "\"scene\""},
-                      BadAction{"SessionSettingOfAList",
-                                {{"frame", 1},
-                                 {"session",
-                                  {{"scene", "MC_maps"},
-                                   {"seed", 1},
-                                   {"screen", {1920, 1080}},
-                                   {"mouseAsTouch", false},
-                                   {"settings", {{"chapter", {1, 2}}}}}}},
-                                "\"chapter\" is not a number"},
-                      // Stored values are held to what the settings file holds, not cut down to it.
-                      BadAction{"SessionSettingBeyond32Bits",
-                                sessionWith("settings", {{"TotalPassChapter", 4294967298ull}}),
-                                "\"TotalPassChapter\" is 4294967298, out of the range of a whole-number setting"},
-                      BadAction{"SessionSettingBelow32Bits", sessionWith("settings", {{"chapter", -2147483649ll}}),
-                                "\"chapter\" is -2147483649, out of the range"},
-                      BadAction{"SessionSettingBeyondAFloat", sessionWith("settings", {{"volume", 1e39}}),
-                                "\"volume\" is 1e+39, out of the range of a number setting"},
-                      BadAction{"SessionSettingWithAnEmptyKey", sessionWith("settings", {{"", 1}}),
-                                "the key is empty"},
-                      BadAction{"SessionScreenPastTheCeiling", sessionWith("screen", {16384, 16384}),
-                                "session: \"screen\": the screen is from 16 to 8192 pixels a side"},
-                      BadAction{"NoFrameTime", {{"frame", 1}, {"frameTime", 0}}, "more than 0"},
-                      BadAction{"LongFrameTime", {{"frame", 1}, {"frameTime", 2.5}}, "at most 1"},
-                      BadAction{"TinyScreen", {{"frame", 1}, {"screen", {8, 8}}}, "from 16 to 8192 pixels a side"},
-                      BadAction{"SessionInsetsOfThree", sessionWith("insets", {100, 0, 0}), "session: \"insets\""},
-                      BadAction{"NegativeInsets", {{"frame", 1}, {"insets", {-1, 0, 0, 0}}}, "from 0 to 4096"},
-                      BadAction{"EndFalse", {{"frame", 1}, {"end", false}}, "takes true"}),
+    ::testing::Values(
+        BadAction{"SessionLate", {{"frame", 2}, {"session", goodSession}}, "begins at frame 1"},
+        BadAction{"SessionWithoutScene",
+                  {{"frame", 1}, {"session", {{"seed", 1}, {"screen", {1920, 1080}}}}},
+                  "\"scene\""},
+        BadAction{"SessionSettingOfAList",
+                  {{"frame", 1},
+                   {"session",
+                    {{"scene", "MC_maps"},
+                     {"seed", 1},
+                     {"screen", {1920, 1080}},
+                     {"mouseAsTouch", false},
+                     {"settings", {{"chapter", {1, 2}}}}}}},
+                  "\"chapter\" is not a number"},
+        // Stored values are held to what the settings file holds, not cut down to it.
+        BadAction{"SessionSettingBeyond32Bits",
+                  sessionWith("settings", {{"TotalPassChapter", 4294967298ull}}),
+                  "\"TotalPassChapter\" is 4294967298, out of the range of a whole-number setting"},
+        BadAction{"SessionSettingBelow32Bits", sessionWith("settings", {{"chapter", -2147483649ll}}),
+                  "\"chapter\" is -2147483649, out of the range"},
+        BadAction{"SessionSettingBeyondAFloat", sessionWith("settings", {{"volume", 1e39}}),
+                  "\"volume\" is 1e+39, out of the range of a number setting"},
+        BadAction{"SessionSettingWithAnEmptyKey", sessionWith("settings", {{"", 1}}), "the key is empty"},
+        BadAction{"SessionScreenPastTheCeiling", sessionWith("screen", {16384, 16384}),
+                  "session: \"screen\": the screen is from 16 to 8192 pixels a side"},
+        BadAction{"NoFrameTime", {{"frame", 1}, {"frameTime", 0}}, "more than 0"},
+        BadAction{"LongFrameTime", {{"frame", 1}, {"frameTime", 2.5}}, "at most 1"},
+        BadAction{"TinyScreen", {{"frame", 1}, {"screen", {8, 8}}}, "from 16 to 8192 pixels a side"},
+        BadAction{"SessionInsetsOfThree", sessionWith("insets", {100, 0, 0}), "session: \"insets\""},
+        BadAction{"NegativeInsets", {{"frame", 1}, {"insets", {-1, 0, 0, 0}}}, "from 0 to 4096"},
+        BadAction{"EndFalse", {{"frame", 1}, {"end", false}}, "takes true"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "menus/EventName.h"
 #include "menus/TypeText.h"
 #include "menus/chptSelector.h"
+#include "options/Captions.h"
+#include "options/GameSettings.h"
 #include "platform/core/JsonText.h"
 #include "platform/input/Input.h"
 #include "platform/render/Draw2D.h"
@@ -26,8 +28,6 @@
 #include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "options/Captions.h"
-#include "options/GameSettings.h"
 #include "support/SceneFixture.h"
 #include "tasks/GoalSteps.h"
 

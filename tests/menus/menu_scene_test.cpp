@@ -170,7 +170,8 @@ TEST_F(MenuScene, EventCardsPastTheProgressShowLockedAndSayWhatStartsInstead) {
         const std::string hintAtStart = component<engine::Text>("/Canvas/EventScreen/Hint").text();
         std::string locks;
         for (int k = 0; k < 3; ++k)
-            locks += object("/Canvas/EventScreen/Event" + std::to_string(k) + "/lock").activeSelf() ? '1' : '0';
+            locks +=
+                object("/Canvas/EventScreen/Event" + std::to_string(k) + "/lock").activeSelf() ? '1' : '0';
         EXPECT_EQ(locks, c.locks);
         press("/Canvas/Events");
         stepSeconds(1.0);

@@ -1,11 +1,11 @@
 #include <memory>
 #include <string>
 
+#include "options/Captions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
-#include "options/Captions.h"
 #include "support/SceneFixture.h"
 
 namespace {

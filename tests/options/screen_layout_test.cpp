@@ -14,6 +14,8 @@
 #include "guidance/GuidanceManager.h"
 #include "guidance/InGameGuide.h"
 #include "menus/Panel.h"
+#include "options/GameSettings.h"
+#include "options/ScreenControls.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
 #include "platform/render/Draw2D.h"
@@ -25,8 +27,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
-#include "options/GameSettings.h"
-#include "options/ScreenControls.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -53,19 +53,17 @@ const std::vector<Shape> kShapes = {
 };
 
 // The controls a player's thumbs use.
-const std::vector<std::string> kPads = {"/Canvas/Joystick",        "/Canvas/JumpButton",
-                                        "/Canvas/CrouchButton",    "/Canvas/LeftHandButton",
-                                        "/Canvas/RightHandButton", "/Canvas/ReleaseButton",
-                                        "/Canvas/Pause/PauseButton"};
+const std::vector<std::string> kPads = {
+    "/Canvas/Joystick",        "/Canvas/JumpButton",    "/Canvas/CrouchButton",     "/Canvas/LeftHandButton",
+    "/Canvas/RightHandButton", "/Canvas/ReleaseButton", "/Canvas/Pause/PauseButton"};
 // The play level's panels, kept clear of the controls and of one another (a panel's own buttons
 // lie on it and are checked against everything else). The tips' and the goal's moving panels are
 // listed, as shown.
-const std::vector<std::string> kPanels = {"/Canvas/MessageBox",          "/Canvas/MessageBox/Take",
-                                          "/Canvas/GetButton",           "/Canvas/Tips/BGPanel",
-                                          "/Canvas/TopTips/BGPanel",     "/Canvas/LiftPanel",
-                                          "/Canvas/LiftPanel/Floor2",    "/Canvas/LiftPanel/Floor1",
-                                          "/Canvas/LiftPanel/FloorNeg1", "/Canvas/LiftPanel/FloorNeg2",
-                                          "/Canvas/GoalMarker/Steps"};
+const std::vector<std::string> kPanels = {
+    "/Canvas/MessageBox",          "/Canvas/MessageBox/Take",  "/Canvas/GetButton",
+    "/Canvas/Tips/BGPanel",        "/Canvas/TopTips/BGPanel",  "/Canvas/LiftPanel",
+    "/Canvas/LiftPanel/Floor2",    "/Canvas/LiftPanel/Floor1", "/Canvas/LiftPanel/FloorNeg1",
+    "/Canvas/LiftPanel/FloorNeg2", "/Canvas/GoalMarker/Steps"};
 // The panels whose words must stay readable however they are fitted in, and the tip panels whose
 // every text from the scene must fit in them at its size.
 const std::vector<std::string> kSaying = {"/Canvas/MessageBox", "/Canvas/Tips/BGPanel",
@@ -192,7 +190,10 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
         // checked where it rests, after its slide in (the chapter's own tips may come meanwhile).
         object("/Canvas/GetButton").setActive(true);
         component<GuidanceManager>("/Guidance").InGameGuide("Walk to the lift and press its call button");
-        for (int frame = 0; frame < 90 && component<engine::RectTransform>("/Canvas/Tips/BGPanel").anchoredPosition().x != 0.0f; ++frame)
+        for (int frame = 0;
+             frame < 90 &&
+             component<engine::RectTransform>("/Canvas/Tips/BGPanel").anchoredPosition().x != 0.0f;
+             ++frame)
             step();
         ASSERT_EQ(component<engine::RectTransform>("/Canvas/Tips/BGPanel").anchoredPosition().x, 0.0f);
         for (const Shape& s : kShapes) {
@@ -209,7 +210,8 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
                     ui().layout();
                     for (const std::string& path : kPads) {
                         const Rect r = rect(path);
-                        EXPECT_TRUE(inside(r, safe)) << path << " at " << describe(r) << " leaves the safe area";
+                        EXPECT_TRUE(inside(r, safe))
+                            << path << " at " << describe(r) << " leaves the safe area";
                         for (const std::string& other : kPads)
                             if (other < path) {
                                 EXPECT_FALSE(overlap(r, rect(other))) << path << " covers " << other;
@@ -219,7 +221,8 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
                     }
                     for (const std::string& panel : kPanels) {
                         const Rect r = rect(panel);
-                        EXPECT_TRUE(inside(r, safe)) << panel << " at " << describe(r) << " leaves the safe area";
+                        EXPECT_TRUE(inside(r, safe))
+                            << panel << " at " << describe(r) << " leaves the safe area";
                         for (const std::string& other : kPanels)
                             if (other < panel && !within(panel, other) && !within(other, panel) &&
                                 shownTogether(panel, other)) {
@@ -241,8 +244,9 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
             EXPECT_GT(goal.max.x - goal.min.x, 0.0f) << "chapter " << chapter << " shows no goal line";
             auto [first, isNew] = goalAt.emplace(s.name, goal);
             if (!isNew) {
-                EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(goal.min - first->second.min), glm::vec2(0.5f))) &&
-                            glm::all(glm::lessThan(glm::abs(goal.max - first->second.max), glm::vec2(0.5f))))
+                EXPECT_TRUE(
+                    glm::all(glm::lessThan(glm::abs(goal.min - first->second.min), glm::vec2(0.5f))) &&
+                    glm::all(glm::lessThan(glm::abs(goal.max - first->second.max), glm::vec2(0.5f))))
                     << "chapter " << chapter << " on " << s.name << ": the goal line stands at "
                     << describe(goal) << ", in chapter 0 at " << describe(first->second);
             }
@@ -306,7 +310,8 @@ TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApar
                     // A background is laid out over the safe area too; only its drawing reaches on.
                     const Rect at = r->screenRect();
                     if (o.getComponent<engine::Graphic>()) {
-                        EXPECT_TRUE(inside(at, safe)) << o.path() << " at " << describe(at) << " leaves the safe area";
+                        EXPECT_TRUE(inside(at, safe))
+                            << o.path() << " at " << describe(at) << " leaves the safe area";
                     }
                     if (o.getComponent<engine::Button>() || o.getComponent<engine::Slider>() ||
                         o.getComponent<engine::Toggle>())
@@ -320,7 +325,8 @@ TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApar
                 for (std::size_t j = 0; j < i; ++j) {
                     auto [a, layerA] = controls[i];
                     auto [b, layerB] = controls[j];
-                    if (layerA != layerB || within(a->path(), b->path()) || within(b->path(), a->path())) continue;
+                    if (layerA != layerB || within(a->path(), b->path()) || within(b->path(), a->path()))
+                        continue;
                     const Rect ra = a->getComponent<engine::RectTransform>()->screenRect();
                     const Rect rb = b->getComponent<engine::RectTransform>()->screenRect();
                     EXPECT_FALSE(overlap(ra, rb)) << a->path() << " covers " << b->path();

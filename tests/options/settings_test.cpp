@@ -7,6 +7,10 @@
 #include <variant>
 #include <vector>
 
+#include "options/GameSettings.h"
+#include "options/PadControls.h"
+#include "options/ScreenControls.h"
+#include "options/SettingsPanel.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -21,10 +25,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "player/CameraMovement.h"
-#include "options/GameSettings.h"
-#include "options/PadControls.h"
-#include "options/ScreenControls.h"
-#include "options/SettingsPanel.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -179,7 +179,10 @@ protected:
         nlohmann::json doc = nlohmann::json::parse(kPlay);
         engine::LoadIssues issues;
         engine::SceneIncludes::expand(
-            doc, [](const std::string& name, std::string& out) { return engine::AssetFiles::read("scenes/" + name, out); },
+            doc,
+            [](const std::string& name, std::string& out) {
+                return engine::AssetFiles::read("scenes/" + name, out);
+            },
             issues);
         ASSERT_TRUE(issues.errors.empty()) << issues.errors.front();
         load(doc.dump());

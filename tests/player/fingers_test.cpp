@@ -19,11 +19,11 @@ namespace {
 constexpr int kStick = 0, kLook = 1, kPress = 2;
 
 struct Outcome {
-    glm::vec2 walk{0.0f};  // the joystick's direction at the end
+    glm::vec2 walk{0.0f}; // the joystick's direction at the end
     bool stickHeld = false;
-    float turned = 0.0f;   // degrees of yaw since the start
-    int jumps = 0;         // clicks of the Jump button
-    bool keyWalk = false;  // a held key still walks
+    float turned = 0.0f;  // degrees of yaw since the start
+    int jumps = 0;        // clicks of the Jump button
+    bool keyWalk = false; // a held key still walks
 };
 
 class Fingers : public testsupport::SceneFixture {
@@ -59,8 +59,10 @@ protected:
     Outcome outcome() {
         auto& stick = component<engine::Joystick>("/Canvas/Joystick");
         float turned = camera().eulerAngles().y - startYaw;
-        while (turned > 180.0f) turned -= 360.0f;
-        while (turned < -180.0f) turned += 360.0f;
+        while (turned > 180.0f)
+            turned -= 360.0f;
+        while (turned < -180.0f)
+            turned += 360.0f;
         return {stick.direction(), stick.joypressed, turned, jumps, input->joystickOverride().has_value()};
     }
 
@@ -86,8 +88,10 @@ TEST_F(Fingers, EachOfThreeFingersDoesItsOwnThingAndEveryWayOfEndingATouchEndsIt
     // The look alone, for what the drag turns by itself.
     const glm::vec2 lookFrom(1450.0f, 650.0f);
     play(21, [&](int f) {
-        if (f == 0) input->postTouchDown(kLook, lookFrom);
-        else input->postTouchMove(kLook, lookFrom + glm::vec2(10.0f * f, 0.0f));
+        if (f == 0)
+            input->postTouchDown(kLook, lookFrom);
+        else
+            input->postTouchMove(kLook, lookFrom + glm::vec2(10.0f * f, 0.0f));
     });
     input->postTouchUp(kLook, lookFrom + glm::vec2(200.0f, 0.0f));
     frames(2);
@@ -103,8 +107,7 @@ TEST_F(Fingers, EachOfThreeFingersDoesItsOwnThingAndEveryWayOfEndingATouchEndsIt
              in.postKey("W", false);
          },
          false, false, 1, false},
-        {"still held",
-         [](engine::Input& in, glm::vec2, glm::vec2, glm::vec2) { in.postKey("W", false); },
+        {"still held", [](engine::Input& in, glm::vec2, glm::vec2, glm::vec2) { in.postKey("W", false); },
          true, true, 0, false},
         {"the stick's finger slides off the left edge and lifts there",
          [](engine::Input& in, glm::vec2 s, glm::vec2 l, glm::vec2 p) {
@@ -124,8 +127,8 @@ TEST_F(Fingers, EachOfThreeFingersDoesItsOwnThingAndEveryWayOfEndingATouchEndsIt
          },
          false, false, 0, false},
         {"the window loses the focus with all held, the W key too",
-         [](engine::Input& in, glm::vec2, glm::vec2, glm::vec2) { in.postFocusLost(); },
-         false, false, 0, false},
+         [](engine::Input& in, glm::vec2, glm::vec2, glm::vec2) { in.postFocusLost(); }, false, false, 0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

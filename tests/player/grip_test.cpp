@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "interaction/I_Interactable.h"
+#include "options/PadControls.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "player/HandGrapper.h"
 #include "player/PlayerShootController.h"
-#include "options/PadControls.h"
 #include "support/SceneFixture.h"
 #include "tasks/TaskHand.h"
 #include "tasks/TaskKey.h"
@@ -285,9 +285,9 @@ TEST_F(Grip, HandTargetsTellTheHandsApartAndIgnoreBodies) {
 // between stay where they were put until the hand next comes back.
 struct LineCase {
     const char* name;
-    std::string scene;                 // the handle, if any
-    std::function<void(Grip&)> begin;  // what starts the state
-    std::vector<int> samples;          // frames after begin at which to look
+    std::string scene;                              // the handle, if any
+    std::function<void(Grip&)> begin;               // what starts the state
+    std::vector<int> samples;                       // frames after begin at which to look
     std::function<void(Grip&, int)> each = nullptr; // run before every frame (a moving handle)
 };
 
@@ -298,7 +298,8 @@ std::string handleAhead(std::string json) {
     return json;
 }
 const std::string kBothHandles = handleAhead(bar("Bar LeftHandle RightHandle"));
-const std::string kLever = handleAhead(bar("LeverLeftHandle", R"({"type": "GripTestLever", "isActionComplete": true})"));
+const std::string kLever =
+    handleAhead(bar("LeverLeftHandle", R"({"type": "GripTestLever", "isActionComplete": true})"));
 
 class LineEnd : public Grip, public ::testing::WithParamInterface<LineCase> {};
 
@@ -327,7 +328,8 @@ TEST_P(LineEnd, TheLinesLastPointIsOnItsHandInEveryState) {
             }
             EXPECT_EQ(l.position(0), object(std::string("/Player/") + side + "Start").transform().position());
             for (int i = 1; i + 1 < l.positionCount(); ++i)
-                EXPECT_EQ(l.position(i), shooter.points[static_cast<std::size_t>(i)]) << side << " bend " << i;
+                EXPECT_EQ(l.position(i), shooter.points[static_cast<std::size_t>(i)])
+                    << side << " bend " << i;
         }
     }
 }
@@ -342,8 +344,12 @@ void gripThen(Grip& g, const std::function<void(Grip&)>& release) {
     ASSERT_TRUE(g.controller().Left.selecteInstance && g.controller().Right.selecteInstance);
     release(g);
 }
-void pressRelease(Grip& g) { g.scene->system<engine::UiSystem>()->press(g.object("/Canvas/Release")); }
-void keyRelease(Grip& g) { g.input->postKey("R", true); }
+void pressRelease(Grip& g) {
+    g.scene->system<engine::UiSystem>()->press(g.object("/Canvas/Release"));
+}
+void keyRelease(Grip& g) {
+    g.input->postKey("R", true);
+}
 // The bends a pole or a gate post asks for, then a flight out and back.
 void bendAndLaunch(Grip& g) {
     g.controller().Left.Bend(1, {-2, 1, 2});
@@ -355,22 +361,33 @@ void bendAndLaunch(Grip& g) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, LineEnd,
-    ::testing::Values(
-        LineCase{"AtRest", kNothing, [](Grip&) {}, {1, 30}},
-        LineCase{"FlyingOut", kNothing, launchBoth, {1, 10, 30, 59}},
-        LineCase{"ReturningAfterAFullFlight", kNothing, launchBoth, {61, 75, 100, 119, 125}},
-        LineCase{"HeldAtAHandle", kBothHandles, launchBoth, {30, 45, 60, 90}},
-        LineCase{"HeldWhileTheHandleMoves", kBothHandles, launchBoth, {40, 60, 80, 100},
-                 [](Grip& g, int frame) {
-                     if (frame > 35) g.object("/Bar LeftHandle RightHandle").transform().setPosition(kPlayerAt + glm::vec3(0.02f * (frame - 35), 0.5f, 3));
-                 }},
-        LineCase{"ReturningAfterTheReleaseButton", kBothHandles, [](Grip& g) { gripThen(g, pressRelease); },
-                 {1, 2, 20, 45, 59, 62}},
-        LineCase{"ReturningAfterTheReleaseKey", kBothHandles, [](Grip& g) { gripThen(g, keyRelease); },
-                 {1, 2, 20, 45, 59, 62}},
-        LineCase{"ReturningAfterAnActionsTwoSeconds", kLever, [](Grip& g) { g.controller().Shoot_Blue_Hand(); },
-                 {60, 110, 150, 170, 190, 210}},
-        LineCase{"WithBendsOutAndBack", kNothing, bendAndLaunch, {1, 30, 59, 70, 100, 121}}),
+    ::testing::Values(LineCase{"AtRest", kNothing, [](Grip&) {}, {1, 30}},
+                      LineCase{"FlyingOut", kNothing, launchBoth, {1, 10, 30, 59}},
+                      LineCase{"ReturningAfterAFullFlight", kNothing, launchBoth, {61, 75, 100, 119, 125}},
+                      LineCase{"HeldAtAHandle", kBothHandles, launchBoth, {30, 45, 60, 90}},
+                      LineCase{"HeldWhileTheHandleMoves",
+                               kBothHandles,
+                               launchBoth,
+                               {40, 60, 80, 100},
+                               [](Grip& g, int frame) {
+                                   if (frame > 35)
+                                       g.object("/Bar LeftHandle RightHandle")
+                                           .transform()
+                                           .setPosition(kPlayerAt + glm::vec3(0.02f * (frame - 35), 0.5f, 3));
+                               }},
+                      LineCase{"ReturningAfterTheReleaseButton",
+                               kBothHandles,
+                               [](Grip& g) { gripThen(g, pressRelease); },
+                               {1, 2, 20, 45, 59, 62}},
+                      LineCase{"ReturningAfterTheReleaseKey",
+                               kBothHandles,
+                               [](Grip& g) { gripThen(g, keyRelease); },
+                               {1, 2, 20, 45, 59, 62}},
+                      LineCase{"ReturningAfterAnActionsTwoSeconds",
+                               kLever,
+                               [](Grip& g) { g.controller().Shoot_Blue_Hand(); },
+                               {60, 110, 150, 170, 190, 210}},
+                      LineCase{"WithBendsOutAndBack", kNothing, bendAndLaunch, {1, 30, 59, 70, 100, 121}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

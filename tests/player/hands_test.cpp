@@ -1,8 +1,8 @@
+#include "options/PadControls.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerShootController.h"
-#include "options/PadControls.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -150,24 +150,32 @@ TEST_P(LaunchGate, ALockedHandStaysLockedWhateverTheInput) {
 }
 
 const LaunchCase kPaths[] = {
-    {"Button", [](Hands& h, bool left) { h.scene->system<engine::UiSystem>()->press(h.object(left ? "/Canvas/Left" : "/Canvas/Right")); }},
+    {"Button",
+     [](Hands& h, bool left) {
+         h.scene->system<engine::UiSystem>()->press(h.object(left ? "/Canvas/Left" : "/Canvas/Right"));
+     }},
     {"Key", [](Hands& h, bool left) { h.input->postKey(left ? "H" : "G", true); }},
-    {"PadTrigger", [](Hands& h, bool left) { h.input->postPadAxis(left ? "lefttrigger" : "righttrigger", 1.0f); }},
+    {"PadTrigger",
+     [](Hands& h, bool left) { h.input->postPadAxis(left ? "lefttrigger" : "righttrigger", 1.0f); }},
     // The layout changed on the Controls page: the shoulders launch the hands now.
     {"PadRebound",
      [](Hands& h, bool left) {
-         PadControls::bind(h.context.settings(), left ? PadControls::LeftHand : PadControls::RightHand, 4 + (left ? 0 : 1));
+         PadControls::bind(h.context.settings(), left ? PadControls::LeftHand : PadControls::RightHand,
+                           4 + (left ? 0 : 1));
          h.input->postPadButton(left ? "leftshoulder" : "rightshoulder", true);
      }},
     {"RequestFlag", [](Hands& h, bool left) { (left ? h.hands().Left : h.hands().Right).DebugLine = true; }},
-    {"Operation", [](Hands& h, bool left) { left ? h.hands().Shoot_Blue_Hand() : h.hands().Shoot_Red_Hand(); }},
+    {"Operation",
+     [](Hands& h, bool left) { left ? h.hands().Shoot_Blue_Hand() : h.hands().Shoot_Red_Hand(); }},
     {"Gate", [](Hands& h, bool left) { h.hands().Launch(left ? h.hands().Left : h.hands().Right); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, LaunchGate,
-                         ::testing::Combine(::testing::ValuesIn(kPaths), ::testing::Bool(), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(kPaths), ::testing::Bool(),
+                                            ::testing::Bool()),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Left" : "Right") +
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Left" : "Right") +
                                     (std::get<2>(info.param) ? "Locked" : "Unlocked");
                          });
 

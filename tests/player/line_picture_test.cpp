@@ -69,7 +69,8 @@ protected:
         return rgba;
     }
     glm::vec2 onScreen(glm::vec3 world) {
-        const glm::vec3 v = component<engine::Camera>("/Eye").worldToViewportPoint(world, float(kWidth) / kHeight);
+        const glm::vec3 v =
+            component<engine::Camera>("/Eye").worldToViewportPoint(world, float(kWidth) / kHeight);
         return {v.x * kWidth, (1.0f - v.y) * kHeight};
     }
     glm::vec3 at(const std::string& path) { return object(path).transform().position(); }
@@ -128,7 +129,8 @@ TEST_F(LinePicture, AReturningHandsLineIsDrawnBetweenTheArmAndTheHandAndNowhereE
             bool found = false;
             for (int dy = -2; dy <= 2; ++dy)
                 for (int dx = -2; dx <= 2; ++dx)
-                    found = found || s.is(pixel(glm::clamp(p.x + dx, 0, kWidth - 1), glm::clamp(p.y + dy, 0, kHeight - 1)));
+                    found = found || s.is(pixel(glm::clamp(p.x + dx, 0, kWidth - 1),
+                                                glm::clamp(p.y + dy, 0, kHeight - 1)));
             EXPECT_TRUE(found) << s.name << " line at " << t << " of the way to the hand";
         }
     }

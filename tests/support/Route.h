@@ -60,7 +60,8 @@ public:
             script_.push_back({{"frame", frame_}, {"pad", pad}});
             // A trigger pulled is let go the frame after, as a button tapped is.
             for (const char* trigger : {"lefttrigger", "righttrigger"})
-                if (pad.contains(trigger)) script_.push_back({{"frame", frame_ + 1}, {"pad", {{trigger, 0}}}});
+                if (pad.contains(trigger))
+                    script_.push_back({{"frame", frame_ + 1}, {"pad", {{trigger, 0}}}});
         }
         frame_ += wait;
         return *this;

@@ -105,8 +105,10 @@ TEST_F(GoalMarkerTest, AnArrowAtTheEdgePointsTheWayToAStepOutOfView) {
         float turn;
     };
     // Left, right, up high, and behind (turn round: the arrow points down).
-    const Case cases[] = {{{-10, 1, 0}, {80, 540}, 180}, {{10, 1, 2}, {1840, 540}, 0},
-                          {{0, 30, 1}, {960, 1000}, 90}, {{0, 1, -10}, {960, 80}, -90}};
+    const Case cases[] = {{{-10, 1, 0}, {80, 540}, 180},
+                          {{10, 1, 2}, {1840, 540}, 0},
+                          {{0, 30, 1}, {960, 1000}, 90},
+                          {{0, 1, -10}, {960, 80}, -90}};
     goalStep("A").Done();
     for (const Case& c : cases) {
         object("/B").transform().setPosition(c.place);

@@ -8,8 +8,9 @@ namespace engine {
 
 // A WAV file's sound as samples of -1..1, interleaved by channel, at the file's own rate. Reads
 // uncompressed files: PCM of 8, 16, 24 or 32 bits and floating point of 32 or 64 bits, plain or
-// in the extensible header, RIFF or RF64; writes 16-bit PCM (WavWriter, which also streams). Plain C++, so the mixer and the clip loader need no
-// sound library where no sound device is opened (a headless run, the tests, --audio-out).
+// in the extensible header, RIFF or RF64; writes 16-bit PCM (WavWriter, which also streams). Plain C++, so
+// the mixer and the clip loader need no sound library where no sound device is opened (a headless run, the
+// tests, --audio-out).
 struct WavFile {
     int channels = 0;
     int rate = 0;

@@ -85,8 +85,9 @@ std::shared_ptr<const AssetSource> current() {
     if (const char* named = std::getenv("GRIPLINE_ASSETS"); named && *named) {
         if (!s.fromEnvironment || s.fromEnvironmentFor != named) {
             s.fromEnvironmentFor = named;
-            s.fromEnvironment = endsWith(named, ".zip") ? std::shared_ptr<const AssetSource>(assetArchive(named))
-                                                        : std::shared_ptr<const AssetSource>(assetFolder(named));
+            s.fromEnvironment = endsWith(named, ".zip")
+                                    ? std::shared_ptr<const AssetSource>(assetArchive(named))
+                                    : std::shared_ptr<const AssetSource>(assetFolder(named));
         }
         return s.fromEnvironment;
     }

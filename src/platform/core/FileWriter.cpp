@@ -44,8 +44,8 @@ bool FileWriter::writeAt(std::uint64_t offset, std::string_view bytes) {
     if (failed() || fd_ < 0 || !drain()) return false;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return fail("writing", n == 0 ? EIO : errno);
         done += static_cast<std::size_t>(n);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cmath>
-#include <limits>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 namespace engine::portable {
 
@@ -11,11 +11,21 @@ namespace engine::portable {
 // asinf, acosf, atanf) and tanf may round their last bit differently on x86-64 and on 64-bit ARM;
 // its double-precision versions agree there, so these work in double and round once to float.
 // (sinf, cosf, expf, logf, powf and sqrtf agree as they are.)
-inline float atan2(float y, float x) { return static_cast<float>(std::atan2(double(y), double(x))); }
-inline float asin(float x) { return static_cast<float>(std::asin(double(x))); }
-inline float acos(float x) { return static_cast<float>(std::acos(double(x))); }
-inline float atan(float x) { return static_cast<float>(std::atan(double(x))); }
-inline float tan(float x) { return static_cast<float>(std::tan(double(x))); }
+inline float atan2(float y, float x) {
+    return static_cast<float>(std::atan2(double(y), double(x)));
+}
+inline float asin(float x) {
+    return static_cast<float>(std::asin(double(x)));
+}
+inline float acos(float x) {
+    return static_cast<float>(std::acos(double(x)));
+}
+inline float atan(float x) {
+    return static_cast<float>(std::atan(double(x)));
+}
+inline float tan(float x) {
+    return static_cast<float>(std::tan(double(x)));
+}
 
 // glm::slerp's interpolation, step for step, with the acos above in place of its acosf.
 inline glm::quat slerp(glm::quat a, glm::quat b, float f) {

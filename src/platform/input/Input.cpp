@@ -298,10 +298,14 @@ void Input::letGoOfPad() {
 
 void Input::padAxisChanged(const std::string& axis, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
-    if (axis == "leftx") padLeft_.x = value;
-    else if (axis == "lefty") padLeft_.y = value;
-    else if (axis == "rightx") padRight_.x = value;
-    else if (axis == "righty") padRight_.y = value;
+    if (axis == "leftx")
+        padLeft_.x = value;
+    else if (axis == "lefty")
+        padLeft_.y = value;
+    else if (axis == "rightx")
+        padRight_.x = value;
+    else if (axis == "righty")
+        padRight_.y = value;
     else if (axis == "lefttrigger" || axis == "righttrigger") {
         float& trigger = padTriggers_[axis == "lefttrigger" ? 0 : 1];
         trigger = std::max(0.0f, value);
@@ -390,8 +394,9 @@ void Input::mouseButtonChanged(int button, bool down, bool cancelled) {
         pointerDown_ = true;
     else
         pointerUp_ = true;
-    const PointerEventType type = down ? PointerEventType::Down
-                                       : cancelled ? PointerEventType::Cancel : PointerEventType::Up;
+    const PointerEventType type = down        ? PointerEventType::Down
+                                  : cancelled ? PointerEventType::Cancel
+                                              : PointerEventType::Up;
     pointerEvents_.push_back({mousePointerId, type, mousePosition_});
 }
 

@@ -153,7 +153,8 @@ public:
         bool moved = false;
         bool awake = false;
     };
-    Stir stirSince(const Mark& mark, const glm::vec3& min, const glm::vec3& max, BodyId self, int layer) const;
+    Stir stirSince(const Mark& mark, const glm::vec3& min, const glm::vec3& max, BodyId self,
+                   int layer) const;
 
     // One fixed step; afterwards contactBegins() holds the pairs that began touching in it.
     void step(float dt);

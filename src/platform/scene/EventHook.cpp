@@ -157,7 +157,8 @@ std::optional<Value> bindingArg(const nlohmann::json& b, const std::vector<Bindi
             throw LoadError(where + "asset \"" + v.asAsset()->id + "\" is a " + v.asAsset()->typeName + "; " +
                             method + " takes " + describeAll(targets));
         const std::string given = v.asObject() ? "object " + v.asObject()->path() : "no object";
-        throw LoadError(where + given + " has no " + t.op->assetType + "; " + method + " takes " + describeAll(targets));
+        throw LoadError(where + given + " has no " + t.op->assetType + "; " + method + " takes " +
+                        describeAll(targets));
     }
     if (!takesSomething) throw LoadError(where + method + " takes no argument");
     throw LoadError(where + method + " takes " + describeAll(targets) + ", got " + argKindName(written));

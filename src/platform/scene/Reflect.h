@@ -61,7 +61,7 @@ struct ArgOf<std::shared_ptr<T>> {
 // A component argument: bound with the path of an object that carries one (Door.ShowMessage with
 // the scene's UIManager); the loader refuses an object without it.
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct ArgOf<T> {
     static constexpr ArgKind kind = ArgKind::Object;
     static T* from(const Value& v) {
@@ -141,7 +141,9 @@ public:
         f.name = name;
         f.typeName = Codec<T>::name;
         f.readOnly = true;
-        f.write = [getter](const void* self) { return Codec<T>::write((static_cast<const C*>(self)->*getter)()); };
+        f.write = [getter](const void* self) {
+            return Codec<T>::write((static_cast<const C*>(self)->*getter)());
+        };
         replaceOrAdd(info_.fields, std::move(f));
         return *this;
     }

@@ -19,7 +19,8 @@ bool isIncludeEntry(const json& entry) {
 
 class Expander {
 public:
-    Expander(json& doc, const FileReader& read, LoadIssues& issues) : doc_(doc), read_(read), issues_(issues) {}
+    Expander(json& doc, const FileReader& read, LoadIssues& issues)
+        : doc_(doc), read_(read), issues_(issues) {}
 
     void run() {
         if (!doc_.is_object()) return; // the loader says what a scene must be

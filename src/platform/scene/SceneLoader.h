@@ -26,7 +26,8 @@ public:
 
     // A scene by its name ("MC_maps", read from the game's assets: scenes/MC_maps.json) or by the
     // path of a file on disk (anything that is not a scene name).
-    static std::unique_ptr<Scene> loadFile(Context& context, const std::string& nameOrPath, LoadIssues& issues);
+    static std::unique_ptr<Scene> loadFile(Context& context, const std::string& nameOrPath,
+                                           LoadIssues& issues);
     static std::unique_ptr<Scene> loadText(Context& context, std::string_view text,
                                            const std::string& sceneName, LoadIssues& issues);
     static std::unique_ptr<Scene> loadJson(Context& context, const nlohmann::json& doc,

@@ -28,7 +28,8 @@ public:
     static float scaleFactor(glm::vec2 screen, glm::vec2 reference, float match);
     static float expandFactor(glm::vec2 screen, glm::vec2 reference);
     float scaleFactor(glm::vec2 screen) const {
-        return expand_ ? expandFactor(screen, referenceResolution_) : scaleFactor(screen, referenceResolution_, match_);
+        return expand_ ? expandFactor(screen, referenceResolution_)
+                       : scaleFactor(screen, referenceResolution_, match_);
     }
 
 protected:

@@ -48,8 +48,8 @@ void Image::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alph
     // shape and its fill stay where they are.
     const glm::vec2 uvTopLeft = flipX_ ? glm::vec2(1, 0) : glm::vec2(0, 0);
     const glm::vec2 uvBottomRight = flipX_ ? glm::vec2(0, 1) : glm::vec2(1, 1);
-    auto vertices = FillGeometry::buildRounded(topLeft, size, cornerRadius_ * scale, fillMethod_,
-                                               fillAmount_, c, uvTopLeft, uvBottomRight);
+    auto vertices = FillGeometry::buildRounded(topLeft, size, cornerRadius_ * scale, fillMethod_, fillAmount_,
+                                               c, uvTopLeft, uvBottomRight);
     if (rotation_ != 0.0f) {
         // The screen's y runs down, so a turn that looks counter-clockwise goes the other way here.
         const float a = glm::radians(rotation_);

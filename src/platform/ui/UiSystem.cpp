@@ -139,7 +139,8 @@ void UiSystem::refreshGroups() {
     groupStates_.resize(groups_.size());
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         const GroupEntry& entry = groups_[i];
-        GroupState s = entry.parent >= 0 ? groupStates_[static_cast<std::size_t>(entry.parent)] : GroupState{};
+        GroupState s =
+            entry.parent >= 0 ? groupStates_[static_cast<std::size_t>(entry.parent)] : GroupState{};
         s.alpha *= entry.group->alpha();
         s.interactable = s.interactable && entry.group->interactable();
         s.blocks = s.blocks && entry.group->blocksRaycasts();

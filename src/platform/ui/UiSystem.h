@@ -104,7 +104,7 @@ private:
         Graphic* graphic;
         RectTransform* rect;
         GroupState groups;
-        const Button* button; // the nearest button on it or above it, for its disabled look
+        const Button* button;     // the nearest button on it or above it, for its disabled look
         const CanvasGroup* scope; // the nearest focus panel on it or above it
         int group;                // its nearest enabled panel group in groups_, or -1
     };

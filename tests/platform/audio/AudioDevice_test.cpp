@@ -313,7 +313,8 @@ TEST(SilentAudioDevice, ASoundLongerThanAWavCountsIsFinishedAsRf64) {
     device->setPlainWavLimitForTesting(1000);
     playTwoSeconds(*device);
     ASSERT_TRUE(device->endRecordingFile(&error, &note)) << error;
-    EXPECT_NE(note.find("longer than a WAV file can count, so it was written as RF64"), std::string::npos) << note;
+    EXPECT_NE(note.find("longer than a WAV file can count, so it was written as RF64"), std::string::npos)
+        << note;
 
     const std::string bytes = fileBytes(path);
     ASSERT_GT(bytes.size(), 80u);

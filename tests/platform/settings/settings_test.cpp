@@ -572,7 +572,8 @@ TEST_P(SettingsSpecialFileTest, IsRefusedAndLeftUntouched) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, SettingsSpecialFileTest,
     ::testing::Values(
-        SpecialEntry{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, "a pipe (FIFO)"},
+        SpecialEntry{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+                     "a pipe (FIFO)"},
         SpecialEntry{"LinkToDevZero",
                      [](const std::string& p) {
                          return fs::exists("/dev/zero") && ::symlink("/dev/zero", p.c_str()) == 0;
