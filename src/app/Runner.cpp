@@ -155,6 +155,8 @@ bool Runner::openDisplay() {
         std::string why;
         engine::DisplayOptions displayOptions;
         displayOptions.frameCap = storedFrameCap();
+        // A run that takes pictures steps fixed frames as fast as it can draw them: no vsync, no cap.
+        displayOptions.vsync = !pictures;
         frameCapRevision_ = settings_.revision();
         displayOptions.width = size.x;
         displayOptions.height = size.y;

@@ -107,10 +107,12 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
         sdl.QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    const bool vsync = options.vsync && sdl.GL_SetSwapInterval(1) == 0;
+    // An offscreen or dummy driver takes the swap interval and ignores it: it has no screen to wait
+    // for, so only a real screen counts as having vsync.
+    const bool vsync = options.vsync && realScreen && sdl.GL_SetSwapInterval(1) == 0;
     if (!options.vsync) sdl.GL_SetSwapInterval(0);
-    // Without vsync (a virtual display, some drivers) a window would draw as fast as every core
-    // allows: it keeps to 60 frames a second unless a cap was asked for.
+    // Without vsync (offscreen, a virtual display, some drivers) a window would draw as fast as
+    // every core allows: it keeps to 60 frames a second unless a cap was asked for.
     display->vsyncMissing_ = options.vsync && !vsync;
     display->setFrameCap(options.frameCap);
     display->lastSwapTicks_ = sdl.GetTicks64();
