@@ -85,6 +85,9 @@ std::string usageText() {
            "                      page changes them); the D-pad and A / B walk the menus\n"
            "  pause               the pause button in the corner, or Escape (Escape also goes back\n"
            "                      in the menus, and at the menu asks whether to quit)\n"
+           "  menus               the arrow keys move between a panel's buttons, Enter presses the\n"
+           "                      one ringed in yellow, Left / Right move a slider; in play, Enter\n"
+           "                      takes what the message box offers\n"
            "  inspector           F1: the object tree and each component's fields\n";
 }
 

@@ -93,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Help, NamesTheScenesTheDesktopControlsAndWhereSetPrefWrites) {
     const std::string help = app::usageText();
-    for (const char* part : {"  MainScene\n", "  MC_maps\n", "W A S D", "F1", "Escape", "--size WxH",
-                             "without --prefs\n                      it is written into the player's own"})
+    for (const char* part :
+         {"  MainScene\n", "  MC_maps\n", "W A S D", "F1", "Escape", "Enter presses", "--size WxH",
+          "without --prefs\n                      it is written into the player's own"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
