@@ -70,57 +70,50 @@ void SettingsPanel::onCreate() {
 
 void SettingsPanel::onStart() {
     show();
+    // Each widget stores its key when it changes, read as the key's value.
     const auto listen = [this](engine::EventHook& hook, auto read, Key key) {
         hook.addListener([self = engine::Ref<SettingsPanel>(this), read, key] {
             if (SettingsPanel* p = self.get()) p->changed(key, read());
         });
     };
+    const auto slider = [&](engine::Slider* s, Key key) {
+        if (s)
+            listen(
+                s->onValueChanged, [s] { return static_cast<double>(s->value()); }, key);
+    };
+    const auto toggle = [&](engine::Toggle* t, Key key) {
+        if (t)
+            listen(
+                t->onValueChanged, [t] { return t->isOn() ? 1.0 : 0.0; }, key);
+    };
+    // A stepper over the key's allowed values: its place in them, or `outside` past their end.
+    const auto choice = [&](engine::Stepper* st, Key key, double outside) {
+        if (!st) return;
+        listen(
+            st->onValueChanged,
+            [st, key, outside] {
+                const auto values = GameSettings::rule(key).choices;
+                const std::size_t i = static_cast<std::size_t>(st->index());
+                return i < values.size() ? static_cast<double>(values[i]) : outside;
+            },
+            key);
+    };
     if (engine::Slider* s = lookSensitivity.get())
         listen(
             s->onValueChanged, [s] { return std::exp2(static_cast<double>(s->value())); },
             Key::LookSensitivity);
-    if (engine::Toggle* t = invertLook.get())
-        listen(
-            t->onValueChanged, [t] { return t->isOn() ? 1.0 : 0.0; }, Key::InvertLook);
-    if (engine::Slider* s = effectsVolume.get())
-        listen(
-            s->onValueChanged, [s] { return static_cast<double>(s->value()); }, Key::EffectsVolume);
-    if (engine::Slider* s = musicVolume.get())
-        listen(
-            s->onValueChanged, [s] { return static_cast<double>(s->value()); }, Key::MusicVolume);
-    if (engine::Stepper* f = frameCap.get())
-        listen(
-            f->onValueChanged,
-            [f] {
-                const auto caps = GameSettings::rule(Key::FrameCap).choices;
-                const std::size_t i = static_cast<std::size_t>(f->index());
-                return static_cast<double>(i < caps.size() ? caps[i] : 0);
-            },
-            Key::FrameCap);
-    if (engine::Slider* s = controlsSize.get())
-        listen(
-            s->onValueChanged, [s] { return static_cast<double>(s->value()); }, Key::ControlsSize);
-    if (engine::Slider* s = controlsOpacity.get())
-        listen(
-            s->onValueChanged, [s] { return static_cast<double>(s->value()); }, Key::ControlsOpacity);
-    if (engine::Toggle* t = leftHanded.get())
-        listen(
-            t->onValueChanged, [t] { return t->isOn() ? 1.0 : 0.0; }, Key::LeftHanded);
+    toggle(invertLook.get(), Key::InvertLook);
+    slider(effectsVolume.get(), Key::EffectsVolume);
+    slider(musicVolume.get(), Key::MusicVolume);
+    choice(frameCap.get(), Key::FrameCap, 0);
+    slider(controlsSize.get(), Key::ControlsSize);
+    slider(controlsOpacity.get(), Key::ControlsOpacity);
+    toggle(leftHanded.get(), Key::LeftHanded);
     if (engine::Stepper* l = language.get())
         listen(
             l->onValueChanged, [l] { return static_cast<double>(l->index()); }, Key::Language);
-    if (engine::Toggle* t = captions.get())
-        listen(
-            t->onValueChanged, [t] { return t->isOn() ? 1.0 : 0.0; }, Key::Captions);
-    if (engine::Stepper* t = textSize.get())
-        listen(
-            t->onValueChanged,
-            [t] {
-                const auto sizes = GameSettings::rule(Key::TextSize).choices;
-                const std::size_t i = static_cast<std::size_t>(t->index());
-                return static_cast<double>(i < sizes.size() ? sizes[i] : 100);
-            },
-            Key::TextSize);
+    toggle(captions.get(), Key::Captions);
+    choice(textSize.get(), Key::TextSize, 100);
 }
 
 void SettingsPanel::label(engine::Slider* slider, const std::string& text) const {
