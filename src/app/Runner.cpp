@@ -273,6 +273,13 @@ void Runner::playFrames() {
         if (!stepFrame(frame, frameLength())) break;
         framesRun_ = frame;
         if (scenes_->quitRequested()) break;
+        // The sound track is written as the run goes: once the disk refuses it, an hour-long run
+        // would otherwise play on for nothing and say so only at its end.
+        if (audioRecorder_ && audioRecorder_->recordingFileFailed()) {
+            log_.error("audio out: the sound could not be written at frame " + std::to_string(frame) +
+                       ", so the run stops there");
+            break;
+        }
     }
     if (window_) {
         const double spent = secondsSince(start);

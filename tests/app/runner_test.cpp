@@ -524,11 +524,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A disk that fills part of the way through a file: the file size limit stands in for it, so the
 // first bytes go in and the rest is refused. What could not be written whole is not left behind
-// as if it were.
+// as if it were, and the run stops when the sound track fails instead of playing on to its end.
 TEST_F(Runner, AFileCutShortIsReportedAndNotLeftBehind) {
     app::RunOptions o;
     o.headless = true;
-    o.frames = 30;
+    o.frames = 3000;
     o.scene = write("s.json", R"({"objects": [{"name": "C", "components": [{"type": "Counter"}]}]})");
     o.prefsPath = (dir_ / "prefs.json").string();
     o.audioOutPath = (dir_ / "sound.wav").string();
@@ -553,6 +553,10 @@ TEST_F(Runner, AFileCutShortIsReportedAndNotLeftBehind) {
         << err;
     EXPECT_FALSE(std::filesystem::exists(o.audioOutPath));
     EXPECT_FALSE(std::filesystem::exists(o.dumpStatePath));
+    // The buffer of 64 KB fills at about frame 23 of 60 a second; the run ends there.
+    const auto at = err.find("audio out: the sound could not be written at frame ");
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_LT(std::stol(err.substr(at + 51)), 100) << err;
 }
 
 // A headless run opens no sound device, pictures or not. SDL's disk driver stands in for a sound

@@ -199,7 +199,8 @@ void AudioDevice::advance(double seconds) {
         const int frames = static_cast<int>(recordDue_);
         recordDue_ -= frames;
         if (recordFile_) {
-            // A failed write is kept by the writer and reported when the file is finished.
+            // A failed write is kept by the writer: recordingFileFailed() says so and
+            // endRecordingFile() gives the reason.
             recordScratch_.resize(static_cast<std::size_t>(frames) * channels);
             mixLocked(recordScratch_.data(), frames);
             recordFile_->append(recordScratch_.data(), recordScratch_.size());
@@ -272,6 +273,11 @@ bool AudioDevice::recordToFile(const std::string& path, std::string* error) {
     recordFile_ = std::move(file);
     recordingOn_ = true;
     return true;
+}
+
+bool AudioDevice::recordingFileFailed() const {
+    std::lock_guard lock(mutex_);
+    return recordFile_ && recordFile_->failed();
 }
 
 void AudioDevice::setPlainWavLimitForTesting(std::uint64_t bytes) {

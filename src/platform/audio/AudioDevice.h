@@ -110,6 +110,9 @@ public:
     // the file was finished as RF64.
     bool recordToFile(const std::string& path, std::string* error);
     bool endRecordingFile(std::string* error, std::string* note);
+    // True once a write into that file has failed (a full disk, a size limit): the run that asked for
+    // the file stops then instead of mixing on into nothing. endRecordingFile() gives the reason.
+    bool recordingFileFailed() const;
     // A test's stand-in for four gigabytes, passed on to the file's writer.
     void setPlainWavLimitForTesting(std::uint64_t bytes);
 

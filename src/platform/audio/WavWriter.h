@@ -26,6 +26,7 @@ public:
     bool finish();
 
     const std::string& error() const { return file_.error(); }
+    bool failed() const { return file_.failed(); }
     // After finish(): the sound did not fit a plain WAV and the file is RF64.
     bool rf64() const { return rf64_; }
     std::uint64_t frames() const { return dataBytes_ / blockBytes(); }
