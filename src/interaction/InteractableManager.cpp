@@ -32,7 +32,7 @@ void InteractableManager::ScanForInteractable() {
     engine::Transform* eye = cameraTransform.get();
     engine::PhysicsSystem* physics = engine::PhysicsSystem::of(scene());
     if (!eye || !physics) return;
-    auto hit = physics->raycast(eye->position(), eye->forward(), kReach, mask.value);
+    auto hit = physics->raycast(look_, eye->position(), eye->forward(), kReach, mask.value);
     UIManager* ui = uiManager.get();
     dropMessageOfGone(ui);
     if (hit && hit->collider) {

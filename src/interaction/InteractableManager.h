@@ -5,6 +5,7 @@
 #include "interaction/UIManager.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Component.h"
 #include "player/PlayerCollection.h"
 
@@ -49,6 +50,7 @@ private:
     engine::Ref<engine::Collider> lastHit_;
     engine::Ref<I_Interactable> lastHitInteractable_;
     engine::Ref<InteractableObject> lastHitPickable_;
+    engine::PhysicsWorld::RayMemo look_; // the look ray, kept while the eye and what it sees stand still
     bool getButtonSynced_ = false;
     engine::Ref<InteractableObject> shownPickable_;
 };

@@ -70,7 +70,8 @@ void HandAim::findAim(const engine::PhysicsSystem& physics, const engine::Transf
     // all it takes.
     const float far = std::max(reach, nearest) * 2.0f;
     const glm::vec3 from = view.position(), ahead = view.forward();
-    const auto hit = physics.raycast(from, ahead, far, mask.value,
+    // A view standing still over a still world asks the same ray with the same answer.
+    const auto hit = physics.raycast(aimLook_, from, ahead, far, mask.value,
                                      [](const engine::Collider& c) { return !c.isTrigger() || forHands(c); });
     aimed_.reset(hit ? hit->collider : nullptr);
     // Into the open, the hands meet where they reach. The hit is kept to the millimetre: Bullet's own
@@ -93,14 +94,14 @@ void HandAim::point(Arm& a, const engine::PhysicsSystem& physics, const engine::
     const glm::quat turned = glm::inverse(parent->rotation()) * glm::quatLookAtLH(axis, up);
     if (std::abs(glm::dot(turned, arm->localRotation())) < 1.0f - 1e-7f) arm->setLocalRotation(turned);
     const float rest = a.hand->restPosition().z;
-    const float reach = clearReach(physics, view.position(), origin, axis, rest);
+    const float reach = clearReach(physics, a.looks, view.position(), origin, axis, rest);
     const glm::vec3 at = a.restPosition - parent->inverseTransformDirection(axis) * (rest - reach);
     if (glm::any(glm::greaterThan(glm::abs(at - arm->localPosition()), glm::vec3(1e-5f))))
         arm->setLocalPosition(at);
 }
 
-float HandAim::clearReach(const engine::PhysicsSystem& physics, glm::vec3 eyeAt, glm::vec3 origin,
-                          glm::vec3 axis, float rest) const {
+float HandAim::clearReach(const engine::PhysicsSystem& physics, engine::PhysicsWorld::RayMemo (&looks)[2],
+                          glm::vec3 eyeAt, glm::vec3 origin, glm::vec3 axis, float rest) const {
     // The hand sits at origin + axis * s. Its nearest place to the eye along the axis is s0; from
     // there out to the rest place, the farthest one the eye still sees in front of what stands
     // behind it is kept. Two looks are enough: the second checks the way to the place the first
@@ -114,7 +115,7 @@ float HandAim::clearReach(const engine::PhysicsSystem& physics, glm::vec3 eyeAt,
         const glm::vec3 to = offset + axis * s;
         const float away = glm::length(to);
         if (away < 1e-4f) break;
-        const auto hit = physics.raycast(eyeAt, to, away + handRadius, mask.value, solids);
+        const auto hit = physics.raycast(looks[look], eyeAt, to, away + handRadius, mask.value, solids);
         if (!hit) break;
         const float room = hit->distance - handRadius;
         if (room >= away) break;

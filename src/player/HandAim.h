@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Component.h"
 #include "player/PlayerShootController.h"
 
@@ -51,16 +52,18 @@ private:
     struct Arm {
         Shooter* hand = nullptr;
         engine::Ref<engine::Transform> arm;
-        glm::vec3 restPosition{0.0f}; // the arm's place under the eye, as the scene puts it
+        glm::vec3 restPosition{0.0f};           // the arm's place under the eye, as the scene puts it
+        engine::PhysicsWorld::RayMemo looks[2]; // clearReach's, kept while the view stands still
     };
 
     void findAim(const engine::PhysicsSystem& physics, const engine::Transform& view);
     void point(Arm& a, const engine::PhysicsSystem& physics, const engine::Transform& view) const;
     // How far along its arm's axis a hand can sit and still be seen in front of what the eye sees.
-    float clearReach(const engine::PhysicsSystem& physics, glm::vec3 eyeAt, glm::vec3 origin, glm::vec3 axis,
-                     float rest) const;
+    float clearReach(const engine::PhysicsSystem& physics, engine::PhysicsWorld::RayMemo (&looks)[2],
+                     glm::vec3 eyeAt, glm::vec3 origin, glm::vec3 axis, float rest) const;
 
     Arm arms_[2];
     glm::vec3 aimPoint_{0.0f};
     engine::Ref<engine::Collider> aimed_;
+    engine::PhysicsWorld::RayMemo aimLook_;
 };

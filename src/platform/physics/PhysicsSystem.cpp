@@ -320,16 +320,35 @@ std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 dir
     return raycast(origin, direction, maxDistance, layerMask, {});
 }
 
+namespace {
+
+// The world asks about bodies; `accept` about their colliders.
+std::function<bool(BodyId)> byBody(const PhysicsSystem& physics,
+                                   const std::function<bool(const Collider&)>& accept) {
+    if (!accept) return {};
+    return [&physics, &accept](BodyId id) {
+        const Collider* c = physics.collider(id);
+        return c && accept(*c);
+    };
+}
+
+} // namespace
+
 std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask,
                                                  const std::function<bool(const Collider&)>& accept) const {
-    std::function<bool(BodyId)> byBody;
-    if (accept)
-        byBody = [this, &accept](BodyId id) {
-            const Collider* c = collider(id);
-            return c && accept(*c);
-        };
-    auto hit = world_.raycast(origin, direction, maxDistance, layerMask, byBody);
+    return colliderHit(world_.raycast(origin, direction, maxDistance, layerMask, byBody(*this, accept)));
+}
+
+std::optional<RaycastHit> PhysicsSystem::raycast(PhysicsWorld::RayMemo& memo, glm::vec3 origin,
+                                                 glm::vec3 direction, float maxDistance,
+                                                 std::uint32_t layerMask,
+                                                 const std::function<bool(const Collider&)>& accept) const {
+    return colliderHit(
+        world_.raycast(memo, origin, direction, maxDistance, layerMask, byBody(*this, accept)));
+}
+
+std::optional<RaycastHit> PhysicsSystem::colliderHit(const std::optional<RayHit>& hit) const {
     if (!hit) return std::nullopt;
     Collider* c = collider(hit->body);
     if (!c) return std::nullopt;

@@ -44,6 +44,11 @@ public:
     std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       std::uint32_t layerMask,
                                       const std::function<bool(const Collider&)>& accept) const;
+    // The same, with the answer kept in `memo` and given again while nothing the ray could meet
+    // changed (PhysicsWorld::RayMemo): for a ray asked every frame from a place that rarely moves.
+    std::optional<RaycastHit> raycast(PhysicsWorld::RayMemo& memo, glm::vec3 origin, glm::vec3 direction,
+                                      float maxDistance, std::uint32_t layerMask,
+                                      const std::function<bool(const Collider&)>& accept = {}) const;
     Collider* collider(BodyId id) const;
     // The rigid body that counts for a collider: the nearest enabled one on its object or above.
     static Rigidbody* liveRigidbody(const Collider& collider);
@@ -65,6 +70,7 @@ public:
     void refreshBodies(Object& root);
 
 private:
+    std::optional<RaycastHit> colliderHit(const std::optional<RayHit>& hit) const;
     BodyKind kindFor(const Collider& c, float& mass, bool& gravity) const;
     void writeBack();
     void deliver();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace engine {
 
@@ -253,7 +254,7 @@ void PhysicsWorld::reinsert(Body& b, Change&& change) {
     wakeAround(b);
     bullet_->world.removeRigidBody(b.rigid.get());
     change();
-    b.movedFor = stepNumber_;
+    noteMoved(b);
     insert(b);
 }
 
@@ -409,7 +410,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     b->rigid->setUserIndex2(b->layer);
     b->rigid->setWorldTransform(pose);
     // Its pairs are new: the step that puts it in looks at them whatever else moved.
-    b->movedFor = stepNumber_;
+    noteMoved(*b);
     applyKind(*b);
     b->newSlot = new_.size();
     new_.push_back(b.get());
@@ -449,7 +450,7 @@ void PhysicsWorld::setPose(BodyId id, const glm::vec3& position, const glm::quat
     btTransform pose(toBt(rotation), toBt(position));
     b.rigid->setWorldTransform(pose);
     b.rigid->setInterpolationWorldTransform(pose);
-    b.movedFor = stepNumber_;
+    noteMoved(b);
     if (b.kind == BodyKind::Dynamic) b.rigid->activate(true);
     if (b.rigid->isKinematicObject()) wakeKinematic(b);
     if (!b.inWorld) return;
@@ -580,7 +581,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     for (auto& body : bodies_)
         if (body) {
             bullet_->world.removeRigidBody(body->rigid.get());
-            body->movedFor = stepNumber_;
+            noteMoved(*body);
             insert(*body);
             if (body->kind == BodyKind::Dynamic && (body->layer == a || body->layer == b))
                 body->rigid->activate();
@@ -616,7 +617,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         if (!(mask >> object->getUserIndex2() & 1u)) return false;
         if (!triggers && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
             return false;
-        return true;
+        // A body refused is looked through, so it is refused before its shape is worked through: a
+        // look ray passing a row of trigger zones costs no cast into each. The answer is one of the
+        // body alone, and a refused hit never moved the closest one, so the hits found are the same.
+        return !accept || (*accept)(PhysicsWorld::idOf(object));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -626,8 +630,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         // A ray leaving a shape it started in (the player's look ray inside its own capsule, a back face
         // of a mesh) is no hit.
         if (n.dot(direction) > 0 || r.m_hitFraction <= 0) return m_closestHitFraction;
-        if (r.m_hitFraction < m_closestHitFraction &&
-            (!accept || (*accept)(PhysicsWorld::idOf(r.m_collisionObject)))) {
+        if (r.m_hitFraction < m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             normal = n;
@@ -669,6 +672,98 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     return hit;
 }
 
+void PhysicsWorld::noteMoved(Body& b) {
+    if (b.movedFor == stepNumber_) return;
+    b.movedFor = stepNumber_;
+    movedNow_.push_back(b.id);
+}
+
+namespace {
+
+// Whether the segment from `from` to `to` meets the box (grown by a hair, so a ray grazing a face
+// counts as meeting it).
+bool segmentMeetsBox(const btVector3& from, const btVector3& to, btVector3 min, btVector3 max) {
+    const btVector3 hair(1e-3f, 1e-3f, 1e-3f);
+    min -= hair;
+    max += hair;
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float start = from[axis], run = to[axis] - from[axis];
+        if (std::abs(run) < 1e-12f) {
+            if (start < min[axis] || start > max[axis]) return false;
+            continue;
+        }
+        float t0 = (min[axis] - start) / run, t1 = (max[axis] - start) / run;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PhysicsWorld::rayStirred(const RayMemo& memo) const {
+    // A removal or a new layer matrix may change any answer; so may more than one step, as a loose
+    // body can move in one and be asleep after the next.
+    if (memo.upheavals != upheavals_ || memo.step + 1 < stepNumber_) return true;
+    // A ray of no length or direction finds nothing, whatever moves.
+    const float len = glm::length(memo.direction);
+    if (!(len > 1e-8f) || !(memo.maxDistance > 0.0f)) return false;
+    flushNew();
+    const btVector3 from = toBt(memo.origin);
+    const btVector3 to = toBt(memo.origin + memo.direction / len * memo.maxDistance);
+    const BodyId hit = memo.hit ? memo.hit->body : kNoBody;
+    // A body that cannot have changed answers the ray as it did. One that did matters only if it is
+    // the one hit, or if it now stands where the ray passes (one moved off the ray and not hit
+    // changes nothing).
+    const auto stirs = [&](BodyId id) {
+        if (id == hit) return true;
+        if (!contains(id)) return false;
+        const Body& b = *bodies_[id];
+        btVector3 min, max;
+        b.shape->getAabb(b.rigid->getWorldTransform(), min, max);
+        return segmentMeetsBox(from, to, min, max);
+    };
+    for (const BodyId id : movedNow_)
+        if (stirs(id)) return true;
+    if (memo.step == stepNumber_) return false;
+    for (const BodyId id : movedLast_)
+        if (stirs(id)) return true;
+    if (awakeLooseFor_ != stepNumber_) {
+        awakeLooseFor_ = stepNumber_;
+        awakeLoose_.clear();
+        const auto& moving = bullet_->world.movingBodies();
+        for (int i = 0; i < moving.size(); ++i)
+            if (!moving[i]->isStaticOrKinematicObject() && moving[i]->isActive())
+                awakeLoose_.push_back(idOf(moving[i]));
+    }
+    for (const BodyId id : awakeLoose_)
+        if (stirs(id)) return true;
+    return false;
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(RayMemo& memo, const glm::vec3& origin,
+                                            const glm::vec3& direction, float maxDistance,
+                                            std::uint32_t layerMask,
+                                            const std::function<bool(BodyId)>& accept) const {
+    const bool same = memo.kept && memo.origin == origin && memo.direction == direction &&
+                      memo.maxDistance == maxDistance && memo.layerMask == layerMask;
+    if (!same || rayStirred(memo)) {
+        memo.origin = origin;
+        memo.direction = direction;
+        memo.maxDistance = maxDistance;
+        memo.layerMask = layerMask;
+        memo.hit = raycast(origin, direction, maxDistance, layerMask, accept);
+        memo.kept = true;
+    }
+    // Asked now, the answer would be the same: the memo holds as of now.
+    memo.step = stepNumber_;
+    memo.upheavals = upheavals_;
+    return memo.hit;
+}
+
 void PhysicsWorld::step(float dt) {
     if (dt > 0.0f) {
         // The step works out the bounds of every moving body that is awake, as moved bodies are.
@@ -681,6 +776,8 @@ void PhysicsWorld::step(float dt) {
         sleepStillKinematic();
         bullet_->world.stepSimulation(dt, 0, dt);
         ++stepNumber_;
+        movedLast_.swap(movedNow_);
+        movedNow_.clear();
     } else {
         // No step: the trigger pairs that overlapped after the last one still do, as the manifolds
         // of other pairs still hold their points.

@@ -121,7 +121,10 @@ public:
 
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
-    void setRaysHitTriggers(bool on) { raysHitTriggers_ = on; }
+    void setRaysHitTriggers(bool on) {
+        if (raysHitTriggers_ != on) ++upheavals_;
+        raysHitTriggers_ = on;
+    }
     bool raysHitTriggers() const { return raysHitTriggers_; }
     // How far apart two surfaces may be and still count as touching.
     void setContactOffset(float offset) { contactOffset_ = offset; }
@@ -134,6 +137,28 @@ public:
     // The same, asking `accept` about each body the ray meets: one it refuses is looked through.
     std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                   std::uint32_t layerMask, const std::function<bool(BodyId)>& accept) const;
+
+    // A ray asked again and again from one place (the look ray of a player standing still): the
+    // question and its answer, and when it was asked.
+    struct RayMemo {
+        glm::vec3 origin{0.0f};
+        glm::vec3 direction{0.0f};
+        float maxDistance = 0.0f;
+        std::uint32_t layerMask = 0;
+        bool kept = false;
+        std::optional<RayHit> hit;
+        std::uint64_t step = 0;
+        std::uint64_t upheavals = 0;
+    };
+    // The same as raycast with `accept`, but the answer kept in `memo` is given again when the ray
+    // is the one asked last, to the last bit, and nothing it could meet changed since: no body whose
+    // bounds reach the ray, nor the body it hit, was put somewhere, changed or went in, and no loose
+    // one there moved; no body left the world and the layer matrix stayed as it was. The answer is
+    // then the one a cast would give. `accept` must answer by the body alone and always the same,
+    // and one memo serves one question (its own accept).
+    std::optional<RayHit> raycast(RayMemo& memo, const glm::vec3& origin, const glm::vec3& direction,
+                                  float maxDistance, std::uint32_t layerMask,
+                                  const std::function<bool(BodyId)>& accept) const;
 
     // A body passed through a trigger since the last step (a character's swept move): unless the
     // two were touching at the step before, the next step reports them as having begun touching,
@@ -191,6 +216,10 @@ private:
     // before which it was not.
     void wakeKinematic(Body& b);
     void sleepStillKinematic();
+    // Marks a body as put somewhere, gone in or changed before the coming step.
+    void noteMoved(Body& b);
+    // Whether something that a ray kept in memo could meet changed since it was asked.
+    bool rayStirred(const RayMemo& memo) const;
     template <class Change>
     void reinsert(Body& b, Change&& change);
     void applyKind(Body& b);
@@ -212,8 +241,14 @@ private:
     std::vector<Body*> awakeKinematic_;
     // Counts the steps; a body put somewhere is marked with the number of the step to come.
     std::uint64_t stepNumber_ = 1;
-    // Counts bodies taken out of the world and changes of the layer matrix.
+    // Counts bodies taken out of the world and changes of the layer matrix or of what rays see.
     std::uint64_t upheavals_ = 0;
+    // The bodies marked for the coming step and for the last one, each once.
+    std::vector<BodyId> movedNow_, movedLast_;
+    // The loose bodies awake after the last step (Bullet moves only awake bodies, and one it moved
+    // in a step is still awake after it), worked out when first asked after each step.
+    mutable std::vector<BodyId> awakeLoose_;
+    mutable std::uint64_t awakeLooseFor_ = 0;
     // The pairs touching, by the count of collectBegins calls they were seen in.
     TouchingPairs touching_;
     std::uint64_t touchCount_ = 0;

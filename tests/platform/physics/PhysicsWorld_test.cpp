@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 using namespace engine;
 
@@ -292,4 +294,143 @@ TEST(PhysicsWorldBodies, ACrateAtRestFallsWhenItsFloorIsTakenAway) {
     for (int i = 0; i < 30; ++i)
         world.step(0.02f);
     EXPECT_LT(world.position(crate).y, -1.0f);
+}
+
+// A ray kept in memo, asked again after something happened: its answer is the one a fresh cast
+// gives, to the last bit, and what happened did change it where it should.
+struct RayMemoCase {
+    const char* name;
+    // Ray from the origin along +z; the wall at z = 10 is hit, the floor below the ray is not.
+    std::function<void(PhysicsWorld&, BodyId wall)> change;
+    int steps;           // steps after the change, the ray asked after each
+    bool askEveryStep;   // otherwise only after the last
+    const char* expects; // "wall", "other" (something else) or "none"
+};
+
+class RayMemoTable : public ::testing::TestWithParam<RayMemoCase> {};
+
+TEST_P(RayMemoTable, GivesWhatAFreshCastGives) {
+    const RayMemoCase& c = GetParam();
+    PhysicsWorld world;
+    world.add(box({0, -1.2f, 0}, glm::vec3(20, 1, 20))); // top at y = -0.2
+    const BodyId wall = world.add(box({0, 0, 10.5f}, glm::vec3(5, 5, 0.5f)));
+    const glm::vec3 from(0.0f), ahead(0, 0, 1);
+    PhysicsWorld::RayMemo memo;
+    const std::function<bool(BodyId)> all = [](BodyId) { return true; };
+    const auto ask = [&] {
+        const auto kept = world.raycast(memo, from, ahead, 20.0f, ~0u, all);
+        const auto fresh = world.raycast(from, ahead, 20.0f, ~0u);
+        EXPECT_EQ(kept.has_value(), fresh.has_value());
+        if (kept && fresh) {
+            EXPECT_EQ(kept->body, fresh->body);
+            EXPECT_EQ(kept->distance, fresh->distance);
+            EXPECT_EQ(kept->point, fresh->point);
+            EXPECT_EQ(kept->normal, fresh->normal);
+        }
+        return kept;
+    };
+    for (int i = 0; i < 3; ++i) {
+        world.step(0.02f);
+        ASSERT_EQ(ask()->body, wall);
+    }
+    c.change(world, wall);
+    std::optional<RayHit> last;
+    for (int i = 0; i < c.steps; ++i) {
+        world.step(0.02f);
+        if (c.askEveryStep || i + 1 == c.steps) last = ask();
+    }
+    if (c.steps == 0) last = ask();
+    const std::string expects = c.expects;
+    if (expects == "none") {
+        EXPECT_FALSE(last);
+    } else {
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->body == wall, expects == "wall");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RayMemoTable,
+    ::testing::Values(
+        RayMemoCase{"NothingHappens", [](PhysicsWorld&, BodyId) {}, 5, true, "wall"},
+        RayMemoCase{"ABoxPutIntoTheRay",
+                    [](PhysicsWorld& w, BodyId) {
+                        const BodyId door = w.add(box({4, 0, 5}, glm::vec3(0.5f), BodyKind::Kinematic));
+                        w.raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), 1.0f, ~0u); // puts it in
+                        w.setPose(door, {0, 0, 5}, glm::quat(1, 0, 0, 0));
+                    },
+                    0, true, "other"},
+        RayMemoCase{"ABoxMovedBesideTheRayChangesNothing",
+                    [](PhysicsWorld& w, BodyId) {
+                        const BodyId door = w.add(box({4, 0, 5}, glm::vec3(0.5f), BodyKind::Kinematic));
+                        w.step(0.02f);
+                        w.setPose(door, {3, 0, 5}, glm::quat(1, 0, 0, 0));
+                    },
+                    2, true, "wall"},
+        RayMemoCase{"TheWallMovedAway",
+                    [](PhysicsWorld& w, BodyId wall) {
+                        w.setPose(wall, {0, 0, 30}, glm::quat(1, 0, 0, 0));
+                    },
+                    1, true, "none"},
+        RayMemoCase{"TheWallNudgedAlongTheRay",
+                    [](PhysicsWorld& w, BodyId wall) {
+                        w.setPose(wall, {0, 0, 10.5001f}, glm::quat(1, 0, 0, 0));
+                    },
+                    0, true, "wall"},
+        RayMemoCase{"TheWallTakenOut", [](PhysicsWorld& w, BodyId wall) { w.remove(wall); }, 0, true, "none"},
+        RayMemoCase{"TheWallOnAnotherLayer", [](PhysicsWorld& w, BodyId wall) { w.setLayer(wall, 3); }, 1,
+                    true, "wall"},
+        RayMemoCase{"ATriggerInFrontWhileRaysSeeTriggers",
+                    [](PhysicsWorld& w, BodyId) {
+                        w.setRaysHitTriggers(false);
+                        w.add(box({0, 0, 3}, glm::vec3(0.5f), BodyKind::Static, 0, true));
+                        w.step(0.02f);
+                        w.setRaysHitTriggers(true);
+                    },
+                    0, true, "other"},
+        RayMemoCase{"APillarGrownIntoTheRay",
+                    [](PhysicsWorld& w, BodyId) {
+                        const BodyId pillar = w.add(box({2, 0, 5}, glm::vec3(0.5f)));
+                        w.step(0.02f);
+                        ShapeDesc wide;
+                        wide.halfExtents = glm::vec3(3, 0.5f, 0.5f);
+                        w.setShape(pillar, wide);
+                    },
+                    0, true, "other"},
+        RayMemoCase{"ACrateFallingThroughTheRay",
+                    [](PhysicsWorld& w, BodyId) {
+                        w.add(box({0, 3, 5}, glm::vec3(0.25f), BodyKind::Dynamic));
+                        w.step(0.02f);
+                    },
+                    120, true, "other"},
+        // Fallen, settled and asleep before the ray is asked again: the answer kept is older than
+        // the last step, and the crate moved while it was not asked.
+        RayMemoCase{"ACrateThatFellAndSleptWhileTheRayWasNotAsked",
+                    [](PhysicsWorld& w, BodyId) {
+                        w.add(box({0, 3, 5}, glm::vec3(0.25f), BodyKind::Dynamic));
+                    },
+                    150, false, "other"},
+        // A crate pushed off the ray while it rests in it.
+        RayMemoCase{"ACratePushedOutOfTheRay",
+                    [](PhysicsWorld& w, BodyId) {
+                        const BodyId crate = w.add(box({0, 0.05f, 5}, glm::vec3(0.25f), BodyKind::Dynamic));
+                        for (int i = 0; i < 100; ++i)
+                            w.step(0.02f);
+                        w.setGravityEnabled(crate, false);
+                        w.setLinearVelocity(crate, {0, 1, 0});
+                    },
+                    100, true, "wall"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorldRaycast, ABodyRefusedIsLookedThroughAndTheOneBehindIsHitAsBefore) {
+    PhysicsWorld world;
+    const BodyId zone = world.add(box({0, 0, 2}, glm::vec3(0.5f), BodyKind::Static, 0, true));
+    const BodyId wall = world.add(box({0, 0, 5}, glm::vec3(0.5f)));
+    const auto seen = world.raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), 10.0f, ~0u);
+    const auto through =
+        world.raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), 10.0f, ~0u, [&](BodyId id) { return id != zone; });
+    ASSERT_TRUE(seen && through);
+    EXPECT_EQ(seen->body, zone);
+    EXPECT_EQ(through->body, wall);
+    EXPECT_NEAR(through->distance, 4.5f, 1e-3f);
 }
