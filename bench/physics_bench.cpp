@@ -2,6 +2,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Context.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/settings/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <random>
+#include <string>
 
 using namespace engine;
 
@@ -301,5 +303,43 @@ void BM_LeaveRigidBodies(benchmark::State& state) {
     loadCrates(state, true);
 }
 BENCHMARK(BM_LeaveRigidBodies)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same crates written in a scene file, each with its place, its box's size and its mass, read
+// from the file's text to the end of the first frame: reading the JSON, making each object and
+// component and setting their fields from it, and the bodies joining the world.
+std::string crateScene(int count) {
+    std::string text = "{\"objects\": [\n";
+    for (int i = 0; i < count; ++i) {
+        text += std::string(i ? ",\n" : "") + " {\"name\": \"Crate" + std::to_string(i) +
+                "\", \"transform\": {\"position\": [" + std::to_string((i % 100) * 2) + ".5, 1, " +
+                std::to_string((i / 100) * 2) +
+                ".25]}, \"components\": [{\"type\": \"BoxCollider\", "
+                "\"size\": [1, 1, 1]}, {\"type\": \"Rigidbody\", \"mass\": 2}]}";
+    }
+    return text + "\n]}\n";
+}
+
+void BM_LoadCratesFromSceneFile(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::string text = crateScene(count);
+    for (auto _ : state) {
+        Log log;
+        Settings settings{log};
+        Context context(log, settings);
+        LoadIssues issues;
+        auto scene = SceneLoader::loadText(context, text, "Crates", issues);
+        if (!scene) {
+            state.SkipWithError(issues.errors.empty() ? "no scene" : issues.errors.front().c_str());
+            break;
+        }
+        scene->frame(1.0 / 60, false);
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
+}
+BENCHMARK(BM_LoadCratesFromSceneFile)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

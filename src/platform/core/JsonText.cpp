@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <simdjson.h>
 #include <sstream>
 #include <vector>
 
@@ -152,7 +153,91 @@ int JsonText::lineOfByte(std::string_view text, std::size_t byte) {
     return line;
 }
 
+namespace {
+
+// The tree of a document that simdjson has read and checked, as the careful reader would build
+// it: the same kinds of numbers (a whole number from 0 up is unsigned), the keys in their order.
+// False when the document is one the careful reader refuses (a key twice, nesting too deep), so
+// that it can say why and where.
+class FastTree {
+public:
+    explicit FastTree(int maxDepth) : maxDepth_(maxDepth) {}
+
+    bool build(simdjson::dom::element e, Json& out, int depth = 0) {
+        using Type = simdjson::dom::element_type;
+        switch (e.type()) {
+        case Type::ARRAY: {
+            if (depth >= maxDepth_) return false;
+            simdjson::dom::array items;
+            if (e.get_array().get(items) != simdjson::SUCCESS) return false;
+            out = Json::array();
+            auto& list = out.get_ref<Json::array_t&>();
+            list.reserve(items.size());
+            for (simdjson::dom::element item : items)
+                if (!build(item, list.emplace_back(), depth + 1)) return false;
+            return true;
+        }
+        case Type::OBJECT: {
+            if (depth >= maxDepth_) return false;
+            simdjson::dom::object given;
+            if (e.get_object().get(given) != simdjson::SUCCESS) return false;
+            out = Json::object();
+            auto& members = out.get_ref<Json::object_t&>();
+            for (simdjson::dom::key_value_pair member : given) {
+                auto [at, fresh] = members.try_emplace(std::string(member.key));
+                if (!fresh || !build(member.value, at->second, depth + 1)) return false;
+            }
+            return true;
+        }
+        case Type::INT64: {
+            const std::int64_t v = e.get_int64().value_unsafe();
+            if (v >= 0)
+                out = Json(static_cast<Json::number_unsigned_t>(v));
+            else
+                out = Json(static_cast<Json::number_integer_t>(v));
+            return true;
+        }
+        case Type::UINT64:
+            out = Json(static_cast<Json::number_unsigned_t>(e.get_uint64().value_unsafe()));
+            return true;
+        case Type::DOUBLE:
+            out = Json(static_cast<Json::number_float_t>(e.get_double().value_unsafe()));
+            return true;
+        case Type::STRING:
+            out = Json(std::string(e.get_string().value_unsafe()));
+            return true;
+        case Type::BOOL:
+            out = Json(e.get_bool().value_unsafe());
+            return true;
+        case Type::NULL_VALUE:
+            out = Json();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int maxDepth_;
+};
+
+} // namespace
+
+bool JsonText::parseFast(std::string_view text, Json& out, int maxDepth) {
+    out = Json();
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
+    if (FastTree(maxDepth).build(root, out)) return true;
+    out = Json();
+    return false;
+}
+
 std::optional<std::string> JsonText::parse(std::string_view text, Json& out, int maxDepth) {
+    if (parseFast(text, out, maxDepth)) return std::nullopt;
+    return parseCarefully(text, out, maxDepth);
+}
+
+std::optional<std::string> JsonText::parseCarefully(std::string_view text, Json& out, int maxDepth) {
     out = Json();
     TreeBuilder builder(out, maxDepth);
     const bool parsed = Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true);

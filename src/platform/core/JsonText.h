@@ -20,6 +20,14 @@ public:
     static std::optional<std::string> parse(std::string_view text, nlohmann::json& out,
                                             int maxDepth = kMaxDepth);
 
+    // The two readers behind parse. The fast one (simdjson) reads a good document and only says
+    // whether it could; the careful one (nlohmann's, event by event) builds the same tree from the
+    // same text and finds what is wrong with a bad one and where. parse asks the careful one only
+    // when the fast one could not read the text.
+    static bool parseFast(std::string_view text, nlohmann::json& out, int maxDepth = kMaxDepth);
+    static std::optional<std::string> parseCarefully(std::string_view text, nlohmann::json& out,
+                                                     int maxDepth = kMaxDepth);
+
     // The bytes of a regular file; a missing file, a folder or a read error returns why not.
     static std::optional<std::string> readFile(const std::string& path, std::string& out);
 
