@@ -170,7 +170,7 @@ public:
             if (depth >= maxDepth_) return false;
             simdjson::dom::array items;
             if (e.get_array().get(items) != simdjson::SUCCESS) return false;
-            out = Json::array();
+            out = Json(Json::value_t::array);
             auto& list = out.get_ref<Json::array_t&>();
             list.reserve(items.size());
             for (simdjson::dom::element item : items)
@@ -181,7 +181,7 @@ public:
             if (depth >= maxDepth_) return false;
             simdjson::dom::object given;
             if (e.get_object().get(given) != simdjson::SUCCESS) return false;
-            out = Json::object();
+            out = Json(Json::value_t::object);
             auto& members = out.get_ref<Json::object_t&>();
             for (simdjson::dom::key_value_pair member : given) {
                 auto [at, fresh] = members.try_emplace(std::string(member.key));
@@ -260,10 +260,18 @@ std::optional<std::string> JsonText::readFile(const std::string& path, std::stri
     if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::string("cannot open it: ") + std::strerror(errno);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // Read in one piece of the size the file has; a file that grows meanwhile is read to its end.
+    out.resize(static_cast<std::size_t>(std::filesystem::file_size(path, ec)));
+    if (ec) out.clear();
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    out.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return "cannot read it";
-    out = std::move(buffer).str();
+    if (in) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        out += std::move(rest).str();
+    }
+    if (in.bad()) return "cannot read it";
     return std::nullopt;
 }
 

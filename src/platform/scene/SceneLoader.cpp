@@ -51,11 +51,16 @@ private:
     std::vector<PendingFields> pending_;
 };
 
-// The text of a string member, or "" when it is missing or not a string.
-std::string stringAt(const json& j, const char* key) {
+// The text of a string member, or "" when it is missing or not a string; it lives as long as `j`.
+std::string_view viewAt(const json& j, const char* key) {
     if (!j.is_object()) return {};
     auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    return it != j.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
+                                            : std::string_view();
+}
+
+std::string stringAt(const json& j, const char* key) {
+    return std::string(viewAt(j, key));
 }
 
 // Sizes up the object tree with every prefab expanded, before anything is built, so that a prefab
@@ -71,7 +76,7 @@ public:
     std::optional<std::string> check(const json& objects) {
         long long total = 0;
         for (auto& entry : objects) {
-            Size s = ofObject(entry, 1, "");
+            Size s = ofObject(entry, 1, nullptr);
             if (problem_) return problem_;
             total = std::min(total + s.objects, SceneLoader::kMaxObjects + 1);
         }
@@ -87,16 +92,36 @@ private:
         int depth = 0; // levels of objects, the object itself being 1
     };
 
-    Size ofObject(const json& entry, int level, const std::string& parentPath) {
+    // Where an object sits: its name and the place of its parent. The path is written out only for
+    // a problem, so sizing a large scene makes no strings.
+    struct Where {
+        const Where* parent;
+        std::string_view name;
+
+        std::string path() const {
+            std::string out = parent ? parent->path() : std::string();
+            return out.append("/").append(name);
+        }
+        std::string topPath() const { return parent ? parent->topPath() : std::string("/").append(name); }
+    };
+
+    const json* prefab(std::string_view name) const {
+        if (!prefabs_) return nullptr;
+        auto it = prefabs_->find(name);
+        return it == prefabs_->end() ? nullptr : &*it;
+    }
+
+    Size ofObject(const json& entry, int level, const Where* parent) {
         if (problem_ || !entry.is_object()) return {};
-        std::string name = stringAt(entry, "name");
-        if (name.empty() && prefabs_)
-            name = stringAt(prefabs_->value(stringAt(entry, "prefab"), json()), "name");
-        return ofObjectAt(entry, level, parentPath + "/" + (name.empty() ? "?" : name));
+        std::string_view name = viewAt(entry, "name");
+        if (name.empty())
+            if (const json* p = prefab(viewAt(entry, "prefab"))) name = viewAt(*p, "name");
+        const Where here{parent, name.empty() ? std::string_view("?") : name};
+        return ofObjectAt(entry, level, here);
     }
 
     // The same, for the object at `where` (an instance's name replaces its prefab's).
-    Size ofObjectAt(const json& entry, int level, const std::string& where) {
+    Size ofObjectAt(const json& entry, int level, const Where& where) {
         if (problem_ || !entry.is_object()) return {};
         if (level > SceneLoader::kMaxObjectDepth) {
             tooDeep(where);
@@ -104,9 +129,9 @@ private:
         }
         Size s{1, 1};
         if (entry.contains("prefab")) s = ofPrefab(stringAt(entry, "prefab"), level, where);
-        if (entry.contains("children") && entry["children"].is_array()) {
-            for (auto& child : entry["children"]) {
-                Size c = ofObject(child, level + 1, where);
+        if (auto children = entry.find("children"); children != entry.end() && children->is_array()) {
+            for (auto& child : *children) {
+                Size c = ofObject(child, level + 1, &where);
                 if (problem_) return {};
                 s.objects = std::min(s.objects + c.objects, SceneLoader::kMaxObjects + 1);
                 s.depth = std::max(s.depth, c.depth + 1);
@@ -115,13 +140,16 @@ private:
         return s;
     }
 
-    void tooDeep(const std::string& where) {
-        fail(where.substr(0, where.find('/', 1)) + ": objects nest more than " +
-             std::to_string(SceneLoader::kMaxObjectDepth) + " deep");
+    void tooDeep(const Where& where) {
+        fail(where.topPath()
+                 .append(": objects nest more than ")
+                 .append(std::to_string(SceneLoader::kMaxObjectDepth))
+                 .append(" deep"));
     }
 
-    Size ofPrefab(const std::string& name, int level, const std::string& where) {
-        if (!prefabs_ || !prefabs_->contains(name)) return {1, 1}; // the builder names the unknown prefab
+    Size ofPrefab(const std::string& name, int level, const Where& where) {
+        const json* found = prefab(name);
+        if (!found) return {1, 1}; // the builder names the unknown prefab
         if (auto known = done_.find(name); known != done_.end()) {
             if (level + known->second.depth - 1 > SceneLoader::kMaxObjectDepth) tooDeep(where);
             return known->second;
@@ -131,19 +159,19 @@ private:
             std::string cycle;
             for (auto it = from; it != open_.end(); ++it)
                 cycle += *it + " -> ";
-            fail(where + ": prefab \"" + name + "\" contains itself (" + cycle + name + ")");
+            fail(where.path() + ": prefab \"" + name + "\" contains itself (" + cycle + name + ")");
             return {};
         }
         if (static_cast<int>(open_.size()) >= SceneLoader::kMaxPrefabNesting) {
             std::string chain;
             for (auto& n : open_)
                 chain += n + " -> ";
-            fail(where + ": prefabs nest more than " + std::to_string(SceneLoader::kMaxPrefabNesting) +
+            fail(where.path() + ": prefabs nest more than " + std::to_string(SceneLoader::kMaxPrefabNesting) +
                  " deep (" + chain + name + ")");
             return {};
         }
         open_.push_back(name);
-        Size s = ofObjectAt((*prefabs_)[name], level, where);
+        Size s = ofObjectAt(*found, level, where);
         open_.pop_back();
         if (!problem_) done_[name] = s;
         return s;
@@ -159,10 +187,10 @@ private:
     std::optional<std::string> problem_;
 };
 
-const std::set<std::string>& objectKeys() {
-    static const std::set<std::string> keys{"name",      "tag",        "layer",   "active",
-                                            "transform", "components", "children"};
-    return keys;
+bool isObjectKey(std::string_view key) {
+    for (std::string_view k : {"name", "tag", "layer", "active", "transform", "components", "children"})
+        if (key == k) return true;
+    return false;
 }
 
 void Builder::build() {
@@ -270,7 +298,7 @@ json Builder::expandPrefab(const json& spec) {
                    out[key].is_array()) {
             for (auto& v : value)
                 out[key].push_back(v);
-        } else if (objectKeys().count(key)) {
+        } else if (isObjectKey(key)) {
             out[key] = value;
         } else {
             throw LoadError("unknown key \"" + key + "\" on a prefab instance");
@@ -304,7 +332,7 @@ void Builder::applyOverrides(json& target, const json& overrides) {
         }
         if (!changes.is_object()) throw LoadError("override \"" + path + "\" must be an object");
         for (auto& [key, value] : changes.items()) {
-            if (objectKeys().count(key) && key != "components" && key != "children") {
+            if (isObjectKey(key) && key != "components" && key != "children") {
                 if (key == "transform" && at->contains("transform") && value.is_object())
                     for (auto& [tk, tv] : value.items())
                         (*at)["transform"][tk] = tv;
@@ -354,7 +382,7 @@ void Builder::readTransform(Object& o, const json& t, const std::string& where) 
 
 void Builder::readObjectHeader(Object& o, const json& spec, const std::string& where) {
     for (auto& [key, value] : spec.items())
-        if (!objectKeys().count(key)) issues_.add(where, "unknown key \"" + key + "\"");
+        if (!isObjectKey(key)) issues_.add(where, "unknown key \"" + key + "\"");
     if (spec.contains("tag")) {
         if (spec["tag"].is_string())
             o.setTag(spec["tag"].get<std::string>());
@@ -386,10 +414,13 @@ void Builder::readObjectHeader(Object& o, const json& spec, const std::string& w
 
 void Builder::buildObject(const json& input, Object* parent, const std::string& parentPath) {
     const json* spec = &input;
-    std::string provisionalName = stringAt(input, "name");
-    std::string provisional = parentPath + "/" + (provisionalName.empty() ? "?" : provisionalName);
+    // Where the object is named in a problem before its own name is known to be good.
+    auto provisional = [&] {
+        std::string_view name = viewAt(input, "name");
+        return parentPath + "/" + std::string(name.empty() ? "?" : name);
+    };
     if (!input.is_object()) {
-        issues_.add(provisional, "an object is written as {\"name\", ...}");
+        issues_.add(provisional(), "an object is written as {\"name\", ...}");
         return;
     }
     if (input.contains("prefab")) {
@@ -397,24 +428,24 @@ void Builder::buildObject(const json& input, Object* parent, const std::string& 
             expanded_.push_back(expandPrefab(input));
             spec = &expanded_.back();
         } catch (const LoadError& e) {
-            issues_.add(provisional, e.what());
+            issues_.add(provisional(), e.what());
             return;
         } catch (const json::exception& e) {
-            issues_.add(provisional, e.what());
+            issues_.add(provisional(), e.what());
             return;
         }
     }
     if (spec->contains("name") && !(*spec)["name"].is_string()) {
-        issues_.add(provisional + ".name", "expected a string, got " + jsonTypeName((*spec)["name"]));
+        issues_.add(provisional() + ".name", "expected a string, got " + jsonTypeName((*spec)["name"]));
         return;
     }
     if (!spec->contains("name") || (*spec)["name"].get<std::string>().empty()) {
-        issues_.add(provisional, "every object needs a \"name\"");
+        issues_.add(provisional(), "every object needs a \"name\"");
         return;
     }
     std::string name = (*spec)["name"].get<std::string>();
     if (name.find('/') != std::string::npos) {
-        issues_.add(provisional, "an object's name cannot contain '/'");
+        issues_.add(provisional(), "an object's name cannot contain '/'");
         return;
     }
     std::string where = parentPath + "/" + name;
@@ -460,7 +491,9 @@ void Builder::buildObject(const json& input, Object* parent, const std::string& 
 void Builder::readFields() {
     for (auto& p : pending_) {
         const TypeInfo& type = p.component->type();
-        std::string where = p.object->path() + ": " + p.className;
+        // Written out only for a problem: the path of every component's object would cost a large
+        // scene more than reading its fields.
+        auto where = [&p] { return p.object->path() + ": " + p.className; };
         LoadContext ctx{scene_, &scene_.assets(), p.object};
         void* self = type.cast(p.component);
         for (auto& [key, value] : p.spec->items()) {
@@ -469,24 +502,24 @@ void Builder::readFields() {
                 if (value.is_boolean())
                     p.component->setEnabled(value.get<bool>());
                 else
-                    issues_.add(where + ".enabled", "expected true or false");
+                    issues_.add(where() + ".enabled", "expected true or false");
                 continue;
             }
             const FieldInfo* f = type.field(key);
             if (!f) {
-                issues_.add(where, "unknown field \"" + key + "\"");
+                issues_.add(where(), "unknown field \"" + key + "\"");
                 continue;
             }
             if (f->readOnly) {
-                issues_.add(where + "." + key, readOnlyRefusal(p.className, key));
+                issues_.add(where() + "." + key, readOnlyRefusal(p.className, key));
                 continue;
             }
             try {
                 f->read(self, value, ctx);
             } catch (const LoadError& e) {
-                issues_.add(where + "." + key, e.what());
+                issues_.add(where() + "." + key, e.what());
             } catch (const std::exception& e) {
-                issues_.add(where + "." + key, e.what());
+                issues_.add(where() + "." + key, e.what());
             }
         }
     }
