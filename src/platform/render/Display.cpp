@@ -1,6 +1,7 @@
 #include "platform/render/Display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <stb_image_write.h>
@@ -114,8 +115,10 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
     // Without vsync (offscreen, a virtual display, some drivers) a window would draw as fast as
     // every core allows: it keeps to 60 frames a second unless a cap was asked for.
     display->vsyncMissing_ = options.vsync && !vsync;
+    display->vsync_ = vsync;
     display->setFrameCap(options.frameCap);
     display->lastSwapTicks_ = sdl.GetTicks64();
+    display->lastSwapEnd_ = std::chrono::steady_clock::now();
     display->generation_ = ++contexts;
     liveDisplay() = display.get();
     return display;
@@ -203,16 +206,39 @@ ImGuiLayer& Display::imgui() {
 void Display::swap() {
     if (keepLastFrame_) copyFrame();
     sdl().GL_SwapWindow(window_);
-    if (frameCap_ > 0) {
-        const unsigned long long frameMs = 1000ull / static_cast<unsigned long long>(frameCap_);
+    const auto swapped = std::chrono::steady_clock::now();
+    lastFrameSeconds_ = std::chrono::duration<double>(swapped - lastSwapEnd_).count();
+    const int rate = idle_ ? kIdleFrameRate : frameCap_;
+    if (rate > 0) {
+        const unsigned long long frameMs = 1000ull / static_cast<unsigned long long>(rate);
         const unsigned long long spent = sdl().GetTicks64() - lastSwapTicks_;
-        if (spent < frameMs) sdl().Delay(static_cast<Uint32>(frameMs - spent));
+        // An idle frame waits for the player: an event ends the wait at once (and stays queued).
+        if (spent < frameMs && idle_)
+            sdl().WaitEventTimeout(nullptr, static_cast<int>(frameMs - spent));
+        else if (spent < frameMs)
+            sdl().Delay(static_cast<Uint32>(frameMs - spent));
     }
     lastSwapTicks_ = sdl().GetTicks64();
+    lastSwapEnd_ = std::chrono::steady_clock::now();
 }
 
 void Display::setFrameCap(int framesPerSecond) {
     frameCap_ = framesPerSecond > 0 ? framesPerSecond : (vsyncMissing_ ? 60 : 0);
+}
+
+double Display::frameBudget() const {
+    if (frameCap_ > 0) return 1.0 / frameCap_;
+    return vsync_ ? 1.0 / 60.0 : 0.0;
+}
+
+void Display::setViewScale(float scale) {
+    viewScale_ = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.0f) : 1.0f;
+}
+
+glm::ivec2 Display::viewSize() const {
+    const glm::ivec2 full = size();
+    if (viewScale_ >= 1.0f) return full;
+    return glm::max(glm::ivec2(glm::round(glm::vec2(full) * viewScale_)), glm::ivec2(1));
 }
 
 ScreenInsets Display::safeInsets() const {

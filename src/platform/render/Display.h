@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,24 @@ public:
     // across scene loads.
     bool inspectorOpen() const { return inspectorOpen_; }
     void setInspectorOpen(bool open) { inspectorOpen_ = open; }
-    // Presents the frame and, with a frame cap, waits out the rest of the frame's time.
+    // Presents the frame and, with a frame cap, waits out the rest of the frame's time; while idle,
+    // the rest of an idle frame's time (1/kIdleFrameRate s), or until an event comes.
     void swap();
+    // Frames a second while nothing on the screen changes (a still menu, a paused game).
+    static constexpr int kIdleFrameRate = 12;
+    void setIdle(bool idle) { idle_ = idle; }
+    bool idle() const { return idle_; }
+    // How long the last frame took, from the end of the swap before it to the end of its own,
+    // without the wait for the frame cap; and the time a frame has: the cap's period (a screen
+    // with vsync and no cap: 1/60 s); 0 where frames are not held to a rate (no vsync, no cap).
+    double lastFrameSeconds() const { return lastFrameSeconds_; }
+    double frameBudget() const;
+    // The share of the window's width and height (0.5 to 1) the 3D view is drawn at before it is
+    // scaled up onto the window; the UI is drawn at the window's full size whatever it is.
+    void setViewScale(float scale);
+    float viewScale() const { return viewScale_; }
+    // The view's size in pixels at that scale.
+    glm::ivec2 viewSize() const;
     // Changes the cap while the window is open, read as DisplayOptions::frameCap.
     void setFrameCap(int framesPerSecond);
     int frameCap() const { return frameCap_; }
@@ -102,6 +119,11 @@ private:
     unsigned generation_ = 0;
     int frameCap_ = 0;
     bool vsyncMissing_ = false;
+    bool vsync_ = false;
+    bool idle_ = false;
+    float viewScale_ = 1.0f;
+    double lastFrameSeconds_ = 0.0;
+    std::chrono::steady_clock::time_point lastSwapEnd_;
     bool keepLastFrame_ = false;
     unsigned long long lastSwapTicks_ = 0;
     glm::ivec2 lastFrameSize_{0, 0};

@@ -145,6 +145,8 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteSurface_);
     if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    deleteTexture(viewTexture_);
+    deleteRenderTarget(viewDepth_, viewFramebuffer_);
 }
 
 void GlRenderer::beginShadowMap(int size, const glm::mat4& lightViewProjection, glm::ivec4 region) {
@@ -281,6 +283,49 @@ bool GlRenderer::makeRenderTarget(unsigned& texture, unsigned& depth, unsigned& 
 void GlRenderer::deleteRenderTarget(unsigned depth, unsigned framebuffer) {
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
     if (depth != 0) glDeleteRenderbuffers(1, &depth);
+}
+
+unsigned GlRenderer::viewTarget(glm::ivec2 size) {
+    ++viewTargetVersion_;
+    if (size != viewTargetSize_) {
+        // As the screen is: three channels of eight bits and a 24-bit depth, so that a view drawn
+        // here is the same to the bit as one drawn on the screen (blending rounds by the format).
+        if (viewTexture_ == 0) glGenTextures(1, &viewTexture_);
+        glBindTexture(GL_TEXTURE_2D, viewTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size.x, size.y, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (viewDepth_ == 0) glGenRenderbuffers(1, &viewDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        if (viewFramebuffer_ == 0) glGenFramebuffers(1, &viewFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, viewFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewTexture_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, viewDepth_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        viewTargetSize_ = size;
+    }
+    return viewFramebuffer_;
+}
+
+void GlRenderer::keepScreenAsView(glm::ivec2 screen) {
+    const unsigned target = viewTarget(screen);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::presentView(glm::ivec2 screen) {
+    // A blit obeys the scissor: nothing of the view may be left out.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const GLenum filter = viewTargetSize_ == screen ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, viewTargetSize_.x, viewTargetSize_.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
+                      filter);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::readScreen(glm::ivec2 size, unsigned char* rgba) {

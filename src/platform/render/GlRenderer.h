@@ -121,6 +121,17 @@ public:
     static bool makeRenderTarget(unsigned& texture, unsigned& depth, unsigned& framebuffer, int width,
                                  int height);
     static void deleteRenderTarget(unsigned depth, unsigned framebuffer);
+    // The 3D view's own target: a colour texture with a depth buffer of the view's size, which the
+    // screen cameras draw into when the view is drawn at less than the screen's size, or kept while
+    // nothing in it can change (a paused game). viewTarget makes it (again, at a new size) and
+    // returns its framebuffer; each call counts a new viewTargetVersion(), so whoever drew into it
+    // last can tell whether it still holds their picture. keepScreenAsView copies the screen, as a
+    // full-size view was drawn there, into the target. presentView scales it onto the whole screen
+    // (pixel for pixel at the same size, filtered when smaller).
+    unsigned viewTarget(glm::ivec2 size);
+    unsigned viewTargetVersion() const { return viewTargetVersion_; }
+    void keepScreenAsView(glm::ivec2 screen);
+    void presentView(glm::ivec2 screen);
     // The screen's pixels (its framebuffer's), bottom row first, four bytes each.
     static void readScreen(glm::ivec2 size, unsigned char* rgba);
     // Limits drawing to a rectangle of the screen (x, y from the bottom left, width, height), or
@@ -170,6 +181,9 @@ private:
     unsigned streamVao_ = 0, streamVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0, whiteTexture_ = 0,
              whiteSurface_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    unsigned viewTexture_ = 0, viewDepth_ = 0, viewFramebuffer_ = 0;
+    glm::ivec2 viewTargetSize_{0, 0};
+    unsigned viewTargetVersion_ = 0;
     int shadowSize_ = 0;
     unsigned shadowMapVersion_ = 0;
     glm::mat4 viewProjection_{1.0f};

@@ -156,11 +156,54 @@ void RenderSystem::draw() {
     if (display == nullptr) return;
     const glm::ivec2 screen = display->size();
     // Made (on a new display) before any target is bound: making it binds targets of its own.
-    display->renderer();
+    GlRenderer& gl = display->renderer();
+    const std::vector<Camera*> cameras = camerasInDrawOrder();
+    const bool onScreen = std::any_of(cameras.begin(), cameras.end(),
+                                      [](const Camera* c) { return c->targetTexture() == nullptr; });
+    // A view drawn smaller than the screen goes into a target of its own, scaled up onto the
+    // screen. A full-size one is drawn on the screen itself (GL draws a window's pixels a hair
+    // differently from a texture's), and copied into the target while the game is paused: nothing
+    // in it can move then, so it is shown from there until the game goes on.
+    const glm::ivec2 view = display->viewSize();
+    const bool keep = onScreen && scene().paused();
+    const bool scaled = onScreen && view != screen;
+    if (keep && viewHeld(gl, view)) {
+        gl.presentView(screen);
+    } else if (scaled) {
+        drawViews(cameras, {gl.viewTarget(view), view, screen});
+        holdView(gl, view);
+        gl.presentView(screen);
+    } else {
+        drawViews(cameras, {0, screen, screen});
+        heldView_ = {};
+        if (keep) {
+            gl.keepScreenAsView(screen);
+            holdView(gl, view);
+        }
+    }
+    // The overlays go on the screen at its full size; with no camera on it, over the sky's colour.
+    gl.beginTarget(0, screen, onScreen ? GlRenderer::Clear::Nothing : GlRenderer::Clear::All,
+                   {settings_.skyColour.r, settings_.skyColour.g, settings_.skyColour.b});
+    GlDraw2D draw2D(screen, Font::game());
+    for (Overlay* overlay : overlaysInDrawOrder()) {
+        overlay->drawOverlay(draw2D);
+        draw2D.flush();
+    }
+}
+
+void RenderSystem::holdView(const GlRenderer& gl, glm::ivec2 view) {
+    heldView_ = {true, Display::generation(), gl.viewTargetVersion(), view};
+}
+
+bool RenderSystem::viewHeld(const GlRenderer& gl, glm::ivec2 view) const {
+    return heldView_.inTarget && heldView_.generation == Display::generation() &&
+           heldView_.version == gl.viewTargetVersion() && heldView_.size == view;
+}
+
+void RenderSystem::drawViews(const std::vector<Camera*>& cameras, const ScreenTarget& screen) {
     bool firstOnScreen = true;
     gatherMeshes();
     gatherLights();
-    const std::vector<Camera*> cameras = camerasInDrawOrder();
     Camera* main = Camera::main(scene());
     if (main == nullptr && !cameras.empty()) main = cameras.back();
     drawShadowMap(main);
@@ -168,15 +211,6 @@ void RenderSystem::draw() {
         const bool toScreen = camera->targetTexture() == nullptr;
         drawCamera(*camera, screen, toScreen && firstOnScreen);
         if (toScreen) firstOnScreen = false;
-    }
-    // The overlays go on the screen; with no camera on it, over the sky's colour.
-    Display::current()->renderer().beginTarget(
-        0, screen, firstOnScreen ? GlRenderer::Clear::All : GlRenderer::Clear::Nothing,
-        {settings_.skyColour.r, settings_.skyColour.g, settings_.skyColour.b});
-    GlDraw2D draw2D(screen, Font::game());
-    for (Overlay* overlay : overlaysInDrawOrder()) {
-        overlay->drawOverlay(draw2D);
-        draw2D.flush();
     }
 }
 
@@ -481,7 +515,7 @@ void RenderSystem::batch(const std::vector<const Drawable*>& visible) {
 // first the depth of the big ones alone, then lit, so each pixel is lit once, for the surface that
 // is seen. The sky fills what they left; see-through ones after them, farthest first, so what is
 // behind them is there to blend with; the lines last.
-void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen) {
+void RenderSystem::drawCamera(Camera& camera, const ScreenTarget& screen, bool firstOnScreen) {
     GlRenderer& gl = Display::current()->renderer();
     const std::optional<View> view = beginTarget(camera, screen, firstOnScreen, gl);
     if (!view) return;
@@ -496,24 +530,26 @@ void RenderSystem::drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScr
 
 // Binds the camera's target (its render texture, or the screen) and clears it: colour and depth
 // for a texture or the first camera on the screen, depth alone for a later one drawn over it.
-std::optional<RenderSystem::View> RenderSystem::beginTarget(Camera& camera, glm::ivec2 screen,
+std::optional<RenderSystem::View> RenderSystem::beginTarget(Camera& camera, const ScreenTarget& screen,
                                                             bool firstOnScreen, GlRenderer& gl) {
     RenderTexture* target = camera.targetTexture().get();
-    glm::ivec2 size = screen;
+    glm::ivec2 size = screen.size;
+    // A view drawn smaller than the screen keeps the screen's shape.
+    glm::ivec2 shape = screen.shape;
     if (target != nullptr) {
         if (!target->ensureFramebuffer()) return std::nullopt;
-        size = {target->width, target->height};
+        size = shape = {target->width, target->height};
     }
     // A camera with its own clear colour shows that colour instead of the sky.
     const bool ownClear = camera.clearColour().a > 0.0f;
     const Color clear = ownClear ? camera.clearColour() : settings_.skyColour;
-    gl.beginTarget(target ? target->framebuffer : 0, size,
+    gl.beginTarget(target ? target->framebuffer : screen.framebuffer, size,
                    target != nullptr || firstOnScreen ? GlRenderer::Clear::All : GlRenderer::Clear::Depth,
                    {clear.r, clear.g, clear.b});
 
     View view;
     view.ownClear = ownClear;
-    view.projection = camera.projectionMatrix(float(size.x) / float(std::max(size.y, 1)));
+    view.projection = camera.projectionMatrix(float(shape.x) / float(std::max(shape.y, 1)));
     // Textures are read with their first row at the top (the UI samples them that way), so a
     // camera drawing into one draws upside down in GL's bottom-up terms.
     if (target != nullptr)

@@ -165,8 +165,21 @@ private:
         bool sees(const Drawable& d) const;
         unsigned lampsReaching(const Drawable& d) const;
     };
-    void drawCamera(Camera& camera, glm::ivec2 screen, bool firstOnScreen);
-    std::optional<View> beginTarget(Camera& camera, glm::ivec2 screen, bool firstOnScreen, GlRenderer& gl);
+    // Where the screen cameras draw: the screen itself, or the view's own target; its size, and the
+    // screen's size, whose shape the views keep.
+    struct ScreenTarget {
+        unsigned framebuffer;
+        glm::ivec2 size, shape;
+    };
+    // The shadow map, the render-texture cameras and the screen cameras, into their targets.
+    void drawViews(const std::vector<Camera*>& cameras, const ScreenTarget& screen);
+    // Whether the view's target still holds the view this system drew last, at this size.
+    bool viewHeld(const GlRenderer& gl, glm::ivec2 view) const;
+    // The target now holds the view just drawn.
+    void holdView(const GlRenderer& gl, glm::ivec2 view);
+    void drawCamera(Camera& camera, const ScreenTarget& screen, bool firstOnScreen);
+    std::optional<View> beginTarget(Camera& camera, const ScreenTarget& screen, bool firstOnScreen,
+                                    GlRenderer& gl);
     void sortVisible(const View& view);
     void drawOccluderDepth(GlRenderer& gl);
     void drawOpaque(GlRenderer& gl);
@@ -181,6 +194,14 @@ private:
     static void enrolIn(Enrolled<T> RenderSystem::*list, T& component, bool on);
 
     Settings settings_;
+    // What the view's target holds: the view this system drew last (when it drew into it), in which
+    // GL context, at which of the target's versions and size.
+    struct HeldView {
+        bool inTarget = false;
+        unsigned generation = 0, version = 0;
+        glm::ivec2 size{0, 0};
+    };
+    HeldView heldView_;
     std::vector<Overlay*> overlays_;
     Enrolled<MeshRenderer> meshes_;
     Enrolled<Light> lights_;

@@ -65,7 +65,8 @@ struct SdlLibrary {
     X(QuitSubSystem)                                                                                         \
     X(RWclose)                                                                                               \
     X(RWFromFile)                                                                                            \
-    X(SetHintWithPriority)
+    X(SetHintWithPriority)                                                                                   \
+    X(WaitEventTimeout)
 #define GRIP_SDL_ENTRY(name) decltype(&::SDL_##name) name = nullptr;
     GRIP_SDL_FUNCTIONS(GRIP_SDL_ENTRY)
 #undef GRIP_SDL_ENTRY

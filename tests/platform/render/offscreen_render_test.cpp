@@ -578,3 +578,86 @@ TEST_F(OffscreenRender, AContextMadeAgainDrawsTheSamePictureOnScreenAndInARender
 }
 
 } // namespace
+
+namespace {
+
+std::vector<unsigned char> screenPixels() {
+    std::vector<unsigned char> rgba(320 * 180 * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// Pixels of row y (from the top) whose red lies well between the sky's, at its left end, and the
+// crate's, in its middle: a hard edge has none.
+int blendedAcross(const std::vector<unsigned char>& rgba, int y) {
+    const auto red = [&](int x) { return int(rgba[(static_cast<std::size_t>(179 - y) * 320 + x) * 4]); };
+    const int sky = red(0), crate = red(160);
+    int blended = 0;
+    for (int x = 0; x < 320; ++x)
+        if (red(x) > sky + 8 && red(x) < crate - 8) ++blended;
+    return blended;
+}
+
+// A view drawn at half the screen's size is scaled up onto it, its edges softened; the overlays are
+// drawn afterwards at the screen's full size, their edges as sharp as ever; a context made again
+// makes the view's target again and draws the same picture.
+TEST_F(OffscreenRender, AViewAtHalfScaleIsScaledUpWhileTheOverlaysStaySharp) {
+    load(kStage);
+    CornerBox box;
+    engine::Overlays::add(*scene, &box);
+    const auto frame = [&] {
+        scene->frame(kFrame, true);
+        auto pixels = screenPixels();
+        display->swap();
+        return pixels;
+    };
+    const auto full = frame();
+    EXPECT_EQ(blendedAcross(full, 90), 0) << "the crate's edges are hard at full size";
+    display->setViewScale(0.5f);
+    EXPECT_EQ(display->viewSize(), glm::ivec2(160, 90));
+    const auto half = frame();
+    EXPECT_GE(blendedAcross(half, 90), 2) << "both of the crate's edges are softened";
+    const auto at = [](const std::vector<unsigned char>& rgba, int x, int y) {
+        return rgba[(static_cast<std::size_t>(179 - y) * 320 + x) * 4];
+    };
+    EXPECT_EQ(at(half, 160, 90), at(full, 160, 90)) << "the crate, scaled up";
+    EXPECT_EQ(at(half, 7, 7), 255) << "the overlay's last pixel";
+    EXPECT_LT(at(half, 8, 4), 30) << "and the sky right beside it";
+
+    const unsigned generation = Display::generation();
+    std::string error;
+    ASSERT_TRUE(display->remakeContext(&error)) << error;
+    ASSERT_NE(Display::generation(), generation);
+    EXPECT_TRUE(frame() == half) << "the same picture from a view target made again";
+    display->setViewScale(1.0f);
+    EXPECT_TRUE(frame() == full);
+    engine::Overlays::remove(*scene, &box);
+}
+
+// Paused, nothing in the view can move: it is kept from the frame the pause began, the same to the
+// pixel, and drawn again only when its target went with a lost context.
+TEST_F(OffscreenRender, APausedViewIsKeptAsItWasUntilItsContextIsLost) {
+    load(kStage);
+    const auto frame = [&] {
+        scene->frame(kFrame, true);
+        auto pixels = screenPixels();
+        display->swap();
+        return pixels;
+    };
+    const auto playing = frame();
+    scene->setPaused(true);
+    EXPECT_TRUE(frame() == playing) << "the pause's first frame";
+    // Only something outside the game's rules moves a crate while the game is paused (a test, the
+    // inspector): the kept view does not show it.
+    object("Crate").transform().setPosition({1.5f, 0, 3});
+    EXPECT_TRUE(frame() == playing) << "the kept view";
+    std::string error;
+    ASSERT_TRUE(display->remakeContext(&error)) << error;
+    const auto remade = frame();
+    EXPECT_FALSE(remade == playing) << "drawn again, with the crate where it is now";
+    scene->setPaused(false);
+    EXPECT_TRUE(frame() == remade) << "going on draws the same view on the screen itself";
+}
+
+} // namespace
