@@ -323,8 +323,8 @@ void GlRenderer::presentView(glm::ivec2 screen) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const GLenum filter = viewTargetSize_ == screen ? GL_NEAREST : GL_LINEAR;
-    glBlitFramebuffer(0, 0, viewTargetSize_.x, viewTargetSize_.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
-                      filter);
+    glBlitFramebuffer(0, 0, viewTargetSize_.x, viewTargetSize_.y, 0, 0, screen.x, screen.y,
+                      GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
