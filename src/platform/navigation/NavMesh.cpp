@@ -1,5 +1,8 @@
 #include "platform/navigation/NavMesh.h"
 
+#include "platform/navigation/ContentHash.h"
+#include "platform/navigation/NavTileCheck.h"
+
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -15,6 +18,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPolys = 512;
+// The version of Recast/Detour the game is built with, as its package names it (CMake finds it).
+constexpr const char* kRecastVersion = GRIP_RECAST_VERSION;
 constexpr unsigned short kWalkFlag = 1;
 // One tile holds the whole level; beyond this many cells a build would take seconds and much memory.
 constexpr double kMaxCells = 4096.0 * 4096.0;
@@ -191,19 +196,18 @@ NavMesh::~NavMesh() {
     dtFreeNavMesh(mesh_);
 }
 
-std::unique_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices,
-                                        const std::vector<std::uint32_t>& indices, const NavMeshSettings& s,
-                                        std::string& error) {
-    if (!checkGeometry(vertices, indices, error)) return nullptr;
+NavTile NavMesh::buildTile(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                           const NavMeshSettings& s, std::string& error) {
+    if (!checkGeometry(vertices, indices, error)) return {};
     const float* verts = &vertices[0].x;
     const int nv = int(vertices.size());
     const std::vector<int> tris(indices.begin(), indices.begin() + indices.size() / 3 * 3);
     rcConfig cfg;
-    if (!gridFor(verts, nv, s, cfg, error)) return nullptr;
+    if (!gridFor(verts, nv, s, cfg, error)) return {};
 
     auto fail = [&](const char* what) {
         error = std::string("navigation mesh build failed: ") + what;
-        return nullptr;
+        return NavTile{};
     };
     rcContext ctx(false);
     BuildParts parts;
@@ -211,23 +215,81 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices,
     if (const char* failed = buildPolygons(ctx, cfg, parts)) return fail(failed);
     if (parts.polys->npolys == 0) {
         error = "nothing in the level is walkable for the navigation agent";
-        return nullptr;
+        return {};
     }
     unsigned char* data = nullptr;
     int size = 0;
     if (const char* failed = detourData(cfg, s, parts, data, size)) return fail(failed);
+    NavTile tile(data, data + size);
+    dtFree(data);
+    return tile;
+}
 
+std::unique_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices,
+                                        const std::vector<std::uint32_t>& indices, const NavMeshSettings& s,
+                                        std::string& error) {
+    NavTile tile = buildTile(vertices, indices, s, error);
+    if (tile.empty()) return nullptr;
+    return fromTile(tile, s, error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::fromTile(const NavTile& tile, const NavMeshSettings& s, std::string& error) {
+    if (auto why = checkNavTile(tile)) {
+        error = *why;
+        return nullptr;
+    }
+    // Detour writes its links into the tile's bytes and frees them with the mesh: its own copy.
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
+    if (!data) {
+        error = "no memory for the navigation mesh";
+        return nullptr;
+    }
+    std::memcpy(data, tile.data(), tile.size());
     std::unique_ptr<NavMesh> nav(new NavMesh());
     nav->settings_ = s;
     nav->mesh_ = dtAllocNavMesh();
-    if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+    if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(data, int(tile.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
-        return fail("Detour mesh");
+        error = "navigation mesh build failed: Detour mesh";
+        return nullptr;
     }
     nav->query_ = dtAllocNavMeshQuery();
-    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, 2048))) return fail("Detour query");
+    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, 2048))) {
+        error = "navigation mesh build failed: Detour query";
+        return nullptr;
+    }
     nav->filter_->setIncludeFlags(kWalkFlag);
     return nav;
+}
+
+std::uint64_t NavMesh::contentKey(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                                  const NavMeshSettings& s) {
+    ContentHash hash;
+    hash.bytes(kRecastVersion, std::strlen(kRecastVersion) + 1);
+    hash.value(DT_NAVMESH_VERSION).value(sizeof(dtPolyRef));
+    hash.value(vertices.size()).value(indices.size());
+    for (const glm::vec3& v : vertices)
+        hash.value(v.x).value(v.y).value(v.z);
+    for (std::uint32_t i : indices)
+        hash.value(i);
+    // Recast's whole configuration as the build hands it over (the grid over the geometry, every
+    // threshold and sample distance), and what the Detour data takes from the settings directly.
+    hash.value(s.agentRadius).value(s.agentHeight).value(s.agentClimb);
+    std::string unused;
+    rcConfig cfg;
+    if (!vertices.empty() && gridFor(&vertices[0].x, int(vertices.size()), s, cfg, unused)) {
+        for (int v : {cfg.width, cfg.height, cfg.tileSize, cfg.borderSize, cfg.walkableHeight, cfg.walkableClimb,
+                      cfg.walkableRadius, cfg.maxEdgeLen, cfg.minRegionArea, cfg.mergeRegionArea,
+                      cfg.maxVertsPerPoly})
+            hash.value(v);
+        for (float v : {cfg.cs, cfg.ch, cfg.bmin[0], cfg.bmin[1], cfg.bmin[2], cfg.bmax[0], cfg.bmax[1], cfg.bmax[2],
+                        cfg.walkableSlopeAngle, cfg.maxSimplificationError, cfg.detailSampleDist,
+                        cfg.detailSampleMaxError})
+            hash.value(v);
+    } else {
+        hash.value(s.agentSlope).value(s.cellSize).value(s.cellHeight);
+    }
+    return hash.get();
 }
 
 int NavMesh::polygonCount() const {

@@ -31,9 +31,12 @@ struct NavPath {
     bool complete = false;
 };
 
-// A navigation mesh built with Recast from triangles in world space, and the Detour queries over it.
-// It is built in memory every time: tile bytes read back from disk would be trusted by Detour as they
-// are, so none are.
+// Detour's data of one tile, as Recast's build makes it: the level's whole mesh, and what a baked
+// file keeps (docs/creature-and-mechanisms.md).
+using NavTile = std::vector<unsigned char>;
+
+// A navigation mesh built with Recast from triangles in world space, or made from a tile baked
+// earlier and checked, and the Detour queries over it.
 class NavMesh {
 public:
     ~NavMesh();
@@ -44,6 +47,17 @@ public:
     static std::unique_ptr<NavMesh> build(const std::vector<glm::vec3>& vertices,
                                           const std::vector<std::uint32_t>& indices,
                                           const NavMeshSettings& settings, std::string& error);
+    // The tile that build() makes a mesh of; empty, with the error, when it cannot be built.
+    static NavTile buildTile(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                             const NavMeshSettings& settings, std::string& error);
+    // A mesh of a tile from anywhere: Detour trusts a tile's bytes as they are, so the tile is
+    // checked whole first (checkNavTile) and refused with the reason when anything in it is off.
+    static std::unique_ptr<NavMesh> fromTile(const NavTile& tile, const NavMeshSettings& settings,
+                                             std::string& error);
+    // A hash of everything that shapes the tile build() makes: the geometry's exact bits, the build
+    // settings as Recast takes them and the version of Recast/Detour. Equal keys, equal tiles.
+    static std::uint64_t contentKey(const std::vector<glm::vec3>& vertices,
+                                    const std::vector<std::uint32_t>& indices, const NavMeshSettings& settings);
 
     const NavMeshSettings& settings() const { return settings_; }
     int polygonCount() const;

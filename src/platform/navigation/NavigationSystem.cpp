@@ -1,14 +1,18 @@
 #include "platform/navigation/NavigationSystem.h"
 
+#include "platform/core/AssetFiles.h"
 #include "platform/core/JsonNumber.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/PortableMath.h"
+#include "platform/navigation/BakedNavMeshes.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -119,17 +123,24 @@ bool NavigationSystem::rebuild() {
         a->crowdIndex_ = -1;
     crowd_.reset();
     mesh_.reset();
+    source_ = MeshSource::None;
     // A scene without agents needs no mesh; the first agent to arrive has it built then. This keeps
     // loading a level with no creature in it quick.
     if (agents_.empty()) return false;
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;
     gatherGeometry(vertices, indices);
-    std::string error;
-    mesh_ = NavMesh::build(vertices, indices, settings_, error);
+    mesh_ = bakedMesh(vertices, indices);
+    source_ = MeshSource::Baked;
     if (!mesh_) {
-        scene().log().warning("Navigation: " + error);
-        return false;
+        std::string error;
+        mesh_ = NavMesh::build(vertices, indices, settings_, error);
+        source_ = MeshSource::Built;
+        if (!mesh_) {
+            scene().log().warning("Navigation: " + error);
+            source_ = MeshSource::None;
+            return false;
+        }
     }
     crowd_.reset(dtAllocCrowd());
     if (!crowd_ || !crowd_->init(maxAgents_, std::max(settings_.agentRadius, 0.01f), &mesh_->detour())) {
@@ -141,6 +152,56 @@ bool NavigationSystem::rebuild() {
     for (NavMeshAgent* a : agents_)
         place(*a);
     return true;
+}
+
+std::string NavigationSystem::bakedFileOf(const std::string& sceneSource) {
+    if (sceneSource.empty()) return "";
+    if (SceneLoader::validSceneName(sceneSource)) return "scenes/" + sceneSource + ".navmesh";
+    std::string stem = sceneSource;
+    if (stem.ends_with(".json")) stem.resize(stem.size() - 5);
+    return stem + ".navmesh";
+}
+
+// The mesh baked for this geometry, from the file beside the scene's; null, with one line saying
+// why, when there is none or it cannot be used, and the mesh is built.
+std::unique_ptr<NavMesh> NavigationSystem::bakedMesh(const std::vector<glm::vec3>& vertices,
+                                                     const std::vector<std::uint32_t>& indices) {
+    const std::string source = scene().sourceFile();
+    const std::string name = bakedFileOf(source);
+    if (name.empty()) return nullptr;
+    const bool asset = SceneLoader::validSceneName(source);
+    const std::string shown = asset ? AssetFiles::shown(name) : name;
+    std::string file;
+    if (auto problem = asset ? AssetFiles::read(name, file) : JsonText::readFile(name, file)) {
+        const bool missing = *problem == "no such file";
+        sayOnce(!missing, "Navigation: no baked navigation mesh (" + shown + ": " + *problem + "); building it");
+        return nullptr;
+    }
+    NavTile tile;
+    std::string why;
+    switch (BakedNavMeshes::find(file, NavMesh::contentKey(vertices, indices, settings_), tile, why)) {
+    case BakedNavMeshes::Found::Tile:
+        if (auto mesh = NavMesh::fromTile(tile, settings_, why)) return mesh;
+        break;
+    case BakedNavMeshes::Found::None:
+        sayOnce(true, "Navigation: " + shown +
+                          " holds no mesh baked from the level as it stands (scripts/bake-navmesh bakes it); "
+                          "building it");
+        return nullptr;
+    case BakedNavMeshes::Found::Refused:
+        break;
+    }
+    sayOnce(true, "Navigation: refused the baked navigation mesh " + shown + ": " + why + "; building it instead");
+    return nullptr;
+}
+
+void NavigationSystem::sayOnce(bool warning, const std::string& line) {
+    if (said_) return;
+    said_ = true;
+    if (warning)
+        scene().log().warning(line);
+    else
+        scene().log().info(line);
 }
 
 void NavigationSystem::addAgent(NavMeshAgent& agent) {

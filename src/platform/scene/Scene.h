@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Layers.h"
@@ -74,6 +75,10 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // What the scene was read from: its name in the assets ("MC_maps") or the path of its file on
+    // disk; empty for a scene made from text in memory. Files kept beside it are found from this.
+    const std::string& sourceFile() const { return sourceFile_; }
+    void setSourceFile(std::string nameOrPath) { sourceFile_ = std::move(nameOrPath); }
     Context& context() const { return context_; }
     Log& log() const { return context_.log(); }
     Settings& settings() const { return context_.settings(); }
@@ -223,6 +228,7 @@ private:
 
     Context& context_;
     std::string name_;
+    std::string sourceFile_;
     Random random_;
     double clock_ = 0;
     float delta_ = 0;

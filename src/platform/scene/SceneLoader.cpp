@@ -574,6 +574,11 @@ std::unique_ptr<Scene> readAndBuild(Context& context, const std::string& path, L
     return buildScene(context, doc, name, issues);
 }
 
+std::unique_ptr<Scene> readFrom(const std::string& path, std::unique_ptr<Scene> scene) {
+    if (scene) scene->setSourceFile(path);
+    return scene;
+}
+
 std::unique_ptr<Scene> finished(std::unique_ptr<Scene> scene) {
     if (scene) scene->finishLoad();
     return scene;
@@ -591,12 +596,12 @@ std::unique_ptr<Scene> SceneLoader::loadText(Context& context, std::string_view 
 }
 
 std::unique_ptr<Scene> SceneLoader::loadFile(Context& context, const std::string& path, LoadIssues& issues) {
-    return finished(readAndBuild(context, path, issues));
+    return finished(readFrom(path, readAndBuild(context, path, issues)));
 }
 
 std::unique_ptr<Scene> SceneLoader::prepareFile(Context& context, const std::string& path,
                                                 LoadIssues& issues) {
-    return readAndBuild(context, path, issues);
+    return readFrom(path, readAndBuild(context, path, issues));
 }
 
 bool SceneLoader::readSceneJson(const std::string& path, nlohmann::json& doc, LoadIssues& issues) {

@@ -1,0 +1,80 @@
+#include "app/NavMeshBaker.h"
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/BakedNavMeshes.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/settings/Settings.h"
+
+#include <cstdio>
+#include <map>
+
+namespace app {
+
+namespace {
+
+constexpr int kChapters = 7;
+
+// An agent walks in this layout when it is there, or when only its own object is switched off:
+// a creature waiting in its chapter to be woken. Those under a switched-off part of the level
+// (another chapter's) do not.
+bool hasAgent(const engine::Scene& scene) {
+    for (const engine::NavMeshAgent* agent : scene.findObjectsOfType<engine::NavMeshAgent>(true)) {
+        const engine::Transform* parent = agent->transform().parent();
+        if (agent->object().activeInHierarchy() || !parent || parent->object().activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+std::string hex(std::uint64_t key) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(key));
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> bakeNavMeshes(const std::string& scene, NavMeshBake& bake) {
+    struct Layout {
+        engine::BakedNavMesh mesh;
+        std::string chapters;
+    };
+    std::map<std::uint64_t, Layout> layouts;
+    for (int chapter = 0; chapter < kChapters; ++chapter) {
+        engine::Log log;
+        engine::Settings settings{log};
+        settings.setInt("chapter", chapter);
+        engine::Context context{log, settings};
+        context.set(std::make_unique<engine::Input>());
+        auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
+        engine::LoadIssues issues;
+        if (!scenes->loadNow(scene, issues)) return "the scene " + scene + " does not load: " + (issues.errors.empty() ? "" : issues.errors.front());
+        engine::Scene& loaded = *scenes->current();
+        auto* nav = engine::NavigationSystem::of(loaded);
+        if (!nav || !hasAgent(loaded)) continue;
+        std::vector<glm::vec3> vertices;
+        std::vector<std::uint32_t> indices;
+        nav->gatherGeometry(vertices, indices);
+        const std::uint64_t key = engine::NavMesh::contentKey(vertices, indices, nav->settings());
+        Layout& layout = layouts[key];
+        layout.chapters += (layout.chapters.empty() ? "" : ", ") + std::to_string(chapter);
+        if (!layout.mesh.tile.empty()) continue;
+        std::string error;
+        layout.mesh.key = key;
+        layout.mesh.tile = engine::NavMesh::buildTile(vertices, indices, nav->settings(), error);
+        if (layout.mesh.tile.empty()) return scene + ", chapter " + std::to_string(chapter) + ": " + error;
+    }
+    std::vector<engine::BakedNavMesh> meshes;
+    bake.report.clear();
+    for (auto& [key, layout] : layouts) {
+        bake.report += "chapters " + layout.chapters + ": mesh " + hex(key) + ", " +
+                       std::to_string(layout.mesh.tile.size()) + " bytes\n";
+        meshes.push_back(std::move(layout.mesh));
+    }
+    bake.file = engine::BakedNavMeshes::write(std::move(meshes));
+    return std::nullopt;
+}
+
+} // namespace app

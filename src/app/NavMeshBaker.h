@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// Bakes a scene's navigation meshes, the file the game reads beside the scene (docs/
+// creature-and-mechanisms.md): the scene is loaded at each chapter's start (the stored "chapter"
+// from 0 to 6, the chapter deciding which parts of the level are there), the walkable geometry
+// taken as the navigation system gathers it once the scene has loaded, and a tile built for each
+// layout in which a chapter has a navigation agent, awake or waiting to be woken.
+struct NavMeshBake {
+    std::string file;   // the baked file's bytes
+    std::string report; // a line a mesh: the chapters it serves, its key and its size
+};
+
+// The bake, or why the scene could not be baked.
+std::optional<std::string> bakeNavMeshes(const std::string& scene, NavMeshBake& bake);
+
+} // namespace app
