@@ -17,21 +17,34 @@ namespace {
 
 constexpr int kChapters = 7;
 
-// An agent walks in this layout when it is there, or when only its own object is switched off:
-// a creature waiting in its chapter to be woken. Those under a switched-off part of the level
-// (another chapter's) do not.
-bool hasAgent(const engine::Scene& scene) {
-    for (const engine::NavMeshAgent* agent : scene.findObjectsOfType<engine::NavMeshAgent>(true)) {
-        const engine::Transform* parent = agent->transform().parent();
-        if (agent->object().activeInHierarchy() || !parent || parent->object().activeInHierarchy()) return true;
-    }
-    return false;
-}
-
 std::string hex(std::uint64_t key) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(key));
     return text;
+}
+
+// The frames a chapter's start takes to settle: the completion markers of the chapters before it
+// put their parts of the level (doors, keys, the market's glass) into their finished state in the
+// first frame.
+constexpr int kSettleFrames = 60;
+
+// Agents awake once the scene has loaded (their mesh is made then), and agents waiting to be woken
+// in this chapter: only their own object is switched off, the part of the level they stand in is
+// there. Those under another chapter's switched-off part do not count.
+struct Agents {
+    bool awake = false, waiting = false;
+};
+
+Agents agentsOf(const engine::Scene& scene) {
+    Agents agents;
+    for (const engine::NavMeshAgent* agent : scene.findObjectsOfType<engine::NavMeshAgent>(true)) {
+        const engine::Transform* parent = agent->transform().parent();
+        if (agent->object().activeInHierarchy())
+            agents.awake = true;
+        else if (!parent || parent->object().activeInHierarchy())
+            agents.waiting = true;
+    }
+    return agents;
 }
 
 } // namespace
@@ -50,26 +63,39 @@ std::optional<std::string> bakeNavMeshes(const std::string& scene, NavMeshBake& 
         context.set(std::make_unique<engine::Input>());
         auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
         engine::LoadIssues issues;
-        if (!scenes->loadNow(scene, issues)) return "the scene " + scene + " does not load: " + (issues.errors.empty() ? "" : issues.errors.front());
-        engine::Scene& loaded = *scenes->current();
+        if (!scenes->loadNow(scene, issues))
+            return "the scene " + scene +
+                   " does not load: " + (issues.errors.empty() ? "" : issues.errors.front());
+        const engine::Scene& loaded = *scenes->current();
         auto* nav = engine::NavigationSystem::of(loaded);
-        if (!nav || !hasAgent(loaded)) continue;
-        std::vector<glm::vec3> vertices;
-        std::vector<std::uint32_t> indices;
-        nav->gatherGeometry(vertices, indices);
-        const std::uint64_t key = engine::NavMesh::contentKey(vertices, indices, nav->settings());
-        Layout& layout = layouts[key];
-        layout.chapters += (layout.chapters.empty() ? "" : ", ") + std::to_string(chapter);
-        if (!layout.mesh.tile.empty()) continue;
-        std::string error;
-        layout.mesh.key = key;
-        layout.mesh.tile = engine::NavMesh::buildTile(vertices, indices, nav->settings(), error);
-        if (layout.mesh.tile.empty()) return scene + ", chapter " + std::to_string(chapter) + ": " + error;
+        if (!nav) continue;
+        const Agents agents = agentsOf(loaded);
+        // A creature woken later finds the level as the chapter's start left it.
+        for (bool settled : {false, true}) {
+            if (!(settled ? agents.waiting : agents.awake)) continue;
+            for (int frame = 0; settled && frame < kSettleFrames; ++frame) {
+                context.get<engine::Input>()->beginFrame();
+                scenes->frame(1.0 / 60, false);
+            }
+            std::vector<glm::vec3> vertices;
+            std::vector<std::uint32_t> indices;
+            nav->gatherGeometry(vertices, indices);
+            const std::uint64_t key = engine::NavMesh::contentKey(vertices, indices, nav->settings());
+            Layout& layout = layouts[key];
+            layout.chapters +=
+                (layout.chapters.empty() ? "" : ", ") + std::to_string(chapter) + (settled ? " (woken)" : "");
+            if (!layout.mesh.tile.empty()) continue;
+            std::string error;
+            layout.mesh.key = key;
+            layout.mesh.tile = engine::NavMesh::buildTile(vertices, indices, nav->settings(), error);
+            if (layout.mesh.tile.empty())
+                return scene + ", chapter " + std::to_string(chapter) + ": " + error;
+        }
     }
     std::vector<engine::BakedNavMesh> meshes;
     bake.report.clear();
     for (auto& [key, layout] : layouts) {
-        bake.report += "chapters " + layout.chapters + ": mesh " + hex(key) + ", " +
+        bake.report += "chapter " + layout.chapters + ": mesh " + hex(key) + ", " +
                        std::to_string(layout.mesh.tile.size()) + " bytes\n";
         meshes.push_back(std::move(layout.mesh));
     }

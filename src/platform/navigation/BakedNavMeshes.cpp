@@ -38,13 +38,15 @@ std::uint64_t checksum(std::string_view bytes) {
 // place inside the file, one after the other to its end.
 bool readDirectory(std::string_view file, std::vector<Entry>& entries, std::string& why) {
     if (file.size() < kHeaderSize || file.substr(0, kMagic.size()) != kMagic) {
-        why = file.size() < kHeaderSize && kMagic.starts_with(file) ? "it is truncated"
-                                                                     : "it is not a file of baked navigation meshes";
+        why = file.size() < kHeaderSize && kMagic.starts_with(file)
+                  ? "it is truncated"
+                  : "it is not a file of baked navigation meshes";
         return false;
     }
     const auto format = std::uint32_t(get(file, 8, 4));
     if (format != BakedNavMeshes::kFormat) {
-        why = "it is of format " + std::to_string(format) + ", not " + std::to_string(BakedNavMeshes::kFormat);
+        why =
+            "it is of format " + std::to_string(format) + ", not " + std::to_string(BakedNavMeshes::kFormat);
         return false;
     }
     const auto count = std::size_t(get(file, 12, 4));
@@ -80,9 +82,10 @@ bool readDirectory(std::string_view file, std::vector<Entry>& entries, std::stri
         next = std::size_t(e.offset) + e.size;
     }
     if (next != file.size()) {
-        why = next > file.size() ? "it is truncated (" + std::to_string(file.size()) + " bytes of " +
-                                       std::to_string(next) + ")"
-                                 : "it has " + std::to_string(file.size() - next) + " bytes past its last mesh";
+        why = next > file.size()
+                  ? "it is truncated (" + std::to_string(file.size()) + " bytes of " + std::to_string(next) +
+                        ")"
+                  : "it has " + std::to_string(file.size() - next) + " bytes past its last mesh";
         return false;
     }
     return true;
@@ -107,7 +110,8 @@ bool readTile(std::string_view file, const Entry& e, NavTile& tile, std::string&
 
 std::string BakedNavMeshes::write(std::vector<BakedNavMesh> meshes) {
     std::sort(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
-    meshes.erase(std::unique(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) { return a.key == b.key; }),
+    meshes.erase(std::unique(meshes.begin(), meshes.end(),
+                             [](const auto& a, const auto& b) { return a.key == b.key; }),
                  meshes.end());
     std::string directory, tiles;
     std::size_t offset = kHeaderSize + meshes.size() * kEntrySize;

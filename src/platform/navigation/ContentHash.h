@@ -19,10 +19,7 @@ public:
         return *this;
     }
     template <class T>
-        requires std::is_arithmetic_v<T>
-    ContentHash& value(T v) {
-        return bytes(&v, sizeof v);
-    }
+    requires std::is_arithmetic_v<T> ContentHash& value(T v) { return bytes(&v, sizeof v); }
     std::uint64_t get() const { return hash_; }
 
 private:

@@ -230,14 +230,21 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<glm::vec3>& vertices,
                                         std::string& error) {
     NavTile tile = buildTile(vertices, indices, s, error);
     if (tile.empty()) return nullptr;
-    return fromTile(tile, s, error);
+    return detourMesh(tile, s, error);
 }
 
-std::unique_ptr<NavMesh> NavMesh::fromTile(const NavTile& tile, const NavMeshSettings& s, std::string& error) {
+std::unique_ptr<NavMesh> NavMesh::fromTile(const NavTile& tile, const NavMeshSettings& s,
+                                           std::string& error) {
     if (auto why = checkNavTile(tile)) {
         error = *why;
         return nullptr;
     }
+    return detourMesh(tile, s, error);
+}
+
+// The tile just built, or checked, as Detour's mesh and query.
+std::unique_ptr<NavMesh> NavMesh::detourMesh(const NavTile& tile, const NavMeshSettings& s,
+                                             std::string& error) {
     // Detour writes its links into the tile's bytes and frees them with the mesh: its own copy.
     auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
     if (!data) {
@@ -262,8 +269,8 @@ std::unique_ptr<NavMesh> NavMesh::fromTile(const NavTile& tile, const NavMeshSet
     return nav;
 }
 
-std::uint64_t NavMesh::contentKey(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices,
-                                  const NavMeshSettings& s) {
+std::uint64_t NavMesh::contentKey(const std::vector<glm::vec3>& vertices,
+                                  const std::vector<std::uint32_t>& indices, const NavMeshSettings& s) {
     ContentHash hash;
     hash.bytes(kRecastVersion, std::strlen(kRecastVersion) + 1);
     hash.value(DT_NAVMESH_VERSION).value(sizeof(dtPolyRef));
@@ -278,12 +285,12 @@ std::uint64_t NavMesh::contentKey(const std::vector<glm::vec3>& vertices, const 
     std::string unused;
     rcConfig cfg;
     if (!vertices.empty() && gridFor(&vertices[0].x, int(vertices.size()), s, cfg, unused)) {
-        for (int v : {cfg.width, cfg.height, cfg.tileSize, cfg.borderSize, cfg.walkableHeight, cfg.walkableClimb,
-                      cfg.walkableRadius, cfg.maxEdgeLen, cfg.minRegionArea, cfg.mergeRegionArea,
-                      cfg.maxVertsPerPoly})
+        for (int v : {cfg.width, cfg.height, cfg.tileSize, cfg.borderSize, cfg.walkableHeight,
+                      cfg.walkableClimb, cfg.walkableRadius, cfg.maxEdgeLen, cfg.minRegionArea,
+                      cfg.mergeRegionArea, cfg.maxVertsPerPoly})
             hash.value(v);
-        for (float v : {cfg.cs, cfg.ch, cfg.bmin[0], cfg.bmin[1], cfg.bmin[2], cfg.bmax[0], cfg.bmax[1], cfg.bmax[2],
-                        cfg.walkableSlopeAngle, cfg.maxSimplificationError, cfg.detailSampleDist,
+        for (float v : {cfg.cs, cfg.ch, cfg.bmin[0], cfg.bmin[1], cfg.bmin[2], cfg.bmax[0], cfg.bmax[1],
+                        cfg.bmax[2], cfg.walkableSlopeAngle, cfg.maxSimplificationError, cfg.detailSampleDist,
                         cfg.detailSampleMaxError})
             hash.value(v);
     } else {

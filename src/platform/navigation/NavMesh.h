@@ -48,8 +48,9 @@ public:
                                           const std::vector<std::uint32_t>& indices,
                                           const NavMeshSettings& settings, std::string& error);
     // The tile that build() makes a mesh of; empty, with the error, when it cannot be built.
-    static NavTile buildTile(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices,
-                             const NavMeshSettings& settings, std::string& error);
+    static NavTile buildTile(const std::vector<glm::vec3>& vertices,
+                             const std::vector<std::uint32_t>& indices, const NavMeshSettings& settings,
+                             std::string& error);
     // A mesh of a tile from anywhere: Detour trusts a tile's bytes as they are, so the tile is
     // checked whole first (checkNavTile) and refused with the reason when anything in it is off.
     static std::unique_ptr<NavMesh> fromTile(const NavTile& tile, const NavMeshSettings& settings,
@@ -57,7 +58,8 @@ public:
     // A hash of everything that shapes the tile build() makes: the geometry's exact bits, the build
     // settings as Recast takes them and the version of Recast/Detour. Equal keys, equal tiles.
     static std::uint64_t contentKey(const std::vector<glm::vec3>& vertices,
-                                    const std::vector<std::uint32_t>& indices, const NavMeshSettings& settings);
+                                    const std::vector<std::uint32_t>& indices,
+                                    const NavMeshSettings& settings);
 
     const NavMeshSettings& settings() const { return settings_; }
     int polygonCount() const;
@@ -73,6 +75,8 @@ public:
 
 private:
     NavMesh();
+    static std::unique_ptr<NavMesh> detourMesh(const NavTile& tile, const NavMeshSettings& settings,
+                                               std::string& error);
 
     NavMeshSettings settings_;
     dtNavMesh* mesh_ = nullptr;

@@ -54,9 +54,10 @@ std::optional<std::string> checkHeader(const dtMeshHeader& h, long size) {
         const char* what;
         int n;
     };
-    for (Count c : {Count{"polygons", h.polyCount}, Count{"vertices", h.vertCount}, Count{"links", h.maxLinkCount},
-                    Count{"detail meshes", h.detailMeshCount}, Count{"detail vertices", h.detailVertCount},
-                    Count{"detail triangles", h.detailTriCount}, Count{"tree nodes", h.bvNodeCount}})
+    for (Count c :
+         {Count{"polygons", h.polyCount}, Count{"vertices", h.vertCount}, Count{"links", h.maxLinkCount},
+          Count{"detail meshes", h.detailMeshCount}, Count{"detail vertices", h.detailVertCount},
+          Count{"detail triangles", h.detailTriCount}, Count{"tree nodes", h.bvNodeCount}})
         if (c.n < 0 || c.n > kMaxCount)
             return "its count of " + std::string(c.what) + " (" + std::to_string(c.n) + ") is out of range";
     if (h.polyCount == 0 || h.vertCount < 3) return "it has no polygons";
@@ -68,11 +69,12 @@ std::optional<std::string> checkHeader(const dtMeshHeader& h, long size) {
         return "its counts make " + std::to_string(end) + " bytes, but it has " + std::to_string(size) +
                (end > size ? " (it is truncated)" : "");
     const float numbers[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor};
-    if (!finite(numbers, 4) || !finite(h.bmin, 3) || !finite(h.bmax, 3)) return "its header holds a number that is not finite";
+    if (!finite(numbers, 4) || !finite(h.bmin, 3) || !finite(h.bmax, 3))
+        return "its header holds a number that is not finite";
     for (int i = 0; i < 3; ++i)
-        // Detour quantises points inside the bounds to 16 bits by the factor.
+        // Detour quantises points inside the bounds, plus one, to 16 bits by the factor.
         if (!(h.bmin[i] <= h.bmax[i]) || !(h.bvQuantFactor > 0.0f) ||
-            !(double(h.bmax[i] - h.bmin[i]) * h.bvQuantFactor + 1.0 < 65535.0))
+            !(double(h.bmax[i] - h.bmin[i]) * h.bvQuantFactor + 1.0 < 65536.0))
             return "its bounds or their quantisation are out of range";
     return std::nullopt;
 }
@@ -107,7 +109,8 @@ std::optional<std::string> checkDetail(const dtMeshHeader& h, const dtPoly* poly
     for (int i = 0; i < h.polyCount; ++i) {
         const dtPolyDetail& d = meshes[i];
         const std::string which = "polygon " + std::to_string(i) + "'s detail mesh";
-        if (long(d.vertBase) + d.vertCount > h.detailVertCount) return which + " runs past the detail vertices";
+        if (long(d.vertBase) + d.vertCount > h.detailVertCount)
+            return which + " runs past the detail vertices";
         if (long(d.triBase) + d.triCount > h.detailTriCount) return which + " runs past the detail triangles";
         const int corners = polys[i].vertCount + d.vertCount;
         for (long t = d.triBase; t < long(d.triBase) + d.triCount; ++t)
@@ -125,7 +128,8 @@ std::optional<std::string> checkTree(const dtMeshHeader& h, const dtBVNode* node
         if (n < 0 && (n == INT32_MIN || i - long(n) > h.bvNodeCount))
             return "tree node " + std::to_string(i) + " skips past the tree's end";
         for (int k = 0; k < 3; ++k)
-            if (nodes[i].bmin[k] > nodes[i].bmax[k]) return "tree node " + std::to_string(i) + " has its bounds inside out";
+            if (nodes[i].bmin[k] > nodes[i].bmax[k])
+                return "tree node " + std::to_string(i) + " has its bounds inside out";
     }
     return std::nullopt;
 }

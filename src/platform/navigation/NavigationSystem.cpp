@@ -174,7 +174,8 @@ std::unique_ptr<NavMesh> NavigationSystem::bakedMesh(const std::vector<glm::vec3
     std::string file;
     if (auto problem = asset ? AssetFiles::read(name, file) : JsonText::readFile(name, file)) {
         const bool missing = *problem == "no such file";
-        sayOnce(!missing, "Navigation: no baked navigation mesh (" + shown + ": " + *problem + "); building it");
+        sayOnce(!missing,
+                "Navigation: no baked navigation mesh (" + shown + ": " + *problem + "); building it");
         return nullptr;
     }
     NavTile tile;
@@ -191,7 +192,8 @@ std::unique_ptr<NavMesh> NavigationSystem::bakedMesh(const std::vector<glm::vec3
     case BakedNavMeshes::Found::Refused:
         break;
     }
-    sayOnce(true, "Navigation: refused the baked navigation mesh " + shown + ": " + why + "; building it instead");
+    sayOnce(true,
+            "Navigation: refused the baked navigation mesh " + shown + ": " + why + "; building it instead");
     return nullptr;
 }
 
