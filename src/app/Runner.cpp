@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/StateDump.h"
+#include "options/GameSettings.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/FileWriter.h"
@@ -145,6 +146,21 @@ int Runner::storedFrameCap() const {
     return cap == 30 || cap == 60 ? cap : 0;
 }
 
+void Runner::applyResolution() {
+    const int resolution = GameSettings::read(settings_).resolution();
+    if (resolution == resolution_) return;
+    resolution_ = resolution;
+    autoScale_.reset();
+    display_->setViewScale(resolution == 0 ? autoScale_.scale() : resolution / 100.0f);
+}
+
+// Only a window drawn on the clock: pictures and replays are drawn at the scale they are given.
+void Runner::judgeFrame() {
+    if (resolution_ != 0 || !realTime_) return;
+    autoScale_.frame(display_->lastFrameSeconds(), display_->frameBudget());
+    display_->setViewScale(autoScale_.scale());
+}
+
 bool Runner::openDisplay() {
     const glm::ivec2 size = options_.size.value_or(engine::Input::defaultScreenSize);
     // Pictures, at the end or from the script, need drawing even in a headless run.
@@ -193,6 +209,7 @@ bool Runner::openDisplay() {
             std::fprintf(stderr, "gripline: the window is %dx%d to fit the screen (--size WxH sets it)\n",
                          display_->size().x, display_->size().y);
         if (pictures) display_->setKeepLastFrame(true);
+        applyResolution();
         for (const std::string& warning : engine::Font::openGame(options_.fontPath))
             log_.warning("gripline: warning: " + warning);
         // Only a window follows the system's languages: pictures and headless runs stay the same
@@ -350,12 +367,17 @@ bool Runner::stepFrame(long frame, double dt) {
     const bool drawn = display_ && !background_;
     scenes_->frame(ads_->isShowing() || background_ ? 0.0 : dt, drawn);
     if (window_) sdlInput_->serveRumble();
-    // The settings panel stores the player's frame cap; the display takes it from there.
+    // The settings panel stores the player's frame cap and resolution; the display takes them
+    // from there.
     if (display_ && settings_.revision() != frameCapRevision_) {
         frameCapRevision_ = settings_.revision();
         display_->setFrameCap(storedFrameCap());
+        applyResolution();
     }
-    if (drawn) display_->swap();
+    if (drawn) {
+        display_->swap();
+        judgeFrame();
+    }
     return true;
 }
 

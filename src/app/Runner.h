@@ -11,6 +11,7 @@
 #include "app/ScriptActions.h"
 #include "app/SessionRecorder.h"
 #include "platform/core/Log.h"
+#include "platform/render/ViewScaleController.h"
 #include "platform/scene/Context.h"
 #include "platform/settings/Settings.h"
 
@@ -52,6 +53,10 @@ private:
     bool makeServices();
     bool openDisplay();
     int storedFrameCap() const;
+    // The stored Resolution setting: the view's fixed share of the window, or Auto's.
+    void applyResolution();
+    // Auto hears each drawn frame of a window that keeps to a rate.
+    void judgeFrame();
     bool loadScript();
     void openPads();
     bool loadScene();
@@ -91,6 +96,9 @@ private:
     bool background_ = false;
     // The stored settings' revision the display's frame cap was last taken at.
     std::uint64_t frameCapRevision_ = 0;
+    // The Resolution setting as a percentage of the window, 0 for Auto.
+    int resolution_ = -1;
+    engine::ViewScaleController autoScale_;
     std::chrono::steady_clock::time_point lastFrameStart_;
     long framesRun_ = 0;
     int exitCode_ = 0;

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kFrameCaps[] = {30, 60, 0};
+constexpr int kResolutions[] = {0, 100, 75, 50};
 constexpr const char* kLanguages[] = {"en", "de", "ru", "ja"};
 constexpr int kTextSizes[] = {100, 110, 125, 150};
 
@@ -20,6 +21,7 @@ const std::array<GameSettings::Rule, GameSettings::KeyCount> kRules{{
     {"effectsVolume", true, 0, 100, 100, {}},
     {"musicVolume", true, 0, 100, 100, {}},
     {"frameCap", true, 0, 60, 0, kFrameCaps},
+    {"resolution", true, 0, 100, 0, kResolutions},
     {"controlsSize", true, 75, 150, 100, {}},
     {"controlsOpacity", true, 20, 100, 100, {}},
     {"leftHanded", true, 0, 1, 0, {}},

@@ -24,6 +24,7 @@ public:
         EffectsVolume,
         MusicVolume,
         FrameCap,
+        Resolution,
         ControlsSize,
         ControlsOpacity,
         LeftHanded,
@@ -71,6 +72,9 @@ public:
     int musicVolume() const { return static_cast<int>(values_[MusicVolume]); }
     // Frames a second: 30, 60 or 0 for the display's own rate.
     int frameCap() const { return static_cast<int>(values_[FrameCap]); }
+    // The 3D view's size, a percentage of the window's (100, 75 or 50), or 0: Auto, smaller while
+    // frames miss their time and back up when there is room (ViewScaleController).
+    int resolution() const { return static_cast<int>(values_[Resolution]); }
     // Percentages of the controls' authored size (75 to 150) and opacity (20 to 100).
     int controlsSize() const { return static_cast<int>(values_[ControlsSize]); }
     int controlsOpacity() const { return static_cast<int>(values_[ControlsOpacity]); }

@@ -20,6 +20,7 @@ GRIP_REGISTER(SettingsPanel) {
     b.field("effectsVolume", &SettingsPanel::effectsVolume);
     b.field("musicVolume", &SettingsPanel::musicVolume);
     b.field("frameCap", &SettingsPanel::frameCap);
+    b.field("resolution", &SettingsPanel::resolution);
     b.field("controlsSize", &SettingsPanel::controlsSize);
     b.field("controlsOpacity", &SettingsPanel::controlsOpacity);
     b.field("leftHanded", &SettingsPanel::leftHanded);
@@ -106,6 +107,7 @@ void SettingsPanel::onStart() {
     slider(effectsVolume.get(), Key::EffectsVolume);
     slider(musicVolume.get(), Key::MusicVolume);
     choice(frameCap.get(), Key::FrameCap, 0);
+    choice(resolution.get(), Key::Resolution, 0);
     slider(controlsSize.get(), Key::ControlsSize);
     slider(controlsOpacity.get(), Key::ControlsOpacity);
     toggle(leftHanded.get(), Key::LeftHanded);
@@ -138,6 +140,8 @@ void SettingsPanel::show() {
     }
     if (engine::Stepper* f = frameCap.get())
         f->setIndexWithoutNotify(choiceIndex(Key::FrameCap, v.frameCap()));
+    if (engine::Stepper* r = resolution.get())
+        r->setIndexWithoutNotify(choiceIndex(Key::Resolution, v.resolution()));
     if (engine::Slider* s = controlsSize.get()) {
         s->setValueWithoutNotify(static_cast<float>(v.controlsSize()));
         label(s, percent(v.controlsSize()));
@@ -164,6 +168,7 @@ void SettingsPanel::changed(Key key, double value) {
     case Key::LookSensitivity:
     case Key::InvertLook:
     case Key::FrameCap:
+    case Key::Resolution:
         // The look and the display read the stored settings again themselves once they change.
         break;
     case Key::ControlsSize:

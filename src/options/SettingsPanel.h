@@ -10,7 +10,8 @@
 
 // The settings panel, the same in the menu and behind the pause panel: each widget shows one of
 // the player's settings and changes it at once, storing it under its key and passing it on to what
-// uses it (the look, the on-screen controls, the mixer's volumes, the window's frame cap).
+// uses it (the look, the on-screen controls, the mixer's volumes, the window's frame cap and its view's
+// resolution).
 //
 // When the scene starts it reads the stored settings, says in the log which stored values it could
 // not use, sets the mixer's volumes and the language of the strings table (on the first start, the
@@ -27,6 +28,8 @@ class SettingsPanel : public engine::Component {
     engine::Ref<engine::Slider> musicVolume;
     // Its options in this order: 30, 60 frames a second, the display's rate.
     engine::Ref<engine::Stepper> frameCap;
+    // Its options in this order: Auto, 100 %, 75 %, 50 % of the window's size for the 3D view.
+    engine::Ref<engine::Stepper> resolution;
     engine::Ref<engine::Slider> controlsSize;
     engine::Ref<engine::Slider> controlsOpacity;
     engine::Ref<engine::Toggle> leftHanded;

@@ -590,3 +590,44 @@ TEST_F(Runner, AHeadlessRunThatTakesPicturesOpensNoSoundDevice) {
 }
 
 } // namespace
+
+namespace {
+
+// Pixels of the picture's middle row whose red lies well between the sky's and the crate's.
+int softPixelsAcross(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!pixels) return -1;
+    const auto red = [&](int x) { return int(pixels[(static_cast<std::size_t>(h / 2) * w + x) * 3]); };
+    const int sky = red(0), crate = red(w / 2);
+    int soft = 0;
+    for (int x = 0; x < w; ++x)
+        if (red(x) > sky + 8 && red(x) < crate - 8) ++soft;
+    stbi_image_free(pixels);
+    return soft;
+}
+
+// The stored Resolution setting draws the view at its share of the window: at 50 % a crate's hard
+// edges come out softened, scaled up from half the pixels.
+TEST_F(Runner, TheStoredResolutionDrawsTheViewAtItsShareOfTheWindow) {
+    if (!keepGlDriverLoaded()) GTEST_SKIP() << "no offscreen GL ES 3.0 context can be made here";
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 2;
+    o.size = glm::ivec2(96, 54);
+    o.scene = write("s.json", R"({"assets": {"red": {"type": "Material", "colour": [1, 0, 0, 1]}},
+      "render": {"ambient": [1, 1, 1], "fog": false, "skyColour": [0, 0, 0], "shadows": false},
+      "objects": [{"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"name": "Crate", "transform": {"position": [0, 0, 3]},
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "red"}]}]})");
+    o.prefsPath = (dir_ / "prefs.json").string();
+    o.screenshotPath = (dir_ / "shot.png").string();
+    EXPECT_EQ(app::run(o), 0);
+    EXPECT_EQ(softPixelsAcross(o.screenshotPath), 0) << "Auto, in a picture: the full size";
+    o.setPrefs = {{"resolution", 50}};
+    EXPECT_EQ(app::run(o), 0);
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_GE(softPixelsAcross(o.screenshotPath), 2);
+}
+
+} // namespace

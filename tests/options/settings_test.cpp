@@ -49,45 +49,28 @@ void store(engine::Settings& s, const char* key, const Stored& v) {
 TEST(GameSettingsTable, EachKeyTakesItsStoredValueOrFallsBackToItsDefaultWithOneLine) {
     const std::string none;
     const TableCase cases[] = {
-        {Key::LookSensitivity, {}, 1.0, false},
-        {Key::LookSensitivity, 2.5f, 2.5, false},
-        {Key::LookSensitivity, 2, 2.0, false},
-        {Key::LookSensitivity, 0.2f, 1.0, true},
-        {Key::LookSensitivity, 8.0f, 1.0, true},
-        {Key::LookSensitivity, std::string("fast"), 1.0, true},
-        {Key::InvertLook, {}, 0, false},
-        {Key::InvertLook, 1, 1, false},
-        {Key::InvertLook, 2, 0, true},
-        {Key::InvertLook, 1.0f, 0, true},
-        {Key::EffectsVolume, {}, 100, false},
-        {Key::EffectsVolume, 40, 40, false},
-        {Key::EffectsVolume, 0, 0, false},
-        {Key::EffectsVolume, 101, 100, true},
-        {Key::EffectsVolume, -1, 100, true},
-        {Key::EffectsVolume, std::string("loud"), 100, true},
-        {Key::MusicVolume, {}, 100, false},
-        {Key::MusicVolume, 55, 55, false},
-        {Key::MusicVolume, 250, 100, true},
-        {Key::MusicVolume, 50.5f, 100, true},
-        {Key::FrameCap, {}, 0, false},
-        {Key::FrameCap, 30, 30, false},
-        {Key::FrameCap, 60, 60, false},
-        {Key::FrameCap, 45, 0, true},
-        {Key::FrameCap, 120, 0, true},
-        {Key::FrameCap, std::string("60"), 0, true},
-        {Key::ControlsSize, {}, 100, false},
-        {Key::ControlsSize, 75, 75, false},
-        {Key::ControlsSize, 150, 150, false},
-        {Key::ControlsSize, 74, 100, true},
-        {Key::ControlsSize, 151, 100, true},
-        {Key::ControlsOpacity, {}, 100, false},
-        {Key::ControlsOpacity, 20, 20, false},
-        {Key::ControlsOpacity, 19, 100, true},
-        {Key::ControlsOpacity, 0.5f, 100, true},
-        {Key::LeftHanded, {}, 0, false},
-        {Key::LeftHanded, 1, 1, false},
-        {Key::LeftHanded, -1, 0, true},
-        {Key::LeftHanded, std::string("yes"), 0, true},
+        {Key::LookSensitivity, {}, 1.0, false},  {Key::LookSensitivity, 2.5f, 2.5, false},
+        {Key::LookSensitivity, 2, 2.0, false},   {Key::LookSensitivity, 0.2f, 1.0, true},
+        {Key::LookSensitivity, 8.0f, 1.0, true}, {Key::LookSensitivity, std::string("fast"), 1.0, true},
+        {Key::InvertLook, {}, 0, false},         {Key::InvertLook, 1, 1, false},
+        {Key::InvertLook, 2, 0, true},           {Key::InvertLook, 1.0f, 0, true},
+        {Key::EffectsVolume, {}, 100, false},    {Key::EffectsVolume, 40, 40, false},
+        {Key::EffectsVolume, 0, 0, false},       {Key::EffectsVolume, 101, 100, true},
+        {Key::EffectsVolume, -1, 100, true},     {Key::EffectsVolume, std::string("loud"), 100, true},
+        {Key::MusicVolume, {}, 100, false},      {Key::MusicVolume, 55, 55, false},
+        {Key::MusicVolume, 250, 100, true},      {Key::MusicVolume, 50.5f, 100, true},
+        {Key::FrameCap, {}, 0, false},           {Key::FrameCap, 30, 30, false},
+        {Key::FrameCap, 60, 60, false},          {Key::FrameCap, 45, 0, true},
+        {Key::FrameCap, 120, 0, true},           {Key::FrameCap, std::string("60"), 0, true},
+        {Key::Resolution, {}, 0, false},         {Key::Resolution, 75, 75, false},
+        {Key::Resolution, 50, 50, false},        {Key::Resolution, 60, 0, true},
+        {Key::Resolution, 25, 0, true},          {Key::ControlsSize, {}, 100, false},
+        {Key::ControlsSize, 75, 75, false},      {Key::ControlsSize, 150, 150, false},
+        {Key::ControlsSize, 74, 100, true},      {Key::ControlsSize, 151, 100, true},
+        {Key::ControlsOpacity, {}, 100, false},  {Key::ControlsOpacity, 20, 20, false},
+        {Key::ControlsOpacity, 19, 100, true},   {Key::ControlsOpacity, 0.5f, 100, true},
+        {Key::LeftHanded, {}, 0, false},         {Key::LeftHanded, 1, 1, false},
+        {Key::LeftHanded, -1, 0, true},          {Key::LeftHanded, std::string("yes"), 0, true},
     };
     for (const TableCase& c : cases) {
         const char* key = GameSettings::rule(c.key).key;
@@ -130,6 +113,7 @@ TEST(GameSettingsTable, AChangedValueIsKeptWithinItsRuleAndStoredUnderItsKey) {
         {Key::LookSensitivity, 1.5, 1.5}, {Key::LookSensitivity, 0.1, 0.25}, {Key::LookSensitivity, 9, 4},
         {Key::MusicVolume, 130, 100},     {Key::MusicVolume, 42.4, 42},      {Key::FrameCap, 50, 60},
         {Key::FrameCap, 10, 0},           {Key::ControlsSize, 10, 75},       {Key::LeftHanded, 1, 1},
+        {Key::Resolution, 80, 75},        {Key::Resolution, 30, 50},
     };
     for (const Change& c : changes) {
         const char* key = GameSettings::rule(c.key).key;
@@ -473,6 +457,30 @@ TEST_F(SettingsInPlay, TheControlsPageChangesThePadLayoutAndNoTwoActionsShareABu
     panel().Close();
     frame(30);
     EXPECT_FALSE(component<engine::CanvasGroup>("/Canvas/Settings/Controls").interactable());
+}
+
+} // namespace
+
+namespace {
+
+// The Resolution stepper starts on Auto and stores the share of the window the view is drawn at.
+TEST_F(SettingsInPlay, TheResolutionStepperStoresAutoOrTheViewsShare) {
+    start();
+    openPanel();
+    auto* ui = scene->system<engine::UiSystem>();
+    const auto& stepper = component<engine::Stepper>("/Canvas/Settings/Resolution/Stepper");
+    EXPECT_EQ(stepper.index(), 0);
+    for (int expected : {100, 75, 50}) {
+        ui->press(object("/Canvas/Settings/Resolution/Stepper/Next"));
+        frame();
+        EXPECT_EQ(settings.getInt("resolution", -1), expected);
+    }
+    ui->press(object("/Canvas/Settings/Resolution/Stepper/Previous"));
+    ui->press(object("/Canvas/Settings/Resolution/Stepper/Previous"));
+    ui->press(object("/Canvas/Settings/Resolution/Stepper/Previous"));
+    frame();
+    EXPECT_EQ(settings.getInt("resolution", -1), 0) << "Auto again";
+    EXPECT_EQ(stepper.index(), 0);
 }
 
 } // namespace
