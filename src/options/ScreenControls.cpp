@@ -17,6 +17,7 @@ GRIP_REGISTER(ScreenControls) {
     b.field("panelsOver", &ScreenControls::panelsOver);
     b.field("panelsAbove", &ScreenControls::panelsAbove);
     b.field("panelsBetween", &ScreenControls::panelsBetween);
+    b.field("neighbours", &ScreenControls::neighbours);
 }
 
 ScreenControls::Placement ScreenControls::placementOf(engine::RectTransform& rect) {
@@ -57,7 +58,9 @@ void ScreenControls::onStart() {
 }
 
 void ScreenControls::onLateUpdate() {
-    if (canvasSize() != arrangedFor_) arrange();
+    const engine::UiSystem* ui = scene().system<engine::UiSystem>();
+    if (canvasSize() != arrangedFor_ || (ui && ui->textScale() != textScale_) || neighboursChanged())
+        arrange();
     // While the player plays on a game controller the thumbs' controls make way, and the first
     // touch brings them back; they keep taking touches meanwhile, so that touch also does its work.
     const engine::Input* input = scene().context().get<engine::Input>();
@@ -93,13 +96,35 @@ glm::vec2 ScreenControls::canvasSize() const {
     return canvas ? safe / canvas->scaleFactor(screen) : safe;
 }
 
+// Grown with the text, an element is zoomed about its anchor: its size and its place from the
+// anchor both times the zoom (RectTransform::layout).
 ScreenControls::Box ScreenControls::boxOf(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                                           glm::vec2 position, glm::vec2 sizeDelta, float scale,
-                                          glm::vec2 canvas) {
+                                          glm::vec2 canvas, float zoom) {
     const glm::vec2 lo = anchorMin * canvas, hi = anchorMax * canvas;
-    const glm::vec2 size = (hi - lo + sizeDelta) * scale;
-    const glm::vec2 at = lo + (hi - lo) * pivot + position;
+    const glm::vec2 size = (hi - lo + sizeDelta * zoom) * scale;
+    const glm::vec2 at = lo + (hi - lo) * pivot + position * zoom;
     return {at - size * pivot, at + size * (glm::vec2(1.0f) - pivot)};
+}
+
+float ScreenControls::zoomOf(const engine::RectTransform& rect) const {
+    return rect.growsWithText ? std::max(textScale_, 1.0f) : 1.0f;
+}
+
+// The neighbours lie in panels stretched over the whole canvas (the goal marker, the pause menu), so
+// their anchors are the canvas's.
+ScreenControls::Box ScreenControls::boxNow(const engine::RectTransform& rect, glm::vec2 canvas) const {
+    return boxOf(rect.anchorMin(), rect.anchorMax(), rect.pivot(), rect.anchoredPosition(), rect.sizeDelta(),
+                 rect.transform().localScale().x, canvas, zoomOf(rect));
+}
+
+// The goal's list grows a line at a time as the goal changes: the panels beside it make way again.
+bool ScreenControls::neighboursChanged() const {
+    if (neighbourSizes_.size() != neighbours.size()) return true;
+    for (std::size_t i = 0; i < neighbours.size(); ++i)
+        if (const engine::RectTransform* r = neighbours[i].get(); r && r->sizeDelta() != neighbourSizes_[i])
+            return true;
+    return false;
 }
 
 void ScreenControls::applySettings(const GameSettings& settings) {
@@ -112,6 +137,14 @@ void ScreenControls::applySettings(const GameSettings& settings) {
 void ScreenControls::arrange() {
     const glm::vec2 canvas = canvasSize();
     arrangedFor_ = canvas;
+    const engine::UiSystem* ui = scene().system<engine::UiSystem>();
+    textScale_ = ui ? ui->textScale() : 1.0f;
+    neighbourSizes_.resize(neighbours.size());
+    for (std::size_t i = 0; i < neighbours.size(); ++i)
+        neighbourSizes_[i] = neighbours[i] ? neighbours[i]->sizeDelta() : glm::vec2(0.0f);
+    for (std::vector<Placement>* panels : {&over_, &above_, &between_})
+        for (Placement& p : *panels)
+            if (const engine::RectTransform* rect = p.rect.get()) p.zoom = zoomOf(*rect);
     const auto mirrored = [&](glm::vec2 v, float flip) {
         return leftHanded_ ? glm::vec2(flip - v.x, v.y) : v;
     };
@@ -138,19 +171,56 @@ void ScreenControls::arrange() {
                                        p.scale.x * size_, canvas)});
     }
     showAlpha();
-    for (const Placement& panel : over_)
-        slideFromUnder(panel, canvas);
+    // The lift's panel first: the top panels keep clear of it where it stands.
     for (const Placement& panel : above_)
         riseAbove(panel, canvas);
+    for (const Placement& panel : over_)
+        slideFromUnder(keepBeside(panel, canvas));
     for (const Placement& panel : between_)
         fitBetween(panel, canvas);
 }
 
+// Grown, the goal line reaches the goal's list beside it (and the tip the lift's panel): it moves
+// into the gap between what stands beside it, leaving the room a control that slides out from under
+// it takes, and shrinks where that gap is narrower than it. At the authored size it keeps its place.
+ScreenControls::Box ScreenControls::keepBeside(const Placement& panel, glm::vec2 canvas) {
+    const Box own = boxOf(panel, canvas);
+    const float middle = (own.min.x + own.max.x) * 0.5f;
+    float left = kClearance, right = canvas.x - kClearance;
+    const auto beside = [&](const Box& b) {
+        return b.min.y < own.max.y + kClearance && own.min.y < b.max.y + kClearance;
+    };
+    for (const auto& ref : neighbours) {
+        const engine::RectTransform* rect = ref.get();
+        if (!rect || rect == panel.rect.get()) continue;
+        const Box b = boxNow(*rect, canvas);
+        if (!beside(b) || b.max.x <= b.min.x) continue;
+        if (b.min.x + b.max.x < 2.0f * middle)
+            left = std::max(left, b.max.x + kClearance);
+        else
+            right = std::min(right, b.min.x - kClearance);
+    }
+    for (const Placed& c : placed_) {
+        if (!beside(c.box)) continue;
+        const float width = c.box.max.x - c.box.min.x;
+        if (c.rect->anchorMin().x >= 0.5f)
+            right = std::min(right, canvas.x - 2.0f * kClearance - width);
+        else
+            left = std::max(left, 2.0f * kClearance + width);
+    }
+    const float width = own.max.x - own.min.x;
+    const float scale = right > left ? std::min(1.0f, (right - left) / width) : 0.0f;
+    const float half = width * scale * 0.5f;
+    const float x =
+        std::clamp(middle, std::min(left + half, right - half), std::max(left + half, right - half));
+    place(panel, canvas, {x, (own.min.y + own.max.y) * 0.5f}, scale);
+    const float halfHeight = (own.max.y - own.min.y) * scale * 0.5f, y = (own.min.y + own.max.y) * 0.5f;
+    return {{x - half, y - halfHeight}, {x + half, y + halfHeight}};
+}
+
 // The top panels hold the goal line and the tips, and nothing a thumb does should hide them: a
 // control grown up into one goes sideways to the side of the screen it belongs to, past the panel.
-void ScreenControls::slideFromUnder(const Placement& panel, glm::vec2 canvas) {
-    const Box over = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
-                           panel.sizeDelta, panel.scale.x, canvas);
+void ScreenControls::slideFromUnder(const Box& over) {
     for (Placed& c : placed_) {
         if (!c.box.overlaps(over, kClearance)) continue;
         const bool rightSide = c.rect->anchorMin().x >= 0.5f;
@@ -165,8 +235,7 @@ void ScreenControls::slideFromUnder(const Placement& panel, glm::vec2 canvas) {
 // The lift's panel stands over the joystick: grown, the joystick pushes it up, and where the top of
 // the screen leaves too little room it is made smaller, its buttons with it.
 void ScreenControls::riseAbove(const Placement& panel, glm::vec2 canvas) {
-    const Box own = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
-                          panel.sizeDelta, panel.scale.x, canvas);
+    const Box own = boxOf(panel, canvas);
     float floor = own.min.y;
     for (const Placed& c : placed_) {
         const bool under = c.box.min.x < own.max.x + kClearance && own.min.x < c.box.max.x + kClearance &&
@@ -183,8 +252,17 @@ void ScreenControls::riseAbove(const Placement& panel, glm::vec2 canvas) {
 // grown, those close in from both sides, and the panel moves into the gap left between them and is
 // made smaller where the gap is narrower than it.
 void ScreenControls::fitBetween(const Placement& panel, glm::vec2 canvas) {
-    const Box own = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
-                          panel.sizeDelta, panel.scale.x, canvas);
+    Box own = boxOf(panel, canvas);
+    if (panel.anchorMax.y <= 0.0f) {
+        // Grown from the screen's bottom edge: it rises from where its bottom was, clear of the
+        // panels above it, instead of moving up as the zoom about its anchor would take it.
+        const float lift = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
+                                 panel.sizeDelta, panel.scale.x, canvas)
+                               .min.y -
+                           own.min.y;
+        own.min.y += lift;
+        own.max.y += lift;
+    }
     const float middle = (own.min.x + own.max.x) * 0.5f;
     float left = std::numeric_limits<float>::lowest(), right = std::numeric_limits<float>::max();
     for (const Placed& c : placed_) {
@@ -206,11 +284,12 @@ void ScreenControls::place(const Placement& panel, glm::vec2 canvas, glm::vec2 c
     engine::RectTransform* rect = panel.rect.get();
     if (!rect) return;
     // The authored placement's centre, moved to the new one; the pivot keeps its share of the size.
-    const Box authored = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
-                               panel.sizeDelta, panel.scale.x, canvas);
+    const Box authored = boxOf(panel, canvas);
     const glm::vec2 size = authored.max - authored.min;
     const glm::vec2 pivotFromCentre = (panel.pivot - glm::vec2(0.5f)) * size * scale;
     const glm::vec2 authoredPivot = authored.min + size * panel.pivot;
-    rect->setAnchoredPosition(panel.anchoredPosition + (centre + pivotFromCentre - authoredPivot));
+    // The layout zooms the place from the anchor too.
+    rect->setAnchoredPosition(panel.anchoredPosition +
+                              (centre + pivotFromCentre - authoredPivot) / panel.zoom);
     rect->transform().setLocalScale({panel.scale.x * scale, panel.scale.y * scale, panel.scale.z});
 }

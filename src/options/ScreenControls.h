@@ -21,6 +21,12 @@ class GameSettings;
 // edge of the screen, a panel in `panelsAbove` rises above the controls below it (and shrinks if
 // the screen's top stops it), and a panel in `panelsBetween` moves sideways into the gap between
 // the controls beside it (and shrinks if the gap is narrower than it).
+//
+// A panel that grows with the player's text size (RectTransform::growsWithText) is arranged at its
+// grown size. Grown, a panel in `panelsOver` also keeps clear of the `neighbours` beside it (the
+// goal's list, the pause button, the lift's panel) and of the room a control sliding out from under
+// it needs: it moves sideways into the gap between them and shrinks if the gap is narrower than it.
+// A panel in `panelsBetween` anchored to the screen's bottom grows upward from where its bottom was.
 class ScreenControls : public engine::Component {
     GRIP_COMPONENT(ScreenControls)
 
@@ -33,6 +39,7 @@ class ScreenControls : public engine::Component {
     std::vector<engine::Ref<engine::RectTransform>> panelsOver;
     std::vector<engine::Ref<engine::RectTransform>> panelsAbove;
     std::vector<engine::Ref<engine::RectTransform>> panelsBetween;
+    std::vector<engine::Ref<engine::RectTransform>> neighbours;
 
     // Canvas units kept between a control and a panel, and between a panel and the screen's edge.
     static constexpr float kClearance = 20.0f;
@@ -56,6 +63,7 @@ private:
         glm::vec3 scale;
         engine::Ref<engine::CanvasGroup> group;
         float alpha;
+        float zoom = 1.0f; // as the text size grows it, for this arrangement
     };
     struct Box {
         glm::vec2 min, max;
@@ -75,9 +83,18 @@ private:
     // Where an element sits on a canvas of this size when placed so, in canvas units from the
     // canvas's bottom-left corner.
     static Box boxOf(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position,
-                     glm::vec2 sizeDelta, float scale, glm::vec2 canvas);
+                     glm::vec2 sizeDelta, float scale, glm::vec2 canvas, float zoom = 1.0f);
+    static Box boxOf(const Placement& p, glm::vec2 canvas) {
+        return boxOf(p.anchorMin, p.anchorMax, p.pivot, p.anchoredPosition, p.sizeDelta, p.scale.x, canvas,
+                     p.zoom);
+    }
+    // Where an element stands now, as this arrangement and the text size have placed it.
+    Box boxNow(const engine::RectTransform& rect, glm::vec2 canvas) const;
+    float zoomOf(const engine::RectTransform& rect) const;
+    bool neighboursChanged() const;
     void arrange();
-    void slideFromUnder(const Placement& panel, glm::vec2 canvas);
+    Box keepBeside(const Placement& panel, glm::vec2 canvas);
+    void slideFromUnder(const Box& over);
     void riseAbove(const Placement& panel, glm::vec2 canvas);
     void fitBetween(const Placement& panel, glm::vec2 canvas);
     // Puts a panel's centre at this point of the canvas, at this share of its scene's scale.
@@ -86,7 +103,8 @@ private:
     std::vector<Placement> authored_;
     std::vector<Placement> over_, above_, between_;
     std::vector<Placed> placed_;
-    float size_ = 1.0f, opacity_ = 1.0f;
+    std::vector<glm::vec2> neighbourSizes_; // the neighbours' sizes this arrangement was made for
+    float size_ = 1.0f, opacity_ = 1.0f, textScale_ = 1.0f;
     // 1 shown, 0 faded out for the game controller.
     float padShown_ = 1.0f;
     void showAlpha();

@@ -18,9 +18,11 @@ public:
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }
 
-    // Draws in the given screen rectangle (pixels, y down); alpha is the panel groups' product.
-    virtual void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha,
-                          float scale) const = 0;
+    // Draws in the given screen rectangle (pixels, y down); alpha is the panel groups' product,
+    // scale how much larger than authored it is drawn (its transforms and its panel's zoom), and
+    // textScale how much larger still a text asks to be (the rest of the player's text size).
+    virtual void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale,
+                          float textScale) const = 0;
     // Whether, stretched across the safe area, it is a background that also fills the insets
     // beyond it (UiSystem::drawnRect). Labels and pictures keep their rectangle.
     virtual bool fillsBehindInsets() const { return false; }

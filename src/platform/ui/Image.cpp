@@ -40,7 +40,7 @@ void Image::setFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
-void Image::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const {
+void Image::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale, float) const {
     Color c = colour();
     c.a *= alpha;
     if (c.a <= 0.0f) return;

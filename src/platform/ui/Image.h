@@ -35,7 +35,8 @@ public:
     float rotation() const { return rotation_; }
     void setRotation(float degrees) { rotation_ = std::isfinite(degrees) ? degrees : 0.0f; }
 
-    void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const override;
+    void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale,
+                  float textScale) const override;
     bool fillsBehindInsets() const override { return true; }
 
 private:

@@ -9,7 +9,7 @@ GRIP_REGISTER(RawImage) {
     b.field("texture", &RawImage::texture_);
 }
 
-void RawImage::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float) const {
+void RawImage::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float, float) const {
     Color c = colour();
     c.a *= alpha;
     if (c.a > 0.0f) draw.quad(topLeft, size, c, texture_.get());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 
@@ -14,6 +15,7 @@ GRIP_REGISTER(RectTransform) {
     b.property("pivot", &RectTransform::pivot, &RectTransform::setPivot);
     b.property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
     b.property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
+    b.field("growsWithText", &RectTransform::growsWithText);
 }
 
 void RectTransform::changed() {
@@ -47,7 +49,7 @@ void RectTransform::setSizeDelta(glm::vec2 v) {
 glm::vec2 RectTransform::anchoredPosition() const {
     // Between layouts the transform may have been moved; report where the element is now.
     if (!laidOut_) return anchoredPosition_;
-    return glm::vec2(transform().localPosition()) - anchorReference_;
+    return (glm::vec2(transform().localPosition()) - anchorReference_) / zoom_;
 }
 
 void RectTransform::setAnchoredPosition(glm::vec2 v) {
@@ -63,25 +65,113 @@ void RectTransform::setAnchoredPosition(glm::vec2 v) {
     // goal's arrow follows the view every frame).
     const bool due = !attached() || scene().layoutDirty();
     const glm::vec3 p = transform().localPosition();
-    lastWritten_ = anchorReference_ + v;
+    lastWritten_ = anchorReference_ + v * zoom_;
     changed();
     transform().setLocalPosition({lastWritten_, p.z});
     if (!due) scene().layoutDone();
 }
 
-void RectTransform::layout(glm::vec2 parentSize, glm::vec2 parentPivot) {
+void RectTransform::layout(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) {
     const glm::vec3 local = transform().localPosition();
-    if (laidOut_ && glm::vec2(local) != lastWritten_) anchoredPosition_ = glm::vec2(local) - anchorReference_;
+    if (laidOut_ && glm::vec2(local) != lastWritten_)
+        anchoredPosition_ = (glm::vec2(local) - anchorReference_) / zoom_;
 
     const glm::vec2 parentMin = -parentSize * parentPivot;
     const glm::vec2 lo = parentMin + anchorMin_ * parentSize;
     const glm::vec2 hi = parentMin + anchorMax_ * parentSize;
-    size_ = (hi - lo) + sizeDelta_;
+    zoom_ = zoom;
+    size_ = (hi - lo) + sizeDelta_ * zoom;
     anchorReference_ = lo + (hi - lo) * pivot_;
-    lastWritten_ = anchorReference_ + anchoredPosition_;
+    lastWritten_ = anchorReference_ + anchoredPosition_ * zoom;
     transform().setLocalPosition({lastWritten_, local.z});
     transform().watchForLayout();
     laidOut_ = true;
+}
+
+RectTransform::ScreenRect RectTransform::boxAt(glm::vec2 parentSize, glm::vec2 parentPivot,
+                                               float zoom) const {
+    const glm::vec2 parentMin = -parentSize * parentPivot;
+    const glm::vec2 lo = parentMin + anchorMin_ * parentSize;
+    const glm::vec2 hi = parentMin + anchorMax_ * parentSize;
+    const glm::vec2 size = ((hi - lo) + sizeDelta_ * zoom) * glm::vec2(transform().localScale());
+    const glm::vec2 at = lo + (hi - lo) * pivot_ + anchoredPosition() * zoom;
+    return {at - size * pivot_, at + size * (glm::vec2(1.0f) - pivot_)};
+}
+
+namespace {
+
+bool insideOf(const RectTransform::ScreenRect& r, const RectTransform::ScreenRect& area, int edge) {
+    constexpr float slack = 0.5f;
+    switch (edge) {
+    case 0:
+        return r.min.x >= area.min.x - slack;
+    case 1:
+        return r.min.y >= area.min.y - slack;
+    case 2:
+        return r.max.x <= area.max.x + slack;
+    default:
+        return r.max.y <= area.max.y + slack;
+    }
+}
+
+bool apart(const RectTransform::ScreenRect& a, const RectTransform::ScreenRect& b) {
+    return a.max.x <= a.min.x || a.max.y <= a.min.y || b.max.x <= b.min.x || b.max.y <= b.min.y ||
+           a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+}
+
+} // namespace
+
+// Everything moves linearly with the zoom, so a limit met at the zoom asked for is met below it:
+// the zoom is found by halving the interval between the last zoom that keeps and the first that
+// does not. Each test walks the few boxes concerned again rather than keeping them: a layout does
+// not allocate.
+bool RectTransform::keepsInside(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) const {
+    const ScreenRect parent{-parentSize * parentPivot, parentSize * (glm::vec2(1.0f) - parentPivot)};
+    const ScreenRect own = boxAt(parentSize, parentPivot, zoom),
+                     ownAtOne = boxAt(parentSize, parentPivot, 1.0f);
+    for (int edge = 0; edge < 4; ++edge)
+        if (insideOf(ownAtOne, parent, edge) && !insideOf(own, parent, edge)) return false;
+    if (anchorMin_ == anchorMax_) return true;
+    // The children, mapped from this element's frame (about its pivot, scaled by its transform)
+    // into the parent's.
+    const glm::vec2 scale(transform().localScale());
+    const auto childBox = [&](const RectTransform& child, float z) {
+        const ScreenRect mine = boxAt(parentSize, parentPivot, z);
+        const glm::vec2 mySize =
+            scale.x != 0.0f && scale.y != 0.0f ? (mine.max - mine.min) / scale : glm::vec2(0.0f);
+        const glm::vec2 myPivot = mine.min + (mine.max - mine.min) * pivot_;
+        const ScreenRect r = child.boxAt(mySize, pivot_, z);
+        return ScreenRect{myPivot + r.min * scale, myPivot + r.max * scale};
+    };
+    const auto shown = [](const Transform* t) -> const RectTransform* {
+        const Object& o = t->object();
+        const RectTransform* r = o.activeInHierarchy() ? o.getComponent<RectTransform>() : nullptr;
+        return r && t->localScale().x > 0.0f && t->localScale().y > 0.0f ? r : nullptr;
+    };
+    const auto& children = transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const RectTransform* a = shown(children[i]);
+        if (!a) continue;
+        const ScreenRect at = childBox(*a, zoom), atOne = childBox(*a, 1.0f);
+        for (int edge = 0; edge < 4; ++edge)
+            if (insideOf(atOne, parent, edge) && !insideOf(at, parent, edge)) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            const RectTransform* b = shown(children[j]);
+            if (b && apart(atOne, childBox(*b, 1.0f)) && !apart(at, childBox(*b, zoom))) return false;
+        }
+    }
+    return true;
+}
+
+float RectTransform::zoomToFit(glm::vec2 parentSize, glm::vec2 parentPivot, float textScale) const {
+    if (textScale <= 1.0f) return 1.0f;
+    if (keepsInside(parentSize, parentPivot, textScale)) return textScale;
+    float keeps = 1.0f, breaks = textScale;
+    for (int i = 0; i < 12; ++i) {
+        const float mid = (keeps + breaks) * 0.5f;
+        (keepsInside(parentSize, parentPivot, mid) ? keeps : breaks) = mid;
+    }
+    return keeps;
 }
 
 void RectTransform::layoutAsCanvas(glm::vec2 size) {

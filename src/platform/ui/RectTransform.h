@@ -43,18 +43,38 @@ public:
     // The rectangle on screen, from the transform as it stands now.
     ScreenRect screenRect() const;
 
-    // Lays this element out in a parent rectangle of the given size and pivot.
-    void layout(glm::vec2 parentSize, glm::vec2 parentPivot);
+    // A panel that holds text grows with the player's text size: the layout zooms it, and everything
+    // under it, about its anchor (its size and place from the anchor, and those of all below it,
+    // times the zoom), so a corner's panel stays in its corner and panels anchored together stay
+    // apart. It grows as far as zoomToFit lets it.
+    bool growsWithText = false;
+
+    // The zoom it was last laid out at: 1 unless it, or a panel it lies in, grows with the text.
+    float zoom() const { return zoom_; }
+    // The largest zoom from 1 up to textScale at which it (as its transform scales it) keeps inside a
+    // parent rectangle of this size and pivot, and, where it stretches across the parent on an axis
+    // (a screen or a pop-up's shade, whose content is what grows), at which its direct children
+    // keep inside too and apart from one another. What already lies outside, or over another, at
+    // its own size (a panel waiting off screen to slide in) is no limit.
+    float zoomToFit(glm::vec2 parentSize, glm::vec2 parentPivot, float textScale) const;
+
+    // Lays this element out in a parent rectangle of the given size and pivot, zoomed so.
+    void layout(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom = 1.0f);
     // The canvas's own rectangle: the whole screen in canvas units.
     void layoutAsCanvas(glm::vec2 size);
 
 private:
     void changed();
+    // Its rectangle at a zoom, in the parent's frame (relative to the parent's pivot), scaled by
+    // its transform about its pivot.
+    ScreenRect boxAt(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) const;
+    bool keepsInside(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) const;
 
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, anchoredPosition_{0.0f}, sizeDelta_{100.0f};
     glm::vec2 size_{100.0f};
     glm::vec2 anchorReference_{0.0f};
     glm::vec2 lastWritten_{0.0f};
+    float zoom_ = 1.0f;
     bool laidOut_ = false;
 };
 

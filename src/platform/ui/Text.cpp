@@ -8,7 +8,6 @@
 #include "platform/render/Font.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Strings.h"
-#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -199,13 +198,13 @@ Text::Fit Text::fit(const Draw2D& draw, float pixelHeight, glm::vec2 box, float 
     return f;
 }
 
-void Text::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const {
+void Text::drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale,
+                    float textScale) const {
     Color c = colour();
     c.a *= alpha;
     if (c.a <= 0.0f || shownText().empty()) return;
-    const UiSystem* ui = scene().system<UiSystem>();
     const float authored = fontSize_ * scale;
-    const Fit f = fit(draw, authored * (ui ? ui->textScale() : 1.0f), size, authored * kFloor);
+    const Fit f = fit(draw, authored * textScale, size, authored * kFloor);
     const float lineHeight = f.pixelHeight * kLineSpacing;
     const float blockHeight = lineHeight * static_cast<float>(f.lines.size());
     const int column = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;

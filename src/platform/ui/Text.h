@@ -58,7 +58,8 @@ public:
     // that is wider than the width.
     static std::vector<std::string> wrap(const Draw2D& draw, const std::string& text, float pixelHeight,
                                          float width, bool breakWords);
-    void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale) const override;
+    void drawInto(Draw2D& draw, glm::vec2 topLeft, glm::vec2 size, float alpha, float scale,
+                  float textScale) const override;
 
 private:
     std::string text_;

@@ -67,6 +67,12 @@ RectTransform::ScreenRect UiSystem::safeArea() const {
     return {glm::max(lo, glm::vec2(0.0f)), glm::min(hi, screen)};
 }
 
+void UiSystem::setTextScale(float scale) {
+    if (scale == textScale_) return;
+    textScale_ = scale;
+    scene().markLayoutDirty();
+}
+
 void UiSystem::canvasesChanged() {
     canvasesDirty_ = true;
     scene().markLayoutDirty();
@@ -118,7 +124,7 @@ void UiSystem::layout() {
         safeSize_ = glm::max(hi - lo, glm::vec2(1.0f));
         safePivot_ = (size * 0.5f - lo) / safeSize_;
         layingOutCanvas_ = &canvas->object();
-        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{}, nullptr, nullptr, -1);
+        layoutBelow(canvas->object(), size, glm::vec2(0.5f), GroupState{}, nullptr, nullptr, -1, 1.0f);
         layingOutCanvas_ = nullptr;
     }
     // The layout's own writes to the transforms are no change to lay out again.
@@ -152,10 +158,14 @@ void UiSystem::refreshGroups() {
 }
 
 void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
-                           const Button* button, const CanvasGroup* scope, int group) {
+                           const Button* button, const CanvasGroup* scope, int group, float zoom) {
     glm::vec2 size = parentSize, pivot = parentPivot;
     RectTransform* rect = object.getComponent<RectTransform>();
-    if (rect && !object.getComponent<Canvas>()) rect->layout(parentSize, parentPivot);
+    if (rect && !object.getComponent<Canvas>()) {
+        // A panel inside one that grows grows with it, by the same zoom.
+        if (rect->growsWithText && zoom == 1.0f) zoom = rect->zoomToFit(parentSize, parentPivot, textScale_);
+        rect->layout(parentSize, parentPivot, zoom);
+    }
     if (rect) {
         size = rect->size();
         pivot = rect->pivot();
@@ -181,7 +191,7 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
                 elements_.push_back({graphic, rect, groups, button, scope, group});
     for (Transform* child : object.transform().children())
         if (child->object().activeInHierarchy())
-            layoutBelow(child->object(), size, pivot, groups, button, scope, group);
+            layoutBelow(child->object(), size, pivot, groups, button, scope, group, zoom);
 }
 
 // A picture stretched across the whole safe area on an axis (a screen's or a panel's background)
@@ -318,7 +328,11 @@ void UiSystem::drawOverlay(Draw2D& draw) {
     for (const Element& e : elements_) {
         const RectTransform::ScreenRect r = drawnRect(e);
         const glm::vec2 topLeft(r.min.x, screenHeight - r.max.y);
-        const float scale = e.graphic->transform().lossyScale().y;
+        // A grown panel's pictures and words are drawn at its zoom; its words are asked for at the
+        // rest of the text size, which its room did not give.
+        const float zoom = e.rect->zoom();
+        const float scale = e.graphic->transform().lossyScale().y * zoom;
+        const float textScale = textScale_ / zoom;
         const Button* pressed = nullptr;
         if (!held_.empty())
             for (const Object* o = &e.graphic->object(); o && !pressed; o = o->parentObject())
@@ -329,14 +343,14 @@ void UiSystem::drawOverlay(Draw2D& draw) {
                                 ? e.groups.alpha * std::clamp(e.button->disabledAlpha, 0.0f, 1.0f)
                                 : e.groups.alpha;
         if (!pressed) {
-            e.graphic->drawInto(draw, topLeft, r.max - r.min, alpha, scale);
+            e.graphic->drawInto(draw, topLeft, r.max - r.min, alpha, scale, textScale);
             continue;
         }
         const RectTransform* buttonRect = pressed->getComponent<RectTransform>();
         const glm::vec2 centre = buttonRect ? buttonRect->screenRect().centre() : (r.min + r.max) * 0.5f;
         PressedDraw look(draw, {centre.x, screenHeight - centre.y}, pressed->pressedScale,
                          pressed->pressedShade);
-        e.graphic->drawInto(look, topLeft, r.max - r.min, alpha, scale);
+        e.graphic->drawInto(look, topLeft, r.max - r.min, alpha, scale, textScale);
     }
     drawFocus(draw);
 }

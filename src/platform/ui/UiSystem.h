@@ -44,10 +44,12 @@ public:
     // Brings every canvas and element up to date with the screen and the transforms as they stand,
     // when something has changed since the last layout (see Scene::markLayoutDirty).
     void layout();
-    // Every label's text is drawn this much larger than authored (the player's text size), as far
-    // as its box lets it: a line that does not fit shrinks back, no lower than its authored floor.
+    // The player's text size: every label's text is drawn this much larger than authored. A panel
+    // that grows with the text (RectTransform::growsWithText) is zoomed by it as far as it has room,
+    // everything on it with it, so its lines fit as they did; elsewhere, and beyond a panel's room, a
+    // line that does not fit its box shrinks back, no lower than the floor of its size as laid out.
     float textScale() const { return textScale_; }
-    void setTextScale(float scale) { textScale_ = scale; }
+    void setTextScale(float scale);
     // How many layouts have run: a settled screen costs none.
     long layoutCount() const { return layoutCount_; }
     glm::ivec2 screenSize() const;
@@ -124,7 +126,7 @@ private:
     };
 
     void layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
-                     const Button* button, const CanvasGroup* scope, int group);
+                     const Button* button, const CanvasGroup* scope, int group, float zoom);
     // The groups' values carried down to the elements, as a layout does, without one.
     void refreshGroups();
     void navigate(Input& input);
