@@ -1,6 +1,7 @@
 #include "options/ScreenControls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -18,6 +19,8 @@ GRIP_REGISTER(ScreenControls) {
     b.field("panelsAbove", &ScreenControls::panelsAbove);
     b.field("panelsBetween", &ScreenControls::panelsBetween);
     b.field("neighbours", &ScreenControls::neighbours);
+    b.field("panelsRising", &ScreenControls::panelsRising);
+    b.field("panelsHanging", &ScreenControls::panelsHanging);
 }
 
 ScreenControls::Placement ScreenControls::placementOf(engine::RectTransform& rect) {
@@ -54,6 +57,8 @@ void ScreenControls::onStart() {
     keep(panelsOver, over_);
     keep(panelsAbove, above_);
     keep(panelsBetween, between_);
+    keep(panelsRising, rising_);
+    keep(panelsHanging, hanging_);
     applySettings(GameSettings::read(settings()));
 }
 
@@ -142,9 +147,13 @@ void ScreenControls::arrange() {
     neighbourSizes_.resize(neighbours.size());
     for (std::size_t i = 0; i < neighbours.size(); ++i)
         neighbourSizes_[i] = neighbours[i] ? neighbours[i]->sizeDelta() : glm::vec2(0.0f);
-    for (std::vector<Placement>* panels : {&over_, &above_, &between_})
+    // The goal's list is as tall as its lines: its size is the one thing of a panel read afresh.
+    for (std::vector<Placement>* panels : {&over_, &above_, &between_, &rising_, &hanging_})
         for (Placement& p : *panels)
-            if (const engine::RectTransform* rect = p.rect.get()) p.zoom = zoomOf(*rect);
+            if (const engine::RectTransform* rect = p.rect.get()) {
+                p.zoom = zoomOf(*rect);
+                p.sizeDelta = rect->sizeDelta();
+            }
     const auto mirrored = [&](glm::vec2 v, float flip) {
         return leftHanded_ ? glm::vec2(flip - v.x, v.y) : v;
     };
@@ -171,13 +180,35 @@ void ScreenControls::arrange() {
                                        p.scale.x * size_, canvas)});
     }
     showAlpha();
-    // The lift's panel first: the top panels keep clear of it where it stands.
-    for (const Placement& panel : above_)
+    arranged_.clear();
+    const auto arranged = [&](const Placement& panel) {
+        if (const engine::RectTransform* rect = panel.rect.get()) arranged_.push_back(boxNow(*rect, canvas));
+    };
+    // The goal's list hangs clear of the controls as they stand and, once some have slid out from
+    // under the top panels, of those again: it only shrinks further, so what kept clear of it
+    // still does. The lift's panel before the top panels: they keep clear of it where it stands.
+    for (const Placement& panel : hanging_)
+        hangAbove(panel, canvas);
+    for (const Placement& panel : above_) {
         riseAbove(panel, canvas);
-    for (const Placement& panel : over_)
+        arranged(panel);
+    }
+    for (const Placement& panel : over_) {
         slideFromUnder(keepBeside(panel, canvas));
-    for (const Placement& panel : between_)
+        arranged(panel);
+    }
+    for (const Placement& panel : hanging_)
+        hangAbove(panel, canvas);
+    for (const auto& ref : neighbours)
+        if (const engine::RectTransform* rect = ref.get()) arranged_.push_back(boxNow(*rect, canvas));
+    for (const Placement& panel : between_) {
         fitBetween(panel, canvas);
+        arranged(panel);
+    }
+    for (const Placement& panel : rising_) {
+        riseToFit(panel, canvas);
+        arranged(panel);
+    }
 }
 
 // Grown, the goal line reaches the goal's list beside it (and the tip the lift's panel): it moves
@@ -200,13 +231,27 @@ ScreenControls::Box ScreenControls::keepBeside(const Placement& panel, glm::vec2
         else
             right = std::min(right, b.min.x - kClearance);
     }
+    // A control beside it slides out from under it to its own side, between the panel and whatever
+    // stands at that side's edge beside the control (the lift's panel) or the edge itself.
     for (const Placed& c : placed_) {
         if (!beside(c.box)) continue;
+        const bool rightSide = c.rect->anchorMin().x >= 0.5f;
+        float wall = rightSide ? canvas.x : 0.0f;
+        for (const auto& ref : neighbours) {
+            const engine::RectTransform* rect = ref.get();
+            if (!rect || rect == panel.rect.get() || hangs(rect)) continue;
+            const Box b = boxNow(*rect, canvas);
+            if (b.max.x <= b.min.x ||
+                !(b.min.y < c.box.max.y + kClearance && c.box.min.y < b.max.y + kClearance))
+                continue;
+            if (rightSide && b.min.x > middle) wall = std::min(wall, b.min.x);
+            if (!rightSide && b.max.x < middle) wall = std::max(wall, b.max.x);
+        }
         const float width = c.box.max.x - c.box.min.x;
-        if (c.rect->anchorMin().x >= 0.5f)
-            right = std::min(right, canvas.x - 2.0f * kClearance - width);
+        if (rightSide)
+            right = std::min(right, wall - 2.0f * kClearance - width);
         else
-            left = std::max(left, 2.0f * kClearance + width);
+            left = std::max(left, wall + 2.0f * kClearance + width);
     }
     const float width = own.max.x - own.min.x;
     const float scale = right > left ? std::min(1.0f, (right - left) / width) : 0.0f;
@@ -251,33 +296,160 @@ void ScreenControls::riseAbove(const Placement& panel, glm::vec2 canvas) {
 // The message box and the Get button sit low in the middle, between the joystick and the buttons:
 // grown, those close in from both sides, and the panel moves into the gap left between them and is
 // made smaller where the gap is narrower than it.
-void ScreenControls::fitBetween(const Placement& panel, glm::vec2 canvas) {
+ScreenControls::Box ScreenControls::grownFromBottom(const Placement& panel, glm::vec2 canvas) {
     Box own = boxOf(panel, canvas);
-    if (panel.anchorMax.y <= 0.0f) {
-        // Grown from the screen's bottom edge: it rises from where its bottom was, clear of the
-        // panels above it, instead of moving up as the zoom about its anchor would take it.
-        const float lift = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
-                                 panel.sizeDelta, panel.scale.x, canvas)
-                               .min.y -
-                           own.min.y;
-        own.min.y += lift;
-        own.max.y += lift;
+    if (panel.anchorMax.y > 0.0f) return own;
+    // Zoomed about its anchor it would move up by the zoom as well as grow.
+    const float lift = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
+                             panel.sizeDelta, panel.scale.x, canvas)
+                           .min.y -
+                       own.min.y;
+    own.min.y += lift;
+    own.max.y += lift;
+    return own;
+}
+
+void ScreenControls::fitBetween(const Placement& panel, glm::vec2 canvas) {
+    const Box own = grownFromBottom(panel, canvas);
+    const Box authored = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
+                               panel.sizeDelta, panel.scale.x, canvas);
+    const float middle = (own.min.x + own.max.x) * 0.5f, width = own.max.x - own.min.x;
+    // Made smaller it takes a lower band, where the controls may leave more room: grown, it keeps
+    // its bottom; below its authored size it shrinks about its authored centre.
+    const auto band = [&](float scale) {
+        const float f = scale * panel.zoom, height = authored.max.y - authored.min.y;
+        if (f >= 1.0f) return glm::vec2(own.min.y, own.min.y + (own.max.y - own.min.y) * scale);
+        const float centre = (authored.min.y + authored.max.y) * 0.5f;
+        return glm::vec2(centre - height * f * 0.5f, centre + height * f * 0.5f);
+    };
+    const auto gap = [&](glm::vec2 y) {
+        float left = std::numeric_limits<float>::lowest(), right = std::numeric_limits<float>::max();
+        for (const Placed& c : placed_) {
+            if (!(c.box.min.y < y.y + kClearance && y.x < c.box.max.y + kClearance)) continue;
+            if (c.box.min.x + c.box.max.x < 2.0f * middle)
+                left = std::max(left, c.box.max.x + kClearance);
+            else
+                right = std::min(right, c.box.min.x - kClearance);
+        }
+        return glm::vec2(left, right);
+    };
+    const auto fits = [&](float scale) {
+        const glm::vec2 g = gap(band(scale));
+        return g.y - g.x >= width * scale;
+    };
+    float scale = 1.0f;
+    if (!fits(1.0f)) {
+        float keeps = 0.0f;
+        for (int i = 0; i < 12; ++i) {
+            const float mid = (keeps + scale) * 0.5f;
+            (fits(mid) ? keeps : scale) = mid;
+        }
+        scale = keeps;
     }
-    const float middle = (own.min.x + own.max.x) * 0.5f;
-    float left = std::numeric_limits<float>::lowest(), right = std::numeric_limits<float>::max();
-    for (const Placed& c : placed_) {
-        if (!(c.box.min.y < own.max.y + kClearance && own.min.y < c.box.max.y + kClearance)) continue;
-        if (c.box.min.x + c.box.max.x < 2.0f * middle)
-            left = std::max(left, c.box.max.x + kClearance);
-        else
-            right = std::min(right, c.box.min.x - kClearance);
-    }
-    const float width = own.max.x - own.min.x;
-    const float scale = right > left ? std::min(1.0f, (right - left) / width) : 0.0f;
+    const glm::vec2 y = band(scale), g = gap(y);
     const float half = width * scale * 0.5f;
-    const float x =
-        std::clamp(middle, std::min(left + half, right - half), std::max(left + half, right - half));
-    place(panel, canvas, {x, (own.min.y + own.max.y) * 0.5f}, scale);
+    const float x = std::clamp(middle, std::min(g.x + half, g.y - half), std::max(g.x + half, g.y - half));
+    place(panel, canvas, {x, (y.x + y.y) * 0.5f}, scale);
+}
+
+bool ScreenControls::hangs(const engine::RectTransform* rect) const {
+    return std::any_of(hanging_.begin(), hanging_.end(),
+                       [rect](const Placement& p) { return p.rect.get() == rect; });
+}
+
+void ScreenControls::hangAbove(const Placement& panel, glm::vec2 canvas) {
+    const Box own = boxOf(panel, canvas);
+    // At its authored size it is as the scene made it: only what it grew by keeps the clearance.
+    const float gap = panel.zoom > 1.0f ? kClearance : 0.0f;
+    float floor = own.min.y;
+    for (const Placed& c : placed_)
+        if (c.box.min.x < own.max.x + gap && own.min.x < c.box.max.x + gap && c.box.max.y + gap > own.min.y &&
+            c.box.min.y < own.max.y)
+            floor = std::max(floor, c.box.max.y + gap);
+    const glm::vec2 size = own.max - own.min;
+    const float scale = std::clamp((own.max.y - floor) / size.y, 0.0f, 1.0f);
+    const bool fromRight = panel.pivot.x > 0.5f;
+    const float x = fromRight ? own.max.x - size.x * scale * 0.5f : own.min.x + size.x * scale * 0.5f;
+    place(panel, canvas, {x, own.max.y - size.y * scale * 0.5f}, scale);
+}
+
+// The places tried are where the scene puts it and just above each thing it might stand on,
+// lowest first; at each it takes the free stretch nearest its own middle that holds it. Where none
+// holds it at its size, it is made as large as some place still holds.
+void ScreenControls::riseToFit(const Placement& panel, glm::vec2 canvas) {
+    const Box own = grownFromBottom(panel, canvas);
+    const glm::vec2 size = own.max - own.min;
+    const float middle = (own.min.x + own.max.x) * 0.5f;
+    const auto inBand = [&](const Box& b, float bottom, float top) {
+        return b.max.x > b.min.x && b.min.y < top + kClearance && bottom < b.max.y + kClearance;
+    };
+    // The free stretch nearest the middle along one band, as the centre it gives; none: x is NaN.
+    const auto spotAt = [&](float bottom, glm::vec2 want) {
+        const float top = bottom + want.y;
+        glm::vec2 spot(std::numeric_limits<float>::quiet_NaN(), bottom + want.y * 0.5f);
+        if (top > canvas.y - kClearance) return spot;
+        float nearest = std::numeric_limits<float>::max();
+        const auto gap = [&](float lo, float hi) {
+            if (hi - lo < want.x) return;
+            const float x = std::clamp(middle, lo + want.x * 0.5f, hi - want.x * 0.5f);
+            if (std::abs(x - middle) < nearest) {
+                nearest = std::abs(x - middle);
+                spot.x = x;
+            }
+        };
+        // The obstacles in the band by their left edges, each closing a stretch: few, so each is
+        // found by a walk over them all.
+        float from = kClearance, done = std::numeric_limits<float>::lowest();
+        while (true) {
+            const Box* next = nullptr;
+            const auto consider = [&](const Box& b) {
+                if (inBand(b, bottom, top) && b.min.x > done && (!next || b.min.x < next->min.x)) next = &b;
+            };
+            for (const Placed& c : placed_)
+                consider(c.box);
+            for (const Box& b : arranged_)
+                consider(b);
+            if (!next) break;
+            done = next->min.x;
+            gap(from, next->min.x - kClearance);
+            from = std::max(from, next->max.x + kClearance);
+        }
+        gap(from, canvas.x - kClearance);
+        return spot;
+    };
+    const auto spotFor = [&](float scale) {
+        const glm::vec2 want = size * scale;
+        float bottom = own.min.y;
+        while (true) {
+            const glm::vec2 spot = spotAt(bottom, want);
+            if (!std::isnan(spot.x)) return spot;
+            float next = std::numeric_limits<float>::max();
+            for (const Placed& c : placed_)
+                if (c.box.max.y + kClearance > bottom) next = std::min(next, c.box.max.y + kClearance);
+            for (const Box& b : arranged_)
+                if (b.max.y + kClearance > bottom) next = std::min(next, b.max.y + kClearance);
+            if (next + want.y > canvas.y - kClearance) return spot;
+            bottom = next;
+        }
+    };
+    float scale = 1.0f;
+    glm::vec2 spot = spotFor(scale);
+    if (std::isnan(spot.x)) {
+        float breaks = 1.0f;
+        scale = 0.0f;
+        spot = (own.min + own.max) * 0.5f;
+        for (int i = 0; i < 12; ++i) {
+            const float mid = (scale + breaks) * 0.5f;
+            const glm::vec2 at = spotFor(mid);
+            if (std::isnan(at.x)) {
+                breaks = mid;
+            } else {
+                scale = mid;
+                spot = at;
+            }
+        }
+    }
+    place(panel, canvas, spot, scale);
 }
 
 void ScreenControls::place(const Placement& panel, glm::vec2 canvas, glm::vec2 centre, float scale) {

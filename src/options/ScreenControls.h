@@ -26,7 +26,8 @@ class GameSettings;
 // grown size. Grown, a panel in `panelsOver` also keeps clear of the `neighbours` beside it (the
 // goal's list, the pause button, the lift's panel) and of the room a control sliding out from under
 // it needs: it moves sideways into the gap between them and shrinks if the gap is narrower than it.
-// A panel in `panelsBetween` anchored to the screen's bottom grows upward from where its bottom was.
+// A panel in `panelsBetween` or `panelsRising` anchored to the screen's bottom grows upward from
+// where its bottom was.
 class ScreenControls : public engine::Component {
     GRIP_COMPONENT(ScreenControls)
 
@@ -40,6 +41,13 @@ class ScreenControls : public engine::Component {
     std::vector<engine::Ref<engine::RectTransform>> panelsAbove;
     std::vector<engine::Ref<engine::RectTransform>> panelsBetween;
     std::vector<engine::Ref<engine::RectTransform>> neighbours;
+    // Each hangs from its top corner (the goal's list): grown down onto a control, it shrinks toward
+    // that corner to keep above it. A neighbour that hangs so is no wall for a control sliding beside.
+    std::vector<engine::Ref<engine::RectTransform>> panelsHanging;
+    // Arranged last, each rises from where the scene puts it to the lowest place where it fits at
+    // its size beside the controls and every panel arranged before it (the Get button above the
+    // message box, the captions' strip above the controls), and shrinks only where no place is left.
+    std::vector<engine::Ref<engine::RectTransform>> panelsRising;
 
     // Canvas units kept between a control and a panel, and between a panel and the screen's edge.
     static constexpr float kClearance = 20.0f;
@@ -97,12 +105,18 @@ private:
     void slideFromUnder(const Box& over);
     void riseAbove(const Placement& panel, glm::vec2 canvas);
     void fitBetween(const Placement& panel, glm::vec2 canvas);
+    void riseToFit(const Placement& panel, glm::vec2 canvas);
+    void hangAbove(const Placement& panel, glm::vec2 canvas);
+    bool hangs(const engine::RectTransform* rect) const;
+    // Grown with the text, a panel anchored to the screen's bottom keeps its bottom where it was.
+    static Box grownFromBottom(const Placement& panel, glm::vec2 canvas);
     // Puts a panel's centre at this point of the canvas, at this share of its scene's scale.
     static void place(const Placement& panel, glm::vec2 canvas, glm::vec2 centre, float scale);
 
     std::vector<Placement> authored_;
-    std::vector<Placement> over_, above_, between_;
+    std::vector<Placement> over_, above_, between_, rising_, hanging_;
     std::vector<Placed> placed_;
+    std::vector<Box> arranged_;             // the panels as this arrangement has placed them so far
     std::vector<glm::vec2> neighbourSizes_; // the neighbours' sizes this arrangement was made for
     float size_ = 1.0f, opacity_ = 1.0f, textScale_ = 1.0f;
     // 1 shown, 0 faded out for the game controller.

@@ -162,8 +162,13 @@ private:
 };
 
 // A label's box in the canvas's units, laid out down from its canvas even where its panel is
-// hidden now (the intro, a lock's overlay): those show their lines when they open.
-glm::vec2 boxOf(const engine::Text& label) {
+// hidden now (the intro, a lock's overlay): those show their lines when they open. At a text size
+// the panels that grow with it are zoomed as the layout zooms them, a pop-up as it stands open.
+struct LabelBox {
+    glm::vec2 size{0.0f};
+    float zoom = 1.0f;
+};
+LabelBox boxOf(const engine::Text& label, float textScale) {
     std::vector<engine::RectTransform*> chain;
     const engine::Canvas* canvas = nullptr;
     for (engine::Object* o = &label.object(); o != nullptr && canvas == nullptr; o = o->parentObject()) {
@@ -171,15 +176,21 @@ glm::vec2 boxOf(const engine::Text& label) {
         if (auto* rect = o->getComponent<engine::RectTransform>(); rect != nullptr && canvas == nullptr)
             chain.push_back(rect);
     }
-    if (canvas == nullptr) return {0, 0};
+    if (canvas == nullptr) return {};
     const glm::vec2 screen(engine::Input::defaultScreenSize);
     glm::vec2 size = screen / canvas->scaleFactor(screen), pivot(0.5f);
+    float zoom = 1.0f;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        (*it)->layout(size, pivot);
+        engine::Transform& t = (*it)->transform();
+        const glm::vec3 scale = t.localScale();
+        if (scale.x <= 0.0f) t.setLocalScale(glm::vec3(1.0f));
+        if ((*it)->growsWithText && zoom == 1.0f) zoom = (*it)->zoomToFit(size, pivot, textScale);
+        t.setLocalScale(scale);
+        (*it)->layout(size, pivot, zoom);
         size = (*it)->size();
         pivot = (*it)->pivot();
     }
-    return size;
+    return {size, zoom};
 }
 
 // Each language has a line for every English one, none left empty, and some face draws each of
@@ -208,9 +219,10 @@ TEST_F(StringsTables, EveryLanguageHasEveryLineAndEveryCharacter) {
     }
 }
 
-// Every line of every language, laid out in the label that shows it at the screen's reference size:
-// at its size or shrunk to the floor, and broken into lines, it stays inside the label's box.
-TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBox) {
+// Every line of every language, laid out in the label that shows it at the screen's reference size
+// and at the smallest and the largest text size: at its size or shrunk to the floor, and broken
+// into lines, it stays inside the label's box, grown as its panel grows with the text.
+TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBoxAtTheSmallestAndTheLargestTextSize) {
     const VisibleTexts found = allTexts();
     const std::unique_ptr<engine::Font> font = gameFaces();
     ASSERT_TRUE(font);
@@ -271,38 +283,47 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBox) {
                 labels.push_back({e->getComponent<engine::Text>(), kind("SetEventName")});
         }
         scene->system<engine::UiSystem>()->layout();
-        for (const char* language : GameSettings::languages()) {
-            ASSERT_EQ(strings->use(language), std::nullopt);
-            for (auto& [label, lines] : labels) {
-                ASSERT_NE(label, nullptr);
-                const glm::vec2 box = boxOf(*label);
-                const std::string kept = label->text();
-                for (const std::string& line : lines) {
-                    label->setText(line);
-                    const engine::Text::Fit fit = label->fit(draw, label->fontSize(), box);
-                    ++checked;
-                    EXPECT_TRUE(fit.fits) << language << ": \"" << label->shownText() << "\" overflows "
-                                          << label->object().path() << " (" << box.x << " x " << box.y << ", "
-                                          << fit.lines.size() << " lines at " << fit.pixelHeight << " px)";
+        // As the label draws: asked for at the text size, shrunk no lower than the floor of its
+        // size as its panel is zoomed.
+        const auto fitIn = [&](const engine::Text& label, float textScale) {
+            const LabelBox box = boxOf(label, textScale);
+            return std::pair(label.fit(draw, label.fontSize() * textScale, box.size,
+                                       label.fontSize() * box.zoom * engine::Text::kFloor),
+                             box.size);
+        };
+        for (const float textScale : {1.0f, 1.5f})
+            for (const char* language : GameSettings::languages()) {
+                SCOPED_TRACE("text at " + std::to_string(textScale));
+                ASSERT_EQ(strings->use(language), std::nullopt);
+                for (auto& [label, lines] : labels) {
+                    ASSERT_NE(label, nullptr);
+                    const std::string kept = label->text();
+                    for (const std::string& line : lines) {
+                        label->setText(line);
+                        const auto [fit, box] = fitIn(*label, textScale);
+                        ++checked;
+                        EXPECT_TRUE(fit.fits)
+                            << language << ": \"" << label->shownText() << "\" overflows "
+                            << label->object().path() << " (" << box.x << " x " << box.y << ", "
+                            << fit.lines.size() << " lines at " << fit.pixelHeight << " px)";
+                    }
+                    label->setText(kept);
                 }
-                label->setText(kept);
-            }
-            // The captions strip says its lines in the language itself, with the side's arrow.
-            for (Captions* captions : scene->findObjectsOfType<Captions>(true)) {
-                engine::Text* label = captions->label.get();
-                ASSERT_NE(label, nullptr);
-                for (const std::string& line : kind("caption")) {
-                    label->setText("\u2190 " + strings->lookup(line) + " \u2192");
-                    const engine::Text::Fit fit = label->fit(draw, label->fontSize(), boxOf(*label));
-                    ++checked;
-                    EXPECT_TRUE(fit.fits)
-                        << language << ": \"" << label->shownText() << "\" overflows the captions";
+                // The captions strip says its lines in the language itself, with the side's arrow.
+                for (Captions* captions : scene->findObjectsOfType<Captions>(true)) {
+                    engine::Text* label = captions->label.get();
+                    ASSERT_NE(label, nullptr);
+                    for (const std::string& line : kind("caption")) {
+                        label->setText("\u2190 " + strings->lookup(line) + " \u2192");
+                        ++checked;
+                        EXPECT_TRUE(fitIn(*label, textScale).first.fits)
+                            << language << ": \"" << label->shownText() << "\" overflows the captions";
+                    }
+                    label->setText("");
                 }
-                label->setText("");
             }
-        }
     }
-    EXPECT_GT(checked, 400);
+    EXPECT_GT(checked, 800);
 }
 
 // The story types itself out letter by letter, so the label holds the beginning of the scene's

@@ -1,7 +1,7 @@
 // Everything the game shows on a screen, on every screen the game is played on: phones of 19.5:9
-// to 21:9 (one with a cut-out), a 16:9 one and a 4:3 tablet, in every chapter, at every size of
-// the on-screen controls and in either hand's layout. The axes and the panels are tables: a new
-// screen, panel or chapter is one more line.
+// to 21:9 (one with a cut-out), a 16:9 one and a 4:3 tablet, in every chapter, at every text size,
+// at every size of the on-screen controls and in either hand's layout. The axes and the panels are
+// tables: a new screen, panel, text size or chapter is one more line.
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -63,12 +63,20 @@ const std::vector<std::string> kPanels = {
     "/Canvas/MessageBox",          "/Canvas/MessageBox/Take",  "/Canvas/GetButton",
     "/Canvas/Tips/BGPanel",        "/Canvas/TopTips/BGPanel",  "/Canvas/LiftPanel",
     "/Canvas/LiftPanel/Floor2",    "/Canvas/LiftPanel/Floor1", "/Canvas/LiftPanel/FloorNeg1",
-    "/Canvas/LiftPanel/FloorNeg2", "/Canvas/GoalMarker/Steps"};
+    "/Canvas/LiftPanel/FloorNeg2", "/Canvas/GoalMarker/Steps", "/Canvas/Captions"};
 // The panels whose words must stay readable however they are fitted in, and the tip panels whose
 // every text from the scene must fit in them at its size.
-const std::vector<std::string> kSaying = {"/Canvas/MessageBox", "/Canvas/Tips/BGPanel",
-                                          "/Canvas/TopTips/BGPanel", "/Canvas/LiftPanel",
-                                          "/Canvas/GoalMarker/Steps"};
+const std::vector<std::string> kSaying = {"/Canvas/MessageBox",       "/Canvas/Tips/BGPanel",
+                                          "/Canvas/TopTips/BGPanel",  "/Canvas/LiftPanel",
+                                          "/Canvas/GoalMarker/Steps", "/Canvas/Captions"};
+// The text sizes the settings offer, in percent.
+const std::vector<int> kTextSizes = [] {
+    const auto choices = GameSettings::rule(GameSettings::Key::TextSize).choices;
+    return std::vector<int>(choices.begin(), choices.end());
+}();
+bool takesTheRoomLeft(const std::string& panel) {
+    return panel == "/Canvas/Captions" || panel == "/Canvas/GoalMarker/Steps";
+}
 // Canvas units (pixels of a 1080-line screen): the message box's 44-unit words at the 0.54 it is
 // shrunk to between the largest controls on a 16:9 screen, and no smaller.
 constexpr float kReadable = 23.0f;
@@ -145,13 +153,20 @@ protected:
         if (scene) ui().layout();
     }
     engine::UiSystem& ui() { return *scene->system<engine::UiSystem>(); }
+    // As the settings panel sets it.
+    void textSize(int percent) {
+        settings.setInt("textSize", percent);
+        ui().setTextScale(static_cast<float>(percent) / 100.0f);
+        ui().layout();
+    }
     Rect rect(const std::string& path) { return component<engine::RectTransform>(path).screenRect(); }
     float canvasScale() { return object("/Canvas").transform().localScale().y; }
 
     // Every label under the object as large as a player can read, in canvas units.
     void expectReadable(const std::string& path) {
         for (engine::Text* t : object(path).getComponentsInChildren<engine::Text>()) {
-            const float size = t->fontSize() * t->transform().lossyScale().y / canvasScale();
+            const float size = t->fontSize() * t->transform().lossyScale().y *
+                               t->getComponent<engine::RectTransform>()->zoom() / canvasScale();
             EXPECT_GE(size, kReadable) << path << ": \"" << t->text() << "\" is drawn at " << size;
         }
     }
@@ -161,7 +176,7 @@ protected:
         const std::string before = label.text();
         label.setText(text);
         const Rect box = rect(panel + "/TextDetails");
-        const float px = label.fontSize() * label.transform().lossyScale().y;
+        const float px = label.fontSize() * label.transform().lossyScale().y * ui().textScale();
         const Measure measure(screen);
         const auto lines = label.wrap(measure, px, box.max.x - box.min.x);
         EXPECT_LE(static_cast<float>(lines.size()) * px * 1.2f, box.max.y - box.min.y + 1.0f)
@@ -172,17 +187,20 @@ protected:
     engine::Input* input = nullptr;
 };
 
-// In each chapter, with the goal line up and a tip shown: at every screen, every size the
-// settings offer (75 to 150 % in steps of 5, stepped as the settings panel does, so each
-// arrangement starts from the one before) and on either hand's side, no control covers another,
-// nor any panel, no panel covers another, all of it keeps inside the screen's safe area, and the
-// panels' words stay readable. The goal line stands in the same place in every chapter.
+// In each chapter, with the goal line up and a tip shown: at every screen, every text size, every
+// size of the controls the settings offer (75 to 150 % in steps of 5, stepped as the settings panel
+// does, so each arrangement starts from the one before) and on either hand's side, no control covers
+// another, nor any panel, no panel covers another, all of it keeps inside the screen's safe area,
+// and the panels' words stay readable. With the controls at their own size, a larger text never
+// leaves a panel that says something smaller than it was. The goal line stands in the same place in every
+// chapter.
 TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySizeInEitherHandsLayout) {
     std::map<std::string, Rect> goalAt; // by screen: where the goal line stood in chapter 0
     for (int chapter = 0; chapter <= 6; ++chapter) {
         settings.setInt("chapter", chapter);
         settings.setInt("leftHanded", 0);
         settings.setInt("controlsSize", 100);
+        settings.setInt("textSize", 100);
         shape(kShapes.front());
         open("MC_maps");
         stepSeconds(2.5); // the start, the lift's ride of chapters 2, 3 and 6 and the goal's slide
@@ -196,50 +214,70 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
              ++frame)
             step();
         ASSERT_EQ(component<engine::RectTransform>("/Canvas/Tips/BGPanel").anchoredPosition().x, 0.0f);
+        const auto arrange = [&](int leftHanded, int size) {
+            settings.setInt("leftHanded", leftHanded);
+            settings.setInt("controlsSize", size);
+            component<ScreenControls>("/Canvas").applySettings(GameSettings::read(settings));
+            ui().layout();
+        };
         for (const Shape& s : kShapes) {
             shape(s);
             const Rect safe = ui().safeArea();
-            for (int leftHanded : {0, 1}) {
-                settings.setInt("leftHanded", leftHanded);
-                for (int size = 75; size <= 150; size += 5) {
-                    SCOPED_TRACE("chapter " + std::to_string(chapter) + ", " + s.name +
-                                 (leftHanded ? ", left-handed at " : ", right-handed at ") +
-                                 std::to_string(size) + " %");
-                    settings.setInt("controlsSize", size);
-                    component<ScreenControls>("/Canvas").applySettings(GameSettings::read(settings));
-                    ui().layout();
-                    for (const std::string& path : kPads) {
-                        const Rect r = rect(path);
-                        EXPECT_TRUE(inside(r, safe))
-                            << path << " at " << describe(r) << " leaves the safe area";
-                        for (const std::string& other : kPads)
-                            if (other < path) {
-                                EXPECT_FALSE(overlap(r, rect(other))) << path << " covers " << other;
-                            }
-                        for (const std::string& panel : kPanels)
-                            EXPECT_FALSE(overlap(r, rect(panel))) << path << " covers " << panel;
+            std::map<std::string, Rect> atFullSize; // by arrangement and panel, at 100 % text
+            for (int text : kTextSizes) {
+                textSize(text);
+                for (int leftHanded : {0, 1}) {
+                    for (int size = 75; size <= 150; size += 5) {
+                        const std::string arrangement =
+                            (leftHanded ? "left-handed at " : "right-handed at ") + std::to_string(size) +
+                            " %";
+                        SCOPED_TRACE("chapter " + std::to_string(chapter) + ", " + s.name + ", text at " +
+                                     std::to_string(text) + " %, " + arrangement);
+                        arrange(leftHanded, size);
+                        for (const std::string& path : kPads) {
+                            const Rect r = rect(path);
+                            EXPECT_TRUE(inside(r, safe))
+                                << path << " at " << describe(r) << " leaves the safe area";
+                            for (const std::string& other : kPads)
+                                if (other < path) {
+                                    EXPECT_FALSE(overlap(r, rect(other))) << path << " covers " << other;
+                                }
+                            for (const std::string& panel : kPanels)
+                                EXPECT_FALSE(overlap(r, rect(panel)))
+                                    << path << " at " << describe(r) << " covers " << panel << " at "
+                                    << describe(rect(panel));
+                        }
+                        for (const std::string& panel : kPanels) {
+                            const Rect r = rect(panel);
+                            EXPECT_TRUE(inside(r, safe))
+                                << panel << " at " << describe(r) << " leaves the safe area";
+                            for (const std::string& other : kPanels)
+                                if (other < panel && !within(panel, other) && !within(other, panel) &&
+                                    shownTogether(panel, other)) {
+                                    EXPECT_FALSE(overlap(r, rect(other))) << panel << " covers " << other;
+                                }
+                        }
+                        for (const std::string& panel : kSaying) {
+                            // The captions' strip and the goal's list take what room the rest
+                            // leaves; large controls and large text together leave too little.
+                            if (size <= 130 || text == 100 || !takesTheRoomLeft(panel)) expectReadable(panel);
+                            const Rect r = rect(panel);
+                            auto [first, isNew] = atFullSize.emplace(arrangement + panel, r);
+                            EXPECT_TRUE(
+                                isNew || size != 100 ||
+                                (r.max.x - r.min.x >= first->second.max.x - first->second.min.x - 0.5f &&
+                                 r.max.y - r.min.y >= first->second.max.y - first->second.min.y - 0.5f))
+                                << panel << " is " << describe(r)
+                                << ", smaller than at 100 % text: " << describe(first->second);
+                        }
+                        // Kept clear by shrinking, the box still holds its lines and its button.
+                        EXPECT_GE(rect("/Canvas/MessageBox").max.x - rect("/Canvas/MessageBox").min.x,
+                                  440.0f * canvasScale());
                     }
-                    for (const std::string& panel : kPanels) {
-                        const Rect r = rect(panel);
-                        EXPECT_TRUE(inside(r, safe))
-                            << panel << " at " << describe(r) << " leaves the safe area";
-                        for (const std::string& other : kPanels)
-                            if (other < panel && !within(panel, other) && !within(other, panel) &&
-                                shownTogether(panel, other)) {
-                                EXPECT_FALSE(overlap(r, rect(other))) << panel << " covers " << other;
-                            }
-                    }
-                    for (const std::string& panel : kSaying)
-                        expectReadable(panel);
-                    // Kept clear by shrinking, the box still holds its lines and its button.
-                    EXPECT_GE(rect("/Canvas/MessageBox").max.x - rect("/Canvas/MessageBox").min.x,
-                              440.0f * canvasScale());
                 }
             }
-            settings.setInt("leftHanded", 0);
-            settings.setInt("controlsSize", 100);
-            component<ScreenControls>("/Canvas").applySettings(GameSettings::read(settings));
-            ui().layout();
+            textSize(100);
+            arrange(0, 100);
             const Rect goal = rect("/Canvas/TopTips/BGPanel");
             EXPECT_GT(goal.max.x - goal.min.x, 0.0f) << "chapter " << chapter << " shows no goal line";
             auto [first, isNew] = goalAt.emplace(s.name, goal);
@@ -254,8 +292,8 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
     }
 }
 
-// Every goal and tip the scene's hooks send fits its panel at its size on every screen: a text
-// too long for its box would be cut off or run out of it.
+// Every goal and tip the scene's hooks send fits its panel at its size on every screen and at every
+// text size: a text too long for its box would be cut off or run out of it, or shrink back.
 TEST_F(ScreenLayout, EveryGoalAndTipOfTheScenesFitsItsPanelOnEveryScreen) {
     const nlohmann::json doc = shippedSceneJson("MC_maps");
     std::vector<std::string> tips, goals;
@@ -267,19 +305,24 @@ TEST_F(ScreenLayout, EveryGoalAndTipOfTheScenesFitsItsPanelOnEveryScreen) {
     component<GuidanceManager>("/Guidance").InGameGuide("a tip");
     component<GuidanceManager>("/Guidance").InGameTopGuide("a goal");
     stepSeconds(0.6);
-    for (const Shape& s : kShapes) {
-        SCOPED_TRACE(s.name);
-        shape(s);
-        for (const std::string& tip : tips)
-            expectFits("/Canvas/Tips/BGPanel", std::string(InGameGuide::kPrefix) + tip, s.size);
-        for (const std::string& goal : goals)
-            expectFits("/Canvas/TopTips/BGPanel", goal, s.size);
-    }
+    for (const Shape& s : kShapes)
+        for (int text : kTextSizes) {
+            SCOPED_TRACE(std::string(s.name) + ", text at " + std::to_string(text) + " %");
+            shape(s);
+            textSize(text);
+            step(); // the controls make way for the grown panels
+            ui().layout();
+            for (const std::string& tip : tips)
+                expectFits("/Canvas/Tips/BGPanel", std::string(InGameGuide::kPrefix) + tip, s.size);
+            for (const std::string& goal : goals)
+                expectFits("/Canvas/TopTips/BGPanel", goal, s.size);
+        }
 }
 
 // The menus, their screens and pop-ups, the settings panel and the pause panel: on every screen
-// each of their pieces keeps inside the safe area (backgrounds reach on behind the insets, which
-// is how they are drawn), and no two buttons, sliders or switches of one screen or panel overlap.
+// and at every text size each of their pieces keeps inside the safe area (backgrounds reach on behind the
+// insets, which is how they are drawn), and no two buttons, sliders or switches of one screen or panel
+// overlap.
 TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApartOnEveryScreen) {
     struct Place {
         const char* scene;
@@ -296,42 +339,45 @@ TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApar
             object(path).setActive(true);
             object(path).transform().setLocalScale(glm::vec3(1.0f));
         }
-        for (const Shape& s : kShapes) {
-            SCOPED_TRACE(std::string(place.scene) + " on " + s.name);
-            shape(s);
-            const Rect safe = ui().safeArea();
-            // Each piece, and the screen or panel it belongs to (its nearest panel group or pop-up).
-            std::vector<std::pair<engine::Object*, engine::Object*>> controls;
-            const std::function<void(engine::Object&, engine::Object*)> walk = [&](engine::Object& o,
-                                                                                   engine::Object* layer) {
-                if (!o.activeInHierarchy() || o.transform().localScale().x <= 0.0f) return;
-                if (o.getComponent<engine::CanvasGroup>() || o.getComponent<Panel>()) layer = &o;
-                if (auto* r = o.getComponent<engine::RectTransform>()) {
-                    // A background is laid out over the safe area too; only its drawing reaches on.
-                    const Rect at = r->screenRect();
-                    if (o.getComponent<engine::Graphic>()) {
-                        EXPECT_TRUE(inside(at, safe))
-                            << o.path() << " at " << describe(at) << " leaves the safe area";
+        for (const Shape& s : kShapes)
+            for (int text : kTextSizes) {
+                SCOPED_TRACE(std::string(place.scene) + " on " + s.name + ", text at " +
+                             std::to_string(text) + " %");
+                shape(s);
+                textSize(text);
+                const Rect safe = ui().safeArea();
+                // Each piece, and the screen or panel it belongs to (its nearest panel group or pop-up).
+                std::vector<std::pair<engine::Object*, engine::Object*>> controls;
+                const std::function<void(engine::Object&, engine::Object*)> walk =
+                    [&](engine::Object& o, engine::Object* layer) {
+                        if (!o.activeInHierarchy() || o.transform().localScale().x <= 0.0f) return;
+                        if (o.getComponent<engine::CanvasGroup>() || o.getComponent<Panel>()) layer = &o;
+                        if (auto* r = o.getComponent<engine::RectTransform>()) {
+                            // A background is laid out over the safe area too; only its drawing reaches on.
+                            const Rect at = r->screenRect();
+                            if (o.getComponent<engine::Graphic>()) {
+                                EXPECT_TRUE(inside(at, safe))
+                                    << o.path() << " at " << describe(at) << " leaves the safe area";
+                            }
+                            if (o.getComponent<engine::Button>() || o.getComponent<engine::Slider>() ||
+                                o.getComponent<engine::Toggle>())
+                                controls.emplace_back(&o, layer);
+                        }
+                        for (engine::Object* child : o.childObjects())
+                            walk(*child, layer);
+                    };
+                walk(object(place.root), &object(place.root));
+                for (std::size_t i = 0; i < controls.size(); ++i)
+                    for (std::size_t j = 0; j < i; ++j) {
+                        auto [a, layerA] = controls[i];
+                        auto [b, layerB] = controls[j];
+                        if (layerA != layerB || within(a->path(), b->path()) || within(b->path(), a->path()))
+                            continue;
+                        const Rect ra = a->getComponent<engine::RectTransform>()->screenRect();
+                        const Rect rb = b->getComponent<engine::RectTransform>()->screenRect();
+                        EXPECT_FALSE(overlap(ra, rb)) << a->path() << " covers " << b->path();
                     }
-                    if (o.getComponent<engine::Button>() || o.getComponent<engine::Slider>() ||
-                        o.getComponent<engine::Toggle>())
-                        controls.emplace_back(&o, layer);
-                }
-                for (engine::Object* child : o.childObjects())
-                    walk(*child, layer);
-            };
-            walk(object(place.root), &object(place.root));
-            for (std::size_t i = 0; i < controls.size(); ++i)
-                for (std::size_t j = 0; j < i; ++j) {
-                    auto [a, layerA] = controls[i];
-                    auto [b, layerB] = controls[j];
-                    if (layerA != layerB || within(a->path(), b->path()) || within(b->path(), a->path()))
-                        continue;
-                    const Rect ra = a->getComponent<engine::RectTransform>()->screenRect();
-                    const Rect rb = b->getComponent<engine::RectTransform>()->screenRect();
-                    EXPECT_FALSE(overlap(ra, rb)) << a->path() << " covers " << b->path();
-                }
-        }
+            }
     }
 }
 

@@ -101,7 +101,7 @@ RectTransform::ScreenRect RectTransform::boxAt(glm::vec2 parentSize, glm::vec2 p
 namespace {
 
 bool insideOf(const RectTransform::ScreenRect& r, const RectTransform::ScreenRect& area, int edge) {
-    constexpr float slack = 0.5f;
+    constexpr float slack = 0.01f;
     switch (edge) {
     case 0:
         return r.min.x >= area.min.x - slack;

@@ -166,4 +166,81 @@ TEST_F(UiLayoutTest, EachKindOfChangeLaysTheScreenOutAgain) {
     }
 }
 
+// Panels that grow with the text size, on a 1920 x 1080 canvas: a tip hanging from the top's
+// middle with a button at its right, a box in the bottom-left corner, a banner too wide to grow
+// all the way, and a screen whose two columns grow until they reach its sides (a third child, off
+// the screen already, waiting to slide in, is no limit).
+const char* kGrowing =
+    R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+  "children": [
+    {"name": "Tip", "components": [{"type": "RectTransform", "growsWithText": true, "anchorMin": [0.5, 1],
+        "anchorMax": [0.5, 1], "anchoredPosition": [0, -100], "sizeDelta": [1000, 100]}, {"type": "Image"}],
+     "children": [{"name": "Button", "components": [{"type": "RectTransform", "anchorMin": [1, 0.5],
+        "anchorMax": [1, 0.5], "anchoredPosition": [-50, 0], "sizeDelta": [80, 60]}, {"type": "Image"}]}]},
+    {"name": "Corner", "components": [{"type": "RectTransform", "growsWithText": true, "anchorMin": [0, 0],
+        "anchorMax": [0, 0], "anchoredPosition": [150, 100], "sizeDelta": [200, 100]}, {"type": "Image"}]},
+    {"name": "Banner", "components": [{"type": "RectTransform", "growsWithText": true,
+        "sizeDelta": [1600, 200]}, {"type": "Image"}]},
+    {"name": "Screen", "components": [{"type": "RectTransform", "growsWithText": true, "anchorMin": [0, 0],
+        "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+     "children": [
+       {"name": "A", "components": [{"type": "RectTransform", "anchoredPosition": [-500, 0], "sizeDelta": [600, 100]}]},
+       {"name": "B", "components": [{"type": "RectTransform", "anchoredPosition": [500, 0], "sizeDelta": [600, 100]}]},
+       {"name": "Away", "components": [{"type": "RectTransform", "anchoredPosition": [-3000, 0], "sizeDelta": [600, 100]}]}]}]}]})";
+
+// Each grows about its anchor by the text size, everything on it with it, as far as it stays on the
+// screen; its anchored position still reads, and is set, in the scene's units.
+TEST_F(UiLayoutTest, APanelThatGrowsWithTheTextIsZoomedAboutItsAnchorAsFarAsItKeepsOnTheScreen) {
+    load(kGrowing);
+    step();
+    struct Case {
+        const char* path;
+        float zoom;
+        RectTransform::ScreenRect at; // at 150 % text
+    };
+    const Case cases[] = {
+        {"/Canvas/Tip", 1.5f, {{210, 855}, {1710, 1005}}},
+        {"/Canvas/Tip/Button", 1.5f, {{1575, 885}, {1695, 975}}},
+        {"/Canvas/Corner", 1.5f, {{75, 75}, {375, 225}}},
+        {"/Canvas/Banner", 1.2f, {{0, 420}, {1920, 660}}},
+        {"/Canvas/Screen/A", 1.2f, {{0, 480}, {720, 600}}},
+        {"/Canvas/Screen/B", 1.2f, {{1200, 480}, {1920, 600}}},
+    };
+    std::vector<RectTransform::ScreenRect> authored;
+    for (const Case& c : cases)
+        authored.push_back(component<RectTransform>(c.path).screenRect());
+    ui().setTextScale(1.5f);
+    step();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.path);
+        const RectTransform& r = component<RectTransform>(c.path);
+        EXPECT_NEAR(r.zoom(), c.zoom, 0.01f);
+        const RectTransform::ScreenRect at = r.screenRect();
+        EXPECT_NEAR(at.min.x, c.at.min.x, 2.0f);
+        EXPECT_NEAR(at.min.y, c.at.min.y, 2.0f);
+        EXPECT_NEAR(at.max.x, c.at.max.x, 2.0f);
+        EXPECT_NEAR(at.max.y, c.at.max.y, 2.0f);
+    }
+    auto& tip = component<RectTransform>("/Canvas/Tip");
+    EXPECT_EQ(tip.anchoredPosition(), glm::vec2(0, -100));
+    tip.setAnchoredPosition({0, -200});
+    EXPECT_NEAR(tip.screenRect().max.y, 1080 - 300 + 75, 0.01f);
+    // Moved by a tween, it reads the move back in the scene's units.
+    tip.transform().setLocalPosition({0, 540 - 150 * 1.5f, 0});
+    step();
+    EXPECT_NEAR(tip.anchoredPosition().y, -150.0f, 0.01f);
+    tip.setAnchoredPosition({0, -100});
+    // Back at the text's own size, everything is as the scene made it.
+    ui().setTextScale(1.0f);
+    step();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        const RectTransform& r = component<RectTransform>(cases[i].path);
+        EXPECT_EQ(r.zoom(), 1.0f);
+        EXPECT_NEAR(r.screenRect().min.x, authored[i].min.x, 0.01f);
+        EXPECT_NEAR(r.screenRect().max.y, authored[i].max.y, 0.01f);
+    }
+}
+
 } // namespace
