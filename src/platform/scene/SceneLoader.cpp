@@ -20,11 +20,36 @@ namespace {
 
 using json = nlohmann::json;
 
+// An object's own keys, found in one pass over its members.
+struct ObjectKeys {
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* active = nullptr;
+    const json* transform = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+
+    // False for a key that is none of them.
+    bool take(std::string_view key, const json& value) {
+        const json** slot = key == "name"         ? &name
+                            : key == "tag"        ? &tag
+                            : key == "layer"      ? &layer
+                            : key == "active"     ? &active
+                            : key == "transform"  ? &transform
+                            : key == "components" ? &components
+                            : key == "children"   ? &children
+                                                  : nullptr;
+        if (slot) *slot = &value;
+        return slot != nullptr;
+    }
+};
+
 struct PendingFields {
     Component* component;
     Object* object;
     const json* spec;
-    std::string className;
+    std::string_view className; // the registry's name of its class
 };
 
 class Builder {
@@ -38,7 +63,7 @@ private:
     void buildObject(const json& spec, Object* parent, const std::string& parentPath);
     json expandPrefab(const json& spec);
     void applyOverrides(json& target, const json& overrides);
-    void readObjectHeader(Object& o, const json& spec, const std::string& where);
+    void readObjectHeader(Object& o, const ObjectKeys& keys, const std::string& where);
     void readTransform(Object& o, const json& t, const std::string& where);
     void readFields();
     void readSystemSettings();
@@ -380,19 +405,17 @@ void Builder::readTransform(Object& o, const json& t, const std::string& where) 
     }
 }
 
-void Builder::readObjectHeader(Object& o, const json& spec, const std::string& where) {
-    for (auto& [key, value] : spec.items())
-        if (!isObjectKey(key)) issues_.add(where, "unknown key \"" + key + "\"");
-    if (spec.contains("tag")) {
-        if (spec["tag"].is_string())
-            o.setTag(spec["tag"].get<std::string>());
+void Builder::readObjectHeader(Object& o, const ObjectKeys& keys, const std::string& where) {
+    if (keys.tag) {
+        if (keys.tag->is_string())
+            o.setTag(keys.tag->get<std::string>());
         else
             issues_.add(where + ".tag", "expected a string");
     }
-    if (spec.contains("layer")) {
-        const json& l = spec["layer"];
+    if (keys.layer) {
+        const json& l = *keys.layer;
         if (l.is_string()) {
-            auto idx = scene_.layers().index(l.get<std::string>());
+            auto idx = scene_.layers().index(l.get_ref<const std::string&>());
             if (idx)
                 o.setLayer(*idx);
             else
@@ -403,13 +426,13 @@ void Builder::readObjectHeader(Object& o, const json& spec, const std::string& w
             issues_.add(where + ".layer", "expected a layer name or a number 0..31");
         }
     }
-    if (spec.contains("active")) {
-        if (spec["active"].is_boolean())
-            o.setActive(spec["active"].get<bool>());
+    if (keys.active) {
+        if (keys.active->is_boolean())
+            o.setActive(keys.active->get<bool>());
         else
             issues_.add(where + ".active", "expected true or false");
     }
-    if (spec.contains("transform")) readTransform(o, spec["transform"], where);
+    if (keys.transform) readTransform(o, *keys.transform, where);
 }
 
 void Builder::buildObject(const json& input, Object* parent, const std::string& parentPath) {
@@ -435,50 +458,56 @@ void Builder::buildObject(const json& input, Object* parent, const std::string& 
             return;
         }
     }
-    if (spec->contains("name") && !(*spec)["name"].is_string()) {
-        issues_.add(provisional() + ".name", "expected a string, got " + jsonTypeName((*spec)["name"]));
+    ObjectKeys keys;
+    std::vector<std::string_view> unknown;
+    for (auto& [key, value] : spec->items())
+        if (!keys.take(key, value)) unknown.push_back(key);
+    if (keys.name && !keys.name->is_string()) {
+        issues_.add(provisional() + ".name", "expected a string, got " + jsonTypeName(*keys.name));
         return;
     }
-    if (!spec->contains("name") || (*spec)["name"].get<std::string>().empty()) {
+    if (!keys.name || keys.name->get_ref<const std::string&>().empty()) {
         issues_.add(provisional(), "every object needs a \"name\"");
         return;
     }
-    std::string name = (*spec)["name"].get<std::string>();
+    const std::string& name = keys.name->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos) {
         issues_.add(provisional(), "an object's name cannot contain '/'");
         return;
     }
     std::string where = parentPath + "/" + name;
     Object& o = scene_.createObject(name, parent);
-    readObjectHeader(o, *spec, where);
+    for (std::string_view key : unknown)
+        issues_.add(where, "unknown key \"" + std::string(key) + "\"");
+    readObjectHeader(o, keys, where);
 
-    if (spec->contains("components")) {
-        const json& comps = (*spec)["components"];
+    if (keys.components) {
+        const json& comps = *keys.components;
         if (!comps.is_array()) {
             issues_.add(where + ".components", "expected a list");
         } else {
             for (auto& c : comps) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                std::string_view cls = viewAt(c, "type");
+                if (cls.empty() && !(c.is_object() && c.contains("type") && c["type"].is_string())) {
                     issues_.add(where, "a component is written as {\"type\": \"ClassName\", ...}");
                     continue;
                 }
-                std::string cls = c["type"].get<std::string>();
                 const TypeInfo* type = TypeRegistry::instance().find(cls);
                 if (!type || type->isRecord) {
-                    issues_.add(where, "unknown class \"" + cls + "\"");
+                    issues_.add(where, "unknown class \"" + std::string(cls) + "\"");
                     continue;
                 }
                 if (!type->create) {
-                    issues_.add(where, "class \"" + cls + "\" is abstract and cannot be placed");
+                    issues_.add(where, "class \"" + std::string(cls) + "\" is abstract and cannot be placed");
                     continue;
                 }
                 Component& made = o.addComponent(*type);
-                pending_.push_back({&made, &o, &c, cls});
+                pending_.push_back({&made, &o, &c, type->name});
             }
         }
     }
-    if (spec->contains("children")) {
-        const json& kids = (*spec)["children"];
+    if (keys.children) {
+        const json& kids = *keys.children;
         if (!kids.is_array()) {
             issues_.add(where + ".children", "expected a list");
             return;
@@ -493,7 +522,7 @@ void Builder::readFields() {
         const TypeInfo& type = p.component->type();
         // Written out only for a problem: the path of every component's object would cost a large
         // scene more than reading its fields.
-        auto where = [&p] { return p.object->path() + ": " + p.className; };
+        auto where = [&p] { return p.object->path() + ": " + std::string(p.className); };
         LoadContext ctx{scene_, &scene_.assets(), p.object};
         void* self = type.cast(p.component);
         for (auto& [key, value] : p.spec->items()) {
