@@ -53,7 +53,7 @@ std::shared_ptr<Asset> readClip(const nlohmann::json& entry, LoadContext&) {
     std::string bytes;
     if (auto why = AssetFiles::read(name, bytes))
         throw LoadError("cannot read WAV file " + AssetFiles::shown(name) + ": " + *why);
-    auto clip = AudioClip::fromWav(bytes, AssetFiles::shown(name), &error);
+    auto clip = AudioClip::checkWav(std::move(bytes), AssetFiles::shown(name), &error);
     if (!clip) throw LoadError(error);
     if (entry.contains("caption")) {
         if (!entry.at("caption").is_string()) throw LoadError("an AudioClip's \"caption\" is a text");
@@ -89,6 +89,27 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(const std::string& bytes, const st
     auto clip = std::make_shared<AudioClip>();
     clip->samples = resample(downmix(std::move(wav->samples), wav->channels), wav->rate);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::checkWav(std::string bytes, const std::string& shown,
+                                               std::string* error) {
+    std::string why;
+    if (!WavFile::check(bytes, &why)) {
+        fail(error, "cannot read WAV file " + shown + ": " + why);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->wav_ = std::move(bytes);
+    return clip;
+}
+
+void AudioClip::decode() const {
+    std::call_once(decoded_, [this] {
+        if (wav_.empty()) return;
+        std::optional<WavFile> wav = WavFile::parse(wav_, nullptr); // checked when the clip was made
+        if (wav) samples = resample(downmix(std::move(wav->samples), wav->channels), wav->rate);
+        std::string().swap(wav_);
+    });
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,16 +10,27 @@
 namespace engine {
 
 // A sound asset (type "AudioClip", field "file": a WAV inside the assets folder): mono samples at the
-// mixer's rate, converted once at load so that mixing is a plain sum.
+// mixer's rate, converted once so that mixing is a plain sum. A clip read from a scene has its file
+// checked as the scene loads and converted the first time it is played or measured (decode), so a
+// scene's start does not convert the dozens of sounds it may never play.
 struct AudioClip : Asset {
     static constexpr int sampleRate = 44100;
 
-    std::vector<float> samples;
+    // Filled by decode for a clip whose file waits; mutable so that a shared, const clip can be
+    // converted when it is first played.
+    mutable std::vector<float> samples;
     // What the sound means to the player, for the captions ("The creature growls"); empty for a
     // sound that needs none. Scene field "caption".
     std::string caption;
 
-    double length() const { return static_cast<double>(samples.size()) / sampleRate; }
+    double length() const {
+        decode();
+        return static_cast<double>(samples.size()) / sampleRate;
+    }
+
+    // Converts the file of a clip made by checkWav into samples, once; nothing for any other clip.
+    // The game's thread plays clips, so it is the one that converts them.
+    void decode() const;
 
     // Reads a WAV file (uncompressed: see WavFile), mixes it down to mono and resamples it. Returns
     // null and fills error on failure.
@@ -26,6 +38,13 @@ struct AudioClip : Asset {
     // The same for a WAV file's bytes, named `shown` in errors.
     static std::shared_ptr<AudioClip> fromWav(const std::string& bytes, const std::string& shown,
                                               std::string* error);
+    // The same, but only the file's header is read now; the samples wait for decode.
+    static std::shared_ptr<AudioClip> checkWav(std::string bytes, const std::string& shown,
+                                               std::string* error);
+
+private:
+    mutable std::string wav_; // the checked file, until decode converts it
+    mutable std::once_flag decoded_;
 };
 
 } // namespace engine

@@ -45,6 +45,7 @@ AudioDevice::~AudioDevice() {
 
 AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, bool loop, float volume,
                                        const Placement& placement, Group group) {
+    if (clip) clip->decode(); // before the mixer's lock: the mixing thread need not wait for it
     std::lock_guard lock(mutex_);
     const VoiceId id = nextVoice_++;
     if (clip && !clip->samples.empty()) {

@@ -67,13 +67,28 @@ std::optional<WavFile> WavFile::read(const std::string& path, std::string* error
     return parse(bytes, error);
 }
 
-std::optional<WavFile> WavFile::parse(const std::string& text, std::string* error) {
+namespace {
+
+// Where a WAV file's samples are and how they are written, once its header is found good.
+struct Layout {
+    int format = 0, channels = 0, bits = 0;
+    std::uint32_t rate = 0;
+    const unsigned char* samples = nullptr;
+    std::size_t sampleBytes = 0;
+};
+
+bool failed(std::string* error, const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+}
+
+bool layoutOf(const std::string& text, Layout& out, std::string* error) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     // RF64 is a WAV file too long for 32-bit sizes; its data chunk reads to the end of the file.
     if (size < 12 || (std::memcmp(data, "RIFF", 4) != 0 && std::memcmp(data, "RF64", 4) != 0) ||
         std::memcmp(data + 8, "WAVE", 4) != 0)
-        return fail(error, "not a WAV file (no RIFF WAVE header)");
+        return failed(error, "not a WAV file (no RIFF WAVE header)");
     int format = 0, channels = 0, bits = 0;
     std::uint32_t rate = 0;
     bool haveFormat = false;
@@ -86,7 +101,7 @@ std::optional<WavFile> WavFile::parse(const std::string& text, std::string* erro
         const std::size_t body = at + 8;
         const std::size_t available = std::min<std::size_t>(length, size - body);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (available < 16) return fail(error, "not a WAV file (its format chunk is cut short)");
+            if (available < 16) return failed(error, "not a WAV file (its format chunk is cut short)");
             const unsigned char* f = data + body;
             format = static_cast<int>(le(f, 2));
             channels = static_cast<int>(le(f + 2, 2));
@@ -94,7 +109,7 @@ std::optional<WavFile> WavFile::parse(const std::string& text, std::string* erro
             bits = static_cast<int>(le(f + 14, 2));
             // The extensible header names the encoding in the first two bytes of its sub-format.
             if (format == kExtensible) {
-                if (available < 40) return fail(error, "not a WAV file (its format chunk is cut short)");
+                if (available < 40) return failed(error, "not a WAV file (its format chunk is cut short)");
                 format = static_cast<int>(le(f + 24, 2));
             }
             haveFormat = true;
@@ -105,16 +120,31 @@ std::optional<WavFile> WavFile::parse(const std::string& text, std::string* erro
         if (length > size - body) break;
         at = body + length + (length & 1);
     }
-    if (!haveFormat) return fail(error, "not a WAV file (no format chunk)");
-    if (samples == nullptr) return fail(error, "not a WAV file (no data chunk)");
+    if (!haveFormat) return failed(error, "not a WAV file (no format chunk)");
+    if (samples == nullptr) return failed(error, "not a WAV file (no data chunk)");
     const bool pcm = format == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool floating = format == kFloat && (bits == 32 || bits == 64);
     if (!pcm && !floating)
-        return fail(error, "unsupported sample format (encoding " + std::to_string(format) + ", " +
-                               std::to_string(bits) + " bits): save it as PCM or floating point");
+        return failed(error, "unsupported sample format (encoding " + std::to_string(format) + ", " +
+                                 std::to_string(bits) + " bits): save it as PCM or floating point");
     if (channels < 1 || channels > 8)
-        return fail(error, "unsupported channel count " + std::to_string(channels));
-    if (rate < 1000 || rate > 384000) return fail(error, "unsupported sample rate " + std::to_string(rate));
+        return failed(error, "unsupported channel count " + std::to_string(channels));
+    if (rate < 1000 || rate > 384000) return failed(error, "unsupported sample rate " + std::to_string(rate));
+    out = {format, channels, bits, rate, samples, sampleBytes};
+    return true;
+}
+
+} // namespace
+
+bool WavFile::check(const std::string& bytes, std::string* error) {
+    Layout layout;
+    return layoutOf(bytes, layout, error);
+}
+
+std::optional<WavFile> WavFile::parse(const std::string& text, std::string* error) {
+    Layout layout;
+    if (!layoutOf(text, layout, error)) return std::nullopt;
+    const auto [format, channels, bits, rate, samples, sampleBytes] = layout;
     WavFile wav;
     wav.channels = channels;
     wav.rate = static_cast<int>(rate);

@@ -20,6 +20,8 @@ struct WavFile {
     // compressed encoding.
     static std::optional<WavFile> read(const std::string& path, std::string* error);
     static std::optional<WavFile> parse(const std::string& bytes, std::string* error);
+    // Whether parse would read the file, found from its header alone; error filled when not.
+    static bool check(const std::string& bytes, std::string* error);
     // Writes samples (clamped to -1..1) as 16-bit PCM.
     bool write(const std::string& path, std::string* error) const;
 };
