@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <vector>
 
@@ -78,6 +79,26 @@ TEST(AudioClipLoading, AMissingOrDamagedFileIsAnErrorNamingIt) {
     EXPECT_FALSE(AudioClip::loadWav(path.string(), &error));
     EXPECT_NE(error.find(path.filename().string()), std::string::npos) << error;
     std::filesystem::remove(path);
+}
+
+// A scene's clip is checked as the scene loads and converted when it is first played or measured,
+// to the same samples as a clip converted at once; a damaged file is refused at the check.
+TEST(AudioClipLoading, AClipCheckedAtLoadIsConvertedWhenFirstUsed) {
+    const auto path =
+        writeWav("grip_later.wav", AudioClip::sampleRate / 2, 2, {16384, 0, -16384, -16384, 8192, 8192});
+    std::string bytes((std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf())),
+                      std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    std::string error;
+    auto now = AudioClip::fromWav(bytes, "now.wav", &error);
+    auto later = AudioClip::checkWav(bytes, "later.wav", &error);
+    ASSERT_TRUE(now && later) << error;
+    EXPECT_TRUE(later->samples.empty());
+    EXPECT_DOUBLE_EQ(later->length(), now->length());
+    EXPECT_EQ(later->samples, now->samples);
+
+    EXPECT_FALSE(AudioClip::checkWav(bytes.substr(0, 20), "cut.wav", &error));
+    EXPECT_NE(error.find("cut.wav: not a WAV file"), std::string::npos) << error;
 }
 
 // Every sound the game ships loads, and none reaches full scale: a clip made too loud is cut flat
