@@ -68,13 +68,16 @@ void BM_ResolutionHoldsTheRate(benchmark::State& state) {
     for (auto _ : state)
         frame();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["late_share"] = double(late) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["late_share"] =
+        double(late) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["view_scale"] = display->viewScale();
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.counters["lp_threads"] = threads != nullptr ? std::atof(threads) : -1.0;
 }
 BENCHMARK(BM_ResolutionHoldsTheRate)
     ->ArgsProduct({{0, 1}, {1280, 1920}})
-    ->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
