@@ -672,6 +672,20 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     return hit;
 }
 
+bool PhysicsWorld::stillSinceLastStep() const {
+    // A settled level: every body asleep, and none put anywhere, changed, gone in or taken out
+    // since the last step, nor a trigger passed through since or in it (a pass is a touch of one
+    // step only). Bullet's step then works out the same pairs, contacts and poses again, and its
+    // pass over every body and pair is all it costs; the pairs touching stay those of the last.
+    if (!movedNow_.empty() || !crossings_.empty() || crossedLastStep_ || upheavals_ != upheavalsAtStep_ ||
+        stepNumber_ == 1)
+        return false;
+    const auto& moving = bullet_->world.movingBodies();
+    for (int i = 0; i < moving.size(); ++i)
+        if (moving[i]->isActive()) return false;
+    return true;
+}
+
 void PhysicsWorld::noteMoved(Body& b) {
     if (b.movedFor == stepNumber_) return;
     b.movedFor = stepNumber_;
@@ -774,11 +788,20 @@ void PhysicsWorld::step(float dt) {
     flushNew();
     if (dt > 0.0f) {
         sleepStillKinematic();
-        bullet_->world.stepSimulation(dt, 0, dt);
+        const bool still = stillSinceLastStep();
+        crossedLastStep_ = !crossings_.empty();
+        if (!still) bullet_->world.stepSimulation(dt, 0, dt);
         ++stepNumber_;
+        upheavalsAtStep_ = upheavals_;
         movedLast_.swap(movedNow_);
         movedNow_.clear();
+        if (still) {
+            // Bullet's step would find every pair as it was and move nothing: no pair begins.
+            begins_.clear();
+            return;
+        }
     } else {
+        crossedLastStep_ = !crossings_.empty();
         // No step: the trigger pairs that overlapped after the last one still do, as the manifolds
         // of other pairs still hold their points.
         btBroadphasePairArray& pairs = bullet_->world.getPairCache()->getOverlappingPairArray();

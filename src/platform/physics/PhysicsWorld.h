@@ -216,6 +216,8 @@ private:
     // before which it was not.
     void wakeKinematic(Body& b);
     void sleepStillKinematic();
+    // Nothing awake and nothing changed since the last step: the step would change nothing.
+    bool stillSinceLastStep() const;
     // Marks a body as put somewhere, gone in or changed before the coming step.
     void noteMoved(Body& b);
     // Whether something that a ray kept in memo could meet changed since it was asked.
@@ -245,6 +247,8 @@ private:
     std::uint64_t upheavals_ = 0;
     // The bodies marked for the coming step and for the last one, each once.
     std::vector<BodyId> movedNow_, movedLast_;
+    std::uint64_t upheavalsAtStep_ = 0;
+    bool crossedLastStep_ = false;
     // The loose bodies awake after the last step (Bullet moves only awake bodies, and one it moved
     // in a step is still awake after it), worked out when first asked after each step.
     mutable std::vector<BodyId> awakeLoose_;

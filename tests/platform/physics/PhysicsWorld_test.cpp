@@ -434,3 +434,34 @@ TEST(PhysicsWorldRaycast, ABodyRefusedIsLookedThroughAndTheOneBehindIsHitAsBefor
     EXPECT_EQ(through->body, wall);
     EXPECT_NEAR(through->distance, 4.5f, 1e-3f);
 }
+
+// A settled world, every body asleep and nothing put anywhere, steps without Bullet working
+// through it; what touched still touches, so nothing enters again, and the first change is heard.
+TEST(PhysicsWorldContacts, ASettledWorldKeepsItsTouchesAndHearsTheFirstChange) {
+    PhysicsWorld world;
+    const BodyId floor = world.add(box({0, -0.5f, 0}, glm::vec3(10, 0.5f, 10)));
+    const BodyId zone = world.add(box({0, 1, 0}, glm::vec3(2, 1, 2), BodyKind::Static, 0, true));
+    const BodyId crate = world.add(box({0, 0.5f, 0}, glm::vec3(0.5f), BodyKind::Dynamic));
+    int zoneEntries = 0, floorTouches = 0;
+    for (int i = 0; i < 200; ++i) {
+        world.step(0.02f);
+        zoneEntries += began(world, zone, crate);
+        floorTouches += began(world, floor, crate);
+    }
+    EXPECT_EQ(zoneEntries, 1);
+    EXPECT_EQ(floorTouches, 1);
+    const glm::vec3 rest = world.position(crate);
+    // Slid out of the zone along the floor and set back where it lay: an entry again, and on the
+    // floor all along.
+    world.setPose(crate, {6, 0.5f, 0}, glm::quat(1, 0, 0, 0));
+    world.step(0.02f);
+    EXPECT_FALSE(began(world, zone, crate));
+    world.setPose(crate, rest, world.rotation(crate));
+    world.step(0.02f);
+    EXPECT_TRUE(began(world, zone, crate));
+    for (int i = 0; i < 100; ++i) {
+        world.step(0.02f);
+        EXPECT_FALSE(began(world, zone, crate)) << "step " << i;
+        EXPECT_FALSE(began(world, floor, crate)) << "step " << i;
+    }
+}
