@@ -59,6 +59,6 @@ void BM_PlayLevelFrame(benchmark::State& state) {
     state.counters["allocations_per_frame"] =
         static_cast<double>(allocations.load() - before) / static_cast<double>(frames ? frames : 1);
 }
-BENCHMARK(BM_PlayLevelFrame)->Arg(0)->Arg(3)->Arg(4)->Arg(6);
+BENCHMARK(BM_PlayLevelFrame)->DenseRange(0, 6);
 
 } // namespace

@@ -149,6 +149,7 @@ void PhysicsSystem::addCollider(Collider& c) {
     c.body_ = world_.add(d);
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
+    if (byId_.size() <= c.body_) byId_.resize(c.body_ + 1, nullptr);
     byId_[c.body_] = &c;
     t.watch(*this);
     // A new first collider can change which body of a loose rigid body the solver moves.
@@ -158,7 +159,7 @@ void PhysicsSystem::addCollider(Collider& c) {
 void PhysicsSystem::removeCollider(Collider& c) {
     if (c.body_ == kNoBody) return;
     world_.remove(c.body_);
-    byId_.erase(c.body_);
+    byId_[c.body_] = nullptr;
     c.body_ = kNoBody;
     c.transform().unwatch();
     if (c.queued_) {
@@ -273,8 +274,7 @@ void PhysicsSystem::writeBack() {
 }
 
 Collider* PhysicsSystem::collider(BodyId id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+    return id < byId_.size() ? byId_[id] : nullptr;
 }
 
 void PhysicsSystem::deliver() {

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -79,7 +78,8 @@ private:
 
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;
-    std::unordered_map<BodyId, Collider*> byId_;
+    // By body id, as the world gives them out (never twice); empty where a body has gone.
+    std::vector<Collider*> byId_;
     std::vector<Collider*> moved_, syncing_;
     std::uint64_t collidersSynced_ = 0;
 };
