@@ -1,10 +1,13 @@
 // Broken scene and script files, as a careless or hostile level designer might write them: each
 // one is refused with an exit code and an error that says what is wrong and where, and none of
-// them brings the game down. The small files live in tests/app/broken/; the large ones are made
+// them brings the game down (a damaged file of baked navigation meshes beside a scene is refused
+// with a warning, and the mesh is built). The small files live in tests/app/broken/; the large ones are made
 // here.
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +17,11 @@
 
 #include "app/Runner.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/Log.h"
+#include "platform/navigation/BakedNavMeshes.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/settings/Settings.h"
 #include "support/OffscreenDisplay.h"
 #include "support/TempFolder.h"
 
@@ -29,12 +37,53 @@ std::string nestedChildren(int depth) {
     return text + "]}";
 }
 
+// A floor with a creature on it, and the baked meshes of its geometry with `damage` done to them
+// (the file's checksums made right again when `rechecked`, so that only the tile's check can tell).
+const char* kCreatureLevel = R"({"objects": [
+    {"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+    {"name": "Creature", "components": [{"type": "NavMeshAgent"}]}]})";
+
+std::string bakedCreatureLevel(const std::function<void(std::string&)>& damage, bool rechecked) {
+    engine::Log log;
+    engine::Settings settings{log};
+    engine::Context context{log, settings};
+    engine::LoadIssues issues;
+    auto scene = engine::SceneLoader::loadText(context, kCreatureLevel, "level", issues);
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    auto* nav = engine::NavigationSystem::of(*scene);
+    nav->gatherGeometry(vertices, indices);
+    std::string error;
+    engine::BakedNavMesh mesh{engine::NavMesh::contentKey(vertices, indices, nav->settings()),
+                              engine::NavMesh::buildTile(vertices, indices, nav->settings(), error)};
+    if (!rechecked) {
+        std::string file = engine::BakedNavMeshes::write({mesh});
+        damage(file);
+        return file;
+    }
+    std::string tile(mesh.tile.begin(), mesh.tile.end());
+    damage(tile);
+    mesh.tile.assign(tile.begin(), tile.end());
+    return engine::BakedNavMeshes::write({mesh});
+}
+
+// The first polygon's first corner, made one past the tile's vertices.
+void cornerPastTheVertices(std::string& tile) {
+    dtMeshHeader header;
+    std::memcpy(&header, tile.data(), sizeof header);
+    const std::size_t polys = (sizeof header + 3) / 4 * 4 + (12 * header.vertCount + 3) / 4 * 4;
+    const auto corner = static_cast<std::uint16_t>(header.vertCount);
+    std::memcpy(tile.data() + polys + offsetof(dtPoly, verts), &corner, sizeof corner);
+}
+
 struct BrokenFile {
     std::string file; // under tests/app/broken/, or the name of a file made by `make`
     bool isScript = false;
     int exitCode = 1;
     std::vector<std::string> words; // the error must hold each of them
     std::function<std::string()> make = nullptr;
+    // The baked navigation meshes written beside the scene ("level.navmesh" beside "level.json").
+    std::function<std::string()> baked = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const BrokenFile& b) {
@@ -52,6 +101,7 @@ class BrokenFiles : public TempFolder, public ::testing::WithParamInterface<Brok
 TEST_P(BrokenFiles, AreRefusedWithAnErrorThatSaysWhy) {
     const BrokenFile& b = GetParam();
     std::string path = b.make ? write(b.file, b.make()) : "tests/app/broken/" + b.file;
+    if (b.baked) write(b.file.substr(0, b.file.rfind('.')) + ".navmesh", b.baked());
     app::RunOptions o;
     o.headless = true;
     o.frames = 3;
@@ -132,6 +182,30 @@ INSTANTIATE_TEST_SUITE_P(
                 return R"([{"frame": 1, "session": {"scene": "MainScene", "seed": 1, "screen": [64, 64],
                            "mouseAsTouch": false, "settings": {"TotalPassChapter": 4294967298}}}])";
             }},
+        // Baked navigation meshes beside a scene: refused with a line saying why, the mesh built.
+        BrokenFile{
+            "truncated-bake.json",
+            false,
+            0,
+            {"Navigation: refused the baked navigation mesh", "truncated-bake.navmesh: it is truncated",
+             "building it instead"},
+            [] { return std::string(kCreatureLevel); },
+            [] { return bakedCreatureLevel([](std::string& f) { f.resize(f.size() * 2 / 3); }, false); }},
+        BrokenFile{
+            "flipped-bake.json",
+            false,
+            0,
+            {"flipped-bake.navmesh: the mesh fails its checksum (the file is damaged); building it instead"},
+            [] { return std::string(kCreatureLevel); },
+            [] { return bakedCreatureLevel([](std::string& f) { f[f.size() - 40] ^= 0x5a; }, false); }},
+        BrokenFile{
+            "corner-bake.json",
+            false,
+            0,
+            {"corner-bake.navmesh: the mesh is not a tile the game can use: polygon 0 has a corner past "
+             "the tile's vertices"},
+            [] { return std::string(kCreatureLevel); },
+            [] { return bakedCreatureLevel(cornerPastTheVertices, true); }},
         BrokenFile{".", false, 1, {"tests/app/broken/.: cannot open the scene file: it is a folder"}},
         BrokenFile{".", true, 1, {"cannot open the script tests/app/broken/.", "it is a folder"}}),
     // "3_prefab_cycle_json": the case's place in the table and its file.
