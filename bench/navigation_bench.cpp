@@ -1,4 +1,7 @@
+#include "platform/core/AssetFiles.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/BakedNavMeshes.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -6,6 +9,7 @@
 #include "platform/physics/MeshSource.h"
 #include "platform/scene/Context.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 
 #include <DetourNavMesh.h>
@@ -125,5 +129,75 @@ void BM_AgentUpdate_TenAgents(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AgentUpdate_TenAgents);
+
+// A chapter of the play level from its load to its first frame done, in process (the program's own
+// start, its libraries and the settings file, not counted); the creature chapters' meshes baked.
+void BM_ChapterStart(benchmark::State& state) {
+    for (auto _ : state) {
+        Log log;
+        Settings settings{log};
+        settings.setInt("chapter", int(state.range(0)));
+        Context context{log, settings};
+        auto* input = context.set(std::make_unique<Input>());
+        auto* scenes = context.set(std::make_unique<SceneManager>(context));
+        LoadIssues issues;
+        if (!scenes->loadNow("MC_maps", issues)) {
+            state.SkipWithError("the play level did not load");
+            return;
+        }
+        input->beginFrame();
+        scenes->frame(1.0 / 60, false);
+    }
+}
+BENCHMARK(BM_ChapterStart)->Arg(0)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// Chapter 4's mesh from its geometry: built, as every load did, or read from the baked file,
+// checked and handed to Detour.
+struct ChapterFourGeometry {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    NavMeshSettings settings;
+    ChapterFourGeometry() {
+        Log log;
+        Settings prefs{log};
+        prefs.setInt("chapter", 4);
+        Context context{log, prefs};
+        context.set(std::make_unique<Input>());
+        auto* scenes = context.set(std::make_unique<SceneManager>(context));
+        LoadIssues issues;
+        if (!scenes->loadNow("MC_maps", issues)) return;
+        const NavigationSystem& nav = *NavigationSystem::of(*scenes->current());
+        nav.gatherGeometry(vertices, indices);
+        settings = nav.settings();
+    }
+};
+
+void BM_ChapterFourMesh_Built(benchmark::State& state) {
+    const ChapterFourGeometry g;
+    for (auto _ : state) {
+        std::string error;
+        auto mesh = NavMesh::build(g.vertices, g.indices, g.settings, error);
+        if (!mesh) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(mesh);
+    }
+}
+BENCHMARK(BM_ChapterFourMesh_Built)->Unit(benchmark::kMillisecond);
+
+void BM_ChapterFourMesh_Baked(benchmark::State& state) {
+    const ChapterFourGeometry g;
+    for (auto _ : state) {
+        std::string file, why;
+        AssetFiles::read("scenes/MC_maps.navmesh", file);
+        NavTile tile;
+        if (BakedNavMeshes::find(file, NavMesh::contentKey(g.vertices, g.indices, g.settings), tile, why) !=
+            BakedNavMeshes::Found::Tile) {
+            state.SkipWithError("no baked mesh for chapter 4");
+            return;
+        }
+        auto mesh = NavMesh::fromTile(tile, g.settings, why);
+        benchmark::DoNotOptimize(mesh);
+    }
+}
+BENCHMARK(BM_ChapterFourMesh_Baked)->Unit(benchmark::kMillisecond);
 
 } // namespace

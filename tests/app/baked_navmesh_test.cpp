@@ -16,10 +16,10 @@ TEST(BakedNavMeshes, TheShippedFileIsWhatABakeMakesToday) {
     ASSERT_EQ(app::bakeNavMeshes("MC_maps", bake), std::nullopt);
     std::string shipped;
     ASSERT_EQ(engine::JsonText::readFile("assets/scenes/MC_maps.navmesh", shipped), std::nullopt);
-    EXPECT_TRUE(shipped == bake.file)
-        << "assets/scenes/MC_maps.navmesh is not what a bake makes today: run scripts/bake-navmesh and commit "
-           "it. A bake makes:\n"
-        << bake.report;
+    EXPECT_TRUE(shipped == bake.file) << "assets/scenes/MC_maps.navmesh is not what a bake makes today: run "
+                                         "scripts/bake-navmesh and commit "
+                                         "it. A bake makes:\n"
+                                      << bake.report;
 }
 
 class ChapterFour : public ::testing::Test {
@@ -52,7 +52,8 @@ TEST_F(ChapterFour, TakesItsMeshFromTheBakedFileAndItsPathsAreThoseOfABuiltOne) 
     EXPECT_EQ(baked.polygonCount(), built->polygonCount());
     // From the creature's corner of the ground floor, and back, to places all over the level: on the
     // mesh by the corners of its walls and floors.
-    const glm::vec3 creature = scenes_->current()->find("/Chapters/Chapter4/Hunt/Brumvel")->transform().position();
+    const glm::vec3 creature =
+        scenes_->current()->find("/Chapters/Chapter4/Hunt/Brumvel")->transform().position();
     int complete = 0;
     for (std::size_t i = 0; i < vertices.size(); i += 7) {
         const auto onMesh = built->nearestPoint(vertices[i], 3.0f);

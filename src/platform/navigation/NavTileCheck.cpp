@@ -19,9 +19,13 @@ long align4(long n) {
     return (n + 3) & ~3L;
 }
 
+// Far beyond any level Recast's grid can hold; a distance between two such points still squares
+// to a finite float, which Detour's nearest-edge search needs to find any edge at all.
+constexpr float kFarthest = 1e7f;
+
 bool finite(const float* v, long n) {
     for (long i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!(std::abs(v[i]) <= kFarthest)) return false;
     return true;
 }
 
@@ -70,7 +74,7 @@ std::optional<std::string> checkHeader(const dtMeshHeader& h, long size) {
                (end > size ? " (it is truncated)" : "");
     const float numbers[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor};
     if (!finite(numbers, 4) || !finite(h.bmin, 3) || !finite(h.bmax, 3))
-        return "its header holds a number that is not finite";
+        return "its header holds a number that is not finite, or too large";
     for (int i = 0; i < 3; ++i)
         // Detour quantises points inside the bounds, plus one, to 16 bits by the factor.
         if (!(h.bmin[i] <= h.bmax[i]) || !(h.bvQuantFactor > 0.0f) ||
@@ -112,10 +116,17 @@ std::optional<std::string> checkDetail(const dtMeshHeader& h, const dtPoly* poly
         if (long(d.vertBase) + d.vertCount > h.detailVertCount)
             return which + " runs past the detail vertices";
         if (long(d.triBase) + d.triCount > h.detailTriCount) return which + " runs past the detail triangles";
+        // Detour's nearest point on a polygon takes an edge of its detail triangles, and reads a
+        // null point when it finds none: every polygon has a triangle, of three distinct corners.
+        if (d.triCount == 0) return which + " has no triangles";
         const int corners = polys[i].vertCount + d.vertCount;
-        for (long t = d.triBase; t < long(d.triBase) + d.triCount; ++t)
+        for (long t = d.triBase; t < long(d.triBase) + d.triCount; ++t) {
+            const unsigned char* c = tris + t * 4;
             for (int k = 0; k < 3; ++k)
-                if (tris[t * 4 + k] >= corners) return which + " has a triangle corner past its vertices";
+                if (c[k] >= corners) return which + " has a triangle corner past its vertices";
+            if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2])
+                return which + " has a triangle with a corner twice";
+        }
     }
     return std::nullopt;
 }
@@ -150,7 +161,7 @@ std::optional<std::string> checkNavTile(std::span<const unsigned char> bytes) {
     const auto* verts = reinterpret_cast<const float*>(base + l.verts);
     const auto* detailVerts = reinterpret_cast<const float*>(base + l.detailVerts);
     if (!finite(verts, 3L * h.vertCount) || !finite(detailVerts, 3L * h.detailVertCount))
-        return "it has a vertex that is not a finite number";
+        return "it has a vertex that is not a finite number, or lies too far out";
     const auto* polys = reinterpret_cast<const dtPoly*>(base + l.polys);
     if (auto why = checkPolygons(h, polys)) return why;
     if (auto why = checkDetail(h, polys, reinterpret_cast<const dtPolyDetail*>(base + l.detailMeshes),

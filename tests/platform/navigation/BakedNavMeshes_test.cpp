@@ -55,7 +55,8 @@ Parts partsOf(const NavTile& tile) {
     p.polys = align4(sizeof(dtMeshHeader)) + align4(12 * h.vertCount);
     const std::size_t links = p.polys + align4(sizeof(dtPoly) * h.polyCount);
     p.detailMeshes = links + align4(sizeof(dtLink) * h.maxLinkCount);
-    p.detailTris = p.detailMeshes + align4(sizeof(dtPolyDetail) * h.detailMeshCount) + align4(12 * h.detailVertCount);
+    p.detailTris =
+        p.detailMeshes + align4(sizeof(dtPolyDetail) * h.detailMeshCount) + align4(12 * h.detailVertCount);
     p.bvTree = p.detailTris + align4(4 * h.detailTriCount);
     return p;
 }
@@ -145,8 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                    return f;
                },
                "it claims 257 meshes, more than the 256"},
-        Damage{"CutInItsDirectory", [] { return fileOf(baked().tile).substr(0, 30); }, "ends inside its directory"},
-        Damage{"DirectoryFlipped", [] { return flipped(fileOf(baked().tile), 24); }, "directory fails its checksum"},
+        Damage{"CutInItsDirectory", [] { return fileOf(baked().tile).substr(0, 30); },
+               "ends inside its directory"},
+        Damage{"DirectoryFlipped", [] { return flipped(fileOf(baked().tile), 24); },
+               "directory fails its checksum"},
         Damage{"Truncated",
                [] {
                    std::string f = fileOf(baked().tile);
@@ -162,10 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                "the mesh fails its checksum"},
         Damage{"NotDetoursMagic", tileWith([](NavTile& t, const Parts&) { poke(t, 0, 0x12345678); }),
                "not a Detour tile"},
-        Damage{"AnotherDetourVersion", tileWith([](NavTile& t, const Parts&) { poke(t, 4, DT_NAVMESH_VERSION + 1); }),
+        Damage{"AnotherDetourVersion",
+               tileWith([](NavTile& t, const Parts&) { poke(t, 4, DT_NAVMESH_VERSION + 1); }),
                "a Detour tile of version 8"},
-        Damage{"MorePolygonsThanBytes",
-               tileWith([](NavTile& t, const Parts& p) {
+        Damage{"MorePolygonsThanBytes", tileWith([](NavTile& t, const Parts& p) {
                    poke(t, offsetof(dtMeshHeader, polyCount), p.header.polyCount + 1);
                    poke(t, offsetof(dtMeshHeader, offMeshBase), p.header.polyCount + 1);
                    poke(t, offsetof(dtMeshHeader, detailMeshCount), p.header.polyCount + 1);
@@ -174,47 +177,51 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ANegativeCount",
                tileWith([](NavTile& t, const Parts&) { poke(t, offsetof(dtMeshHeader, maxLinkCount), -1); }),
                "count of links (-1) is out of range"},
-        Damage{"AnOffMeshConnection",
-               tileWith([](NavTile& t, const Parts&) { poke(t, offsetof(dtMeshHeader, offMeshConCount), 1); }),
+        Damage{"AnOffMeshConnection", tileWith([](NavTile& t, const Parts&) {
+                   poke(t, offsetof(dtMeshHeader, offMeshConCount), 1);
+               }),
                "off-mesh connections"},
-        Damage{"InfiniteBounds",
-               tileWith([](NavTile& t, const Parts&) {
+        Damage{"InfiniteBounds", tileWith([](NavTile& t, const Parts&) {
                    poke(t, offsetof(dtMeshHeader, bmax), std::numeric_limits<float>::infinity());
                }),
                "not finite"},
-        Damage{"ACornerPastTheVertices",
-               tileWith([](NavTile& t, const Parts& p) {
+        Damage{"ACornerPastTheVertices", tileWith([](NavTile& t, const Parts& p) {
                    poke(t, p.polys + offsetof(dtPoly, verts), std::uint16_t(p.header.vertCount));
                }),
                "polygon 0 has a corner past the tile's vertices"},
-        Damage{"SevenCorners",
-               tileWith([](NavTile& t, const Parts& p) { poke(t, p.polys + offsetof(dtPoly, vertCount), std::uint8_t(7)); }),
+        Damage{"SevenCorners", tileWith([](NavTile& t, const Parts& p) {
+                   poke(t, p.polys + offsetof(dtPoly, vertCount), std::uint8_t(7));
+               }),
                "polygon 0 has 7 corners"},
-        Damage{"ANeighbourPastThePolygons",
-               tileWith([](NavTile& t, const Parts& p) {
+        Damage{"ANeighbourPastThePolygons", tileWith([](NavTile& t, const Parts& p) {
                    poke(t, p.polys + offsetof(dtPoly, neis), std::uint16_t(p.header.polyCount + 1));
                }),
                "polygon 0 has a neighbour past the tile's polygons"},
-        Damage{"ADetailMeshPastItsTriangles",
-               tileWith([](NavTile& t, const Parts& p) {
-                   poke(t, p.detailMeshes + offsetof(dtPolyDetail, triBase), std::uint32_t(p.header.detailTriCount));
+        Damage{"ADetailMeshPastItsTriangles", tileWith([](NavTile& t, const Parts& p) {
+                   poke(t, p.detailMeshes + offsetof(dtPolyDetail, triBase),
+                        std::uint32_t(p.header.detailTriCount));
                }),
                "polygon 0's detail mesh runs past the detail triangles"},
+        // Found by the fuzzer: Detour's nearest point on such a polygon reads a null point.
+        Damage{"ADetailMeshWithNoTriangles", tileWith([](NavTile& t, const Parts& p) {
+                   poke(t, p.detailMeshes + offsetof(dtPolyDetail, triCount), std::uint8_t(0));
+               }),
+               "polygon 0's detail mesh has no triangles"},
+        Damage{"ADetailTriangleWithACornerTwice",
+               tileWith([](NavTile& t, const Parts& p) { poke(t, p.detailTris + 1, t[p.detailTris]); }),
+               "has a triangle with a corner twice"},
         Damage{"ADetailCornerPastItsVertices",
                tileWith([](NavTile& t, const Parts& p) { poke(t, p.detailTris, std::uint8_t(200)); }),
                "has a triangle corner past its vertices"},
-        Damage{"ATreeLeafPastThePolygons",
-               tileWith([](NavTile& t, const Parts& p) {
+        Damage{"ATreeLeafPastThePolygons", tileWith([](NavTile& t, const Parts& p) {
                    poke(t, p.bvTree + offsetof(dtBVNode, i), p.header.polyCount);
                }),
                "tree node 0 names a polygon past the tile's"},
-        Damage{"ATreeSkipPastItsEnd",
-               tileWith([](NavTile& t, const Parts& p) {
+        Damage{"ATreeSkipPastItsEnd", tileWith([](NavTile& t, const Parts& p) {
                    poke(t, p.bvTree + offsetof(dtBVNode, i), -(p.header.bvNodeCount + 1));
                }),
                "tree node 0 skips past the tree's end"},
-        Damage{"ATreeSkipOfTheSmallestInt",
-               tileWith([](NavTile& t, const Parts& p) {
+        Damage{"ATreeSkipOfTheSmallestInt", tileWith([](NavTile& t, const Parts& p) {
                    poke(t, p.bvTree + offsetof(dtBVNode, i), std::numeric_limits<int>::min());
                }),
                "skips past the tree's end"}),
