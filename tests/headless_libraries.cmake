@@ -1,4 +1,4 @@
-# A headless run (no window, no pictures, no sound device) loads neither SDL2 nor GL: the play
+# A headless run (no window, no pictures, no sound device) loads neither SDL2 nor GL, nor libzip: the play
 # level, which has pictures and sounds, played for a few frames with its sound written to a file.
 #   cmake -DPROGRAM=<gripline> -DWORK=<scratch folder> [-DEMULATOR=<qemu>] -P headless_libraries.cmake
 # (EMULATOR runs a cross-built program.)
@@ -11,7 +11,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=libs ${EMULATOR} ${PROG
 if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/sound.wav)
   message(FATAL_ERROR "the headless run failed (${rc}):\n${loaded}")
 endif()
-foreach(library libSDL2 libGLESv2 libEGL libGL\\. libX11 libasound libpulse)
+# libzip (and the libcrypto it brings) is opened only for assets in an archive; this run reads the folder.
+foreach(library libSDL2 libGLESv2 libEGL libGL\\. libX11 libasound libpulse libzip libcrypto)
   if(loaded MATCHES "calling init: [^\n]*${library}")
     message(FATAL_ERROR "a headless run loaded ${library}")
   endif()

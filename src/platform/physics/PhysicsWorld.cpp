@@ -165,12 +165,13 @@ public:
 };
 
 // Bullet keeps pools of contact manifolds and collision algorithms, zeroed when made: 4096 of each
-// by default, about 4.5 MB written at every scene's start. A thousand is more than the play level
-// keeps at once; past the pool Bullet allocates each one by itself.
+// by default, about 4.5 MB written at every scene's start, and each page of them a page fault.
+// The play level keeps about 50 manifolds at once, so 256 leave it five times that; past the pool
+// Bullet allocates each one by itself.
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
 
