@@ -15,6 +15,7 @@
 #include "platform/input/VirtualPad.h"
 #include "platform/render/Display.h"
 #include "platform/render/Font.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/ui/Strings.h"
@@ -152,6 +153,17 @@ void Runner::applyResolution() {
     resolution_ = resolution;
     autoScale_.reset();
     display_->setViewScale(resolution == 0 ? autoScale_.scale() : resolution / 100.0f);
+}
+
+// A window on the clock whose last frame changed nothing on the screen, with nothing the player did
+// in it, waits for them at the idle rate: the next event ends the wait. An advertisement and the
+// inspector keep the full rate.
+bool Runner::stillScreen() const {
+    if (!window_ || !realTime_ || windowEvents_ > 0 || ads_->isShowing() || display_->inspectorOpen())
+        return false;
+    const engine::RenderSystem* render =
+        scenes_->current() ? scenes_->current()->system<engine::RenderSystem>() : nullptr;
+    return render != nullptr && render->stillScreen();
 }
 
 // Only a window drawn on the clock: pictures and replays are drawn at the scale they are given.
@@ -313,7 +325,9 @@ void Runner::playFrames() {
 bool Runner::pollWindow(long frame) {
     SDL_Event e;
     bool quit = false;
+    windowEvents_ = 0;
     while (display_->pollEvent(e)) {
+        ++windowEvents_;
         if (e.type == SDL_QUIT) quit = true;
         // While an advertisement covers the game, a press closes it and reaches nothing else.
         if (ads_->isShowing() && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)) {
@@ -326,6 +340,9 @@ bool Runner::pollWindow(long frame) {
         if (e.type == SDL_RENDER_DEVICE_RESET) display_->contextReplaced();
         sdlInput_->handleEvent(e);
     }
+    // Whatever happened to the window (a click, a key, an uncovered part to draw again), the frame
+    // it comes in is drawn.
+    if (windowEvents_ > 0) display_->setIdle(false);
     input_->setScreenSize(display_->size());
     applyInsets();
     return !quit;
@@ -375,8 +392,9 @@ bool Runner::stepFrame(long frame, double dt) {
         applyResolution();
     }
     if (drawn) {
+        display_->setIdle(stillScreen());
         display_->swap();
-        judgeFrame();
+        if (!display_->idle()) judgeFrame();
     }
     return true;
 }

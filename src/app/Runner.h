@@ -57,6 +57,7 @@ private:
     void applyResolution();
     // Auto hears each drawn frame of a window that keeps to a rate.
     void judgeFrame();
+    bool stillScreen() const;
     bool loadScript();
     void openPads();
     bool loadScene();
@@ -98,6 +99,8 @@ private:
     std::uint64_t frameCapRevision_ = 0;
     // The Resolution setting as a percentage of the window, 0 for Auto.
     int resolution_ = -1;
+    // The window's events taken before this frame.
+    long windowEvents_ = 0;
     engine::ViewScaleController autoScale_;
     std::chrono::steady_clock::time_point lastFrameStart_;
     long framesRun_ = 0;

@@ -204,8 +204,11 @@ ImGuiLayer& Display::imgui() {
 }
 
 void Display::swap() {
-    if (keepLastFrame_) copyFrame();
-    sdl().GL_SwapWindow(window_);
+    if (!showLast_) {
+        if (keepLastFrame_) copyFrame();
+        sdl().GL_SwapWindow(window_);
+    }
+    showLast_ = false;
     const auto swapped = std::chrono::steady_clock::now();
     lastFrameSeconds_ = std::chrono::duration<double>(swapped - lastSwapEnd_).count();
     const int rate = idle_ ? kIdleFrameRate : frameCap_;

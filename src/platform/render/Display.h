@@ -78,6 +78,8 @@ public:
     // Frames a second while nothing on the screen changes (a still menu, a paused game).
     static constexpr int kIdleFrameRate = 12;
     void setIdle(bool idle) { idle_ = idle; }
+    // This frame drew nothing new: the next swap leaves the screen as it stands (it only waits).
+    void showLastFrame() { showLast_ = true; }
     bool idle() const { return idle_; }
     // How long the last frame took, from the end of the swap before it to the end of its own,
     // without the wait for the frame cap; and the time a frame has: the cap's period (a screen
@@ -121,6 +123,7 @@ private:
     bool vsyncMissing_ = false;
     bool vsync_ = false;
     bool idle_ = false;
+    bool showLast_ = false;
     float viewScale_ = 1.0f;
     double lastFrameSeconds_ = 0.0;
     std::chrono::steady_clock::time_point lastSwapEnd_;

@@ -2,11 +2,13 @@
 
 #include "platform/render/Display.h"
 #include "platform/render/Font.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/GlRenderer.h"
 
 namespace engine {
 
-GlDraw2D::GlDraw2D(glm::ivec2 screen, Font* font) : screen_(screen), font_(font) {
+GlDraw2D::GlDraw2D(glm::ivec2 screen, Font* font, FrameSignature* signature, Mode mode)
+    : screen_(screen), font_(font), signature_(signature), mode_(mode) {
 }
 
 GlDraw2D::~GlDraw2D() {
@@ -36,7 +38,9 @@ glm::vec2 GlDraw2D::measureText(std::string_view utf8, float pixelHeight) const 
 }
 
 void GlDraw2D::flush() {
-    if (Display* display = Display::current(); display != nullptr && !batch_.empty())
+    if (signature_ != nullptr && !batch_.empty())
+        signature_->value(batchTexture_).bytes(batch_.data(), batch_.size() * sizeof(Vertex2D));
+    if (Display* display = Display::current(); display != nullptr && !batch_.empty() && mode_ == Mode::Draw)
         display->renderer().draw2D(batch_.data(), batch_.size(), batchTexture_, screen_);
     batch_.clear();
 }
@@ -45,7 +49,8 @@ void GlDraw2D::clip(std::optional<glm::ivec4> rectangle) {
     flush();
     // The screen's rows count from the bottom in GL.
     if (rectangle) rectangle->y = screen_.y - rectangle->y - rectangle->w;
-    GlRenderer::clip(rectangle);
+    if (signature_ != nullptr) signature_->value(rectangle.value_or(glm::ivec4(-1)));
+    if (mode_ == Mode::Draw) GlRenderer::clip(rectangle);
 }
 
 } // namespace engine

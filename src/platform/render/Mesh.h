@@ -34,7 +34,12 @@ struct Mesh : Asset {
     // cube, plane and quad): drawing works a face's lighting out once at its corners.
     bool flatFaces = false;
 
-    void markChanged() { dirty_ = true; }
+    void markChanged() {
+        dirty_ = true;
+        ++changes_;
+    }
+    // Counts the changes made in place, so a frame can tell the mesh it drew is not the one before.
+    std::uint64_t changes() const { return changes_; }
     // Fills missing normals from the triangles (area-weighted), so imported meshes still shade.
     void computeNormals();
 
@@ -54,6 +59,7 @@ struct Mesh : Asset {
 
 private:
     mutable bool dirty_ = true;
+    std::uint64_t changes_ = 0;
     mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     mutable unsigned generation_ = 0;
     mutable int uploadedIndexCount_ = 0;

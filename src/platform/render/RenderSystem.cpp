@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Font.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/GlDraw2D.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
@@ -47,10 +48,10 @@ void RenderSystem::readSettings(const nlohmann::json& block, LoadIssues& issues)
         issues.add("render", "expected an object of settings, got " + jsonTypeName(block));
         return;
     }
-    static const char* const known[] = {"ambient",        "groundAmbient", "skyColour", "skyTop",
-                                        "skyGround",      "fog",           "fogColour", "fogStart",
-                                        "fogEnd",         "exposure",      "shadows",   "shadowSize",
-                                        "shadowDistance", "dimFrom",       "dimTo",     "dimLevel"};
+    static const char* const known[] = {"ambient",  "groundAmbient", "skyColour",      "skyTop",  "skyGround",
+                                        "fog",      "fogColour",     "fogStart",       "fogEnd",  "exposure",
+                                        "shadows",  "shadowSize",    "shadowDistance", "dimFrom", "dimTo",
+                                        "dimLevel", "idleWhenStill"};
     for (const auto& item : block.items()) {
         const std::string& key = item.key();
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
@@ -73,6 +74,7 @@ void RenderSystem::readSettings(const nlohmann::json& block, LoadIssues& issues)
     readSetting(block, "dimFrom", settings_.dimFrom, issues, scene());
     readSetting(block, "dimTo", settings_.dimTo, issues, scene());
     readSetting(block, "dimLevel", settings_.dimLevel, issues, scene());
+    readSetting(block, "idleWhenStill", settings_.idleWhenStill, issues, scene());
     // A scene that names only its horizon colour gets a sky and a ground light to match it.
     if (!block.contains("skyTop"))
         settings_.skyTop = settings_.skyColour * glm::vec4(0.62f, 0.72f, 0.88f, 1.0f);
@@ -167,7 +169,17 @@ void RenderSystem::draw() {
     const glm::ivec2 view = display->viewSize();
     const bool keep = onScreen && scene().paused();
     const bool scaled = onScreen && view != screen;
+    const std::uint64_t viewBefore = viewSignature_.get();
+    viewSignature_.reset();
+    viewSignature_.value(screen).value(view);
     if (keep && viewHeld(gl, view)) {
+        viewSignature_ = heldSignature_;
+        // A still pause that would draw what the screen shows already draws nothing at all.
+        if (display->idle() && overlaysSignature(screen, GlDraw2D::Mode::SignOnly) == lastFrameSignature_) {
+            display->showLastFrame();
+            sameAsBefore_ = true;
+            return;
+        }
         gl.presentView(screen);
     } else if (scaled) {
         drawViews(cameras, {gl.viewTarget(view), view, screen});
@@ -184,15 +196,29 @@ void RenderSystem::draw() {
     // The overlays go on the screen at its full size; with no camera on it, over the sky's colour.
     gl.beginTarget(0, screen, onScreen ? GlRenderer::Clear::Nothing : GlRenderer::Clear::All,
                    {settings_.skyColour.r, settings_.skyColour.g, settings_.skyColour.b});
-    GlDraw2D draw2D(screen, Font::game());
+    const std::uint64_t frame = overlaysSignature(screen, GlDraw2D::Mode::Draw);
+    sameAsBefore_ = viewSignature_.get() == viewBefore && frame == lastFrameSignature_;
+    lastFrameSignature_ = frame;
+}
+
+std::uint64_t RenderSystem::overlaysSignature(glm::ivec2 screen, GlDraw2D::Mode mode) {
+    FrameSignature frame = viewSignature_;
+    GlDraw2D draw2D(screen, Font::game(), &frame, mode);
     for (Overlay* overlay : overlaysInDrawOrder()) {
         overlay->drawOverlay(draw2D);
         draw2D.flush();
     }
+    return frame.get();
+}
+
+bool RenderSystem::stillScreen() const {
+    if (!sameAsBefore_ || scene().uiTweens().count() > 0) return false;
+    return scene().paused() || (settings_.idleWhenStill && scene().tweens().count() == 0);
 }
 
 void RenderSystem::holdView(const GlRenderer& gl, glm::ivec2 view) {
     heldView_ = {true, Display::generation(), gl.viewTargetVersion(), view};
+    heldSignature_ = viewSignature_;
 }
 
 bool RenderSystem::viewHeld(const GlRenderer& gl, glm::ivec2 view) const {
@@ -207,6 +233,10 @@ void RenderSystem::drawViews(const std::vector<Camera*>& cameras, const ScreenTa
     Camera* main = Camera::main(scene());
     if (main == nullptr && !cameras.empty()) main = cameras.back();
     drawShadowMap(main);
+    // A map drawn again or mended had a caster move, maybe out of view with its shadow in it.
+    viewSignature_.value(shadowStats_.work);
+    if (shadowStats_.work == ShadowMapWork::Whole || shadowStats_.work == ShadowMapWork::Mended)
+        viewSignature_.value(++shadowDraws_);
     for (Camera* camera : cameras) {
         const bool toScreen = camera->targetTexture() == nullptr;
         drawCamera(*camera, screen, toScreen && firstOnScreen);
@@ -521,6 +551,7 @@ void RenderSystem::drawCamera(Camera& camera, const ScreenTarget& screen, bool f
     if (!view) return;
     gl.beginView(view->view, view->projection, view->eye, view->lighting);
     sortVisible(*view);
+    sign(camera, *view);
     drawOccluderDepth(gl);
     drawOpaque(gl);
     if (!view->ownClear) gl.drawSky();
@@ -646,9 +677,28 @@ void RenderSystem::drawLines(glm::vec3 eye, GlRenderer& gl) {
     for (LineRenderer* line : lines_.items()) {
         if (!line->isActiveAndEnabled()) continue;
         const Color c = line->colour();
-        gl.drawWorldTriangles(LineRibbon::build(line->worldPositions(), line->width(), eye),
-                              glm::vec4(linear(c), c.a));
+        const std::vector<glm::vec3> ribbon = LineRibbon::build(line->worldPositions(), line->width(), eye);
+        viewSignature_.value(c).bytes(ribbon.data(), ribbon.size() * sizeof(glm::vec3));
+        gl.drawWorldTriangles(ribbon, glm::vec4(linear(c), c.a));
     }
+}
+
+// What one camera shows, into the view's signature: where it looks from and how, its light, and
+// every mesh it sees as it is drawn.
+void RenderSystem::sign(const Camera& camera, const View& view) {
+    const SceneLighting& l = view.lighting;
+    viewSignature_.value(&camera).value(view.view).value(view.projection).value(view.ownClear);
+    viewSignature_.value(l.sunDirection).value(l.sunColour).value(l.skyAmbient).value(l.groundAmbient);
+    viewSignature_.value(l.fogColour).value(l.exposure).value(l.shadows).value(l.skyHorizon);
+    for (const LightSource& lamp : l.lights)
+        viewSignature_.value(lamp.position).value(lamp.direction).value(lamp.colour).value(lamp.range);
+    const auto mesh = [&](const Drawable& d) {
+        viewSignature_.value(d.mesh).value(d.mesh->changes()).value(d.texture).value(d.instance);
+    };
+    for (const Drawable* d : visible_)
+        mesh(*d);
+    for (const auto& [distance, d] : seeThrough_)
+        mesh(*d);
 }
 
 } // namespace engine

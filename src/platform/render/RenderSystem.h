@@ -9,6 +9,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Color.h"
+#include "platform/render/FrameSignature.h"
+#include "platform/render/GlDraw2D.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/scene/SceneSystem.h"
 
@@ -70,6 +72,9 @@ public:
         float dimFrom = 0.0f;
         float dimTo = -10.0f;
         float dimLevel = 1.0f;
+        // A still screen (stillScreen) slows down even while the game runs: a menu. A paused game's
+        // always may.
+        bool idleWhenStill = false;
     };
 
     explicit RenderSystem(Scene& scene) : SceneSystem(scene) {}
@@ -84,6 +89,11 @@ public:
     void addOverlay(Overlay* overlay);
     void removeOverlay(Overlay* overlay);
     std::vector<Overlay*> overlaysInDrawOrder() const;
+
+    // The last frame drawn showed what the one before it showed, and nothing is under way that would
+    // change it (no tween running on either clock), in a paused game or a scene whose screen may
+    // idle: the window can wait for the player at a low rate (Display::setIdle).
+    bool stillScreen() const;
 
     // The cameras in the order draw() uses them: render-texture cameras first, then screen cameras,
     // each group by depth, ties in scene order.
@@ -185,6 +195,9 @@ private:
     void drawOpaque(GlRenderer& gl);
     void drawSeeThrough(GlRenderer& gl);
     void drawLines(glm::vec3 eye, GlRenderer& gl);
+    void sign(const Camera& camera, const View& view);
+    // Draws the overlays, or only signs them, after the views; the frame's signature.
+    std::uint64_t overlaysSignature(glm::ivec2 screen, GlDraw2D::Mode mode);
     // Sorts the visible opaque drawables by texture, mesh, lamps and distance into batches_, and
     // batchOrder_ lists the batches nearest first.
     void batch(const std::vector<const Drawable*>& visible);
@@ -202,6 +215,12 @@ private:
         glm::ivec2 size{0, 0};
     };
     HeldView heldView_;
+    // What the views showed this frame and what the view's target holds; whether this frame's
+    // picture, the overlays' too, was the last frame's.
+    FrameSignature viewSignature_, heldSignature_;
+    std::uint64_t lastFrameSignature_ = 0;
+    std::uint64_t shadowDraws_ = 0;
+    bool sameAsBefore_ = false;
     std::vector<Overlay*> overlays_;
     Enrolled<MeshRenderer> meshes_;
     Enrolled<Light> lights_;

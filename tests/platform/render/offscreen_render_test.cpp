@@ -13,6 +13,7 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Inspector.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Overlays.h"
@@ -658,6 +659,81 @@ TEST_F(OffscreenRender, APausedViewIsKeptAsItWasUntilItsContextIsLost) {
     EXPECT_FALSE(remade == playing) << "drawn again, with the crate where it is now";
     scene->setPaused(false);
     EXPECT_TRUE(frame() == remade) << "going on draws the same view on the screen itself";
+}
+
+} // namespace
+
+namespace {
+
+// A screen is still when its frame showed what the frame before it showed and nothing is under
+// way: in a scene that lets a still screen idle (a menu), or in a paused game.
+TEST_F(OffscreenRender, AStillScreenIsOneWhoseFramesShowTheSameWithNothingUnderWay) {
+    std::string stage = kStage;
+    stage.replace(stage.find("\"fog\": false"), 12, "\"fog\": false, \"idleWhenStill\": true");
+    load(stage);
+    auto& render = *scene->system<engine::RenderSystem>();
+    const auto frame = [&] {
+        scene->frame(kFrame, true);
+        display->swap();
+        return render.stillScreen();
+    };
+    frame();
+    EXPECT_TRUE(frame()) << "nothing moved";
+    object("Crate").transform().setPosition({0.5f, 0, 3});
+    EXPECT_FALSE(frame()) << "the crate moved";
+    EXPECT_TRUE(frame());
+    object("Line").getComponent<engine::LineRenderer>()->setColour({0, 1, 0, 1});
+    EXPECT_FALSE(frame()) << "the line changed colour";
+    frame();
+    object("PreviewCrate").transform().setPosition({0, 101.5f, 3});
+    EXPECT_FALSE(frame()) << "only the preview camera sees it";
+    frame();
+    object("Crate").transform().setPosition({0, 50, 3});
+    frame();
+    object("Crate").transform().setPosition({0, 60, 3});
+    EXPECT_TRUE(frame()) << "a crate out of every view moved";
+    scene->uiTweens().value(object("Crate").lifetime(), 0, 1, 10.0);
+    EXPECT_FALSE(frame()) << "a fade under way";
+}
+
+TEST_F(OffscreenRender, OnlyAPausedGameIdlesWhereTheSceneDoesNotSaySo) {
+    load(kStage);
+    auto& render = *scene->system<engine::RenderSystem>();
+    for (int i = 0; i < 3; ++i)
+        scene->frame(kFrame, true);
+    EXPECT_FALSE(render.stillScreen()) << "a game going on keeps its rate";
+    scene->setPaused(true);
+    for (int i = 0; i < 3; ++i)
+        scene->frame(kFrame, true);
+    EXPECT_TRUE(render.stillScreen());
+}
+
+// An idle paused screen that would show what it shows draws nothing and leaves the screen as it
+// stands; a change to the overlays draws the frame again.
+TEST_F(OffscreenRender, AnIdlePausedFrameWithNothingNewDrawsNothing) {
+    load(kStage);
+    CornerBox box;
+    engine::Overlays::add(*scene, &box);
+    scene->setPaused(true);
+    for (int i = 0; i < 3; ++i) {
+        scene->frame(kFrame, true);
+        display->swap();
+    }
+    ASSERT_TRUE(scene->system<engine::RenderSystem>()->stillScreen());
+    display->setIdle(true);
+    const auto marked = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        scene->frame(kFrame, true);
+        const glm::vec4 centre = drawnPixel({160, 90});
+        display->swap();
+        return centre == glm::vec4(1, 0, 1, 1);
+    };
+    EXPECT_TRUE(marked()) << "nothing drawn over the mark";
+    engine::Overlays::remove(*scene, &box);
+    EXPECT_FALSE(marked()) << "the overlays changed: the frame is drawn";
+    display->setIdle(false);
 }
 
 } // namespace
