@@ -18,6 +18,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 
+#include "PlayLevel.h"
+
 namespace {
 
 // CPU time of the whole process, every rasteriser thread included: on a shared machine the wall
@@ -117,28 +119,18 @@ BENCHMARK(BM_FrameOf1000Meshes)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PlayLevelFrame(benchmark::State& state) {
     auto display = openOffscreen(state);
     if (!display) return;
-    engine::Log log;
-    engine::Settings settings{log};
-    settings.setInt("chapter", static_cast<int>(state.range(0)));
-    engine::Context context{log, settings};
-    context.setHasDisplay(true);
-    auto* input = context.set(std::make_unique<engine::Input>());
-    input->setScreenSize(display->size());
-    auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
-    engine::LoadIssues issues;
-    if (!scenes->loadNow("MC_maps", issues)) {
+    PlayLevel level;
+    if (!level.load(static_cast<int>(state.range(0)), display->size())) {
         state.SkipWithError("the play level did not load");
         return;
     }
     for (int i = 0; i < 300; ++i) {
-        input->beginFrame();
-        scenes->frame(1.0 / 60.0, true);
+        level.frame();
         endFrame(*display);
     }
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
-        input->beginFrame();
-        scenes->frame(1.0 / 60.0, true);
+        level.frame();
         endFrame(*display);
     }
     reportFrames(state, cpuBefore);

@@ -9,14 +9,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/render/Display.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ViewScaleController.h"
-#include "platform/scene/Context.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/settings/Settings.h"
+
+#include "PlayLevel.h"
 
 namespace {
 
@@ -34,16 +31,8 @@ void BM_ResolutionHoldsTheRate(benchmark::State& state) {
         state.SkipWithError(("no offscreen GL context: " + error).c_str());
         return;
     }
-    engine::Log log;
-    engine::Settings settings{log};
-    settings.setInt("chapter", 2);
-    engine::Context context{log, settings};
-    context.setHasDisplay(true);
-    auto* input = context.set(std::make_unique<engine::Input>());
-    input->setScreenSize(display->size());
-    auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
-    engine::LoadIssues issues;
-    if (!scenes->loadNow("MC_maps", issues)) {
+    PlayLevel level;
+    if (!level.load(2, display->size())) {
         state.SkipWithError("the play level did not load");
         return;
     }
@@ -52,8 +41,7 @@ void BM_ResolutionHoldsTheRate(benchmark::State& state) {
     // One frame as a window on the clock draws it; the offscreen driver's swap presents nothing, so
     // the frame is waited for first and its time is what the rasteriser took.
     const auto frame = [&] {
-        input->beginFrame();
-        scenes->frame(1.0 / 60.0, true);
+        level.frame();
         display->renderer().finish();
         display->swap();
         if (display->lastFrameSeconds() > display->frameBudget() * engine::ViewScaleController::kLate) ++late;

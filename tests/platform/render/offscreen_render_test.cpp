@@ -582,10 +582,13 @@ TEST_F(OffscreenRender, AContextMadeAgainDrawsTheSamePictureOnScreenAndInARender
 
 namespace {
 
-std::vector<unsigned char> screenPixels() {
+// One frame of the scene, the screen's pixels read back before the swap.
+std::vector<unsigned char> drawnFrame(engine::Scene& scene, Display& display) {
+    scene.frame(testsupport::SceneFixture::kFrame, true);
     std::vector<unsigned char> rgba(320 * 180 * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    display.swap();
     return rgba;
 }
 
@@ -607,12 +610,7 @@ TEST_F(OffscreenRender, AViewAtHalfScaleIsScaledUpWhileTheOverlaysStaySharp) {
     load(kStage);
     CornerBox box;
     engine::Overlays::add(*scene, &box);
-    const auto frame = [&] {
-        scene->frame(kFrame, true);
-        auto pixels = screenPixels();
-        display->swap();
-        return pixels;
-    };
+    const auto frame = [&] { return drawnFrame(*scene, *display); };
     const auto full = frame();
     EXPECT_EQ(blendedAcross(full, 90), 0) << "the crate's edges are hard at full size";
     display->setViewScale(0.5f);
@@ -640,12 +638,7 @@ TEST_F(OffscreenRender, AViewAtHalfScaleIsScaledUpWhileTheOverlaysStaySharp) {
 // pixel, and drawn again only when its target went with a lost context.
 TEST_F(OffscreenRender, APausedViewIsKeptAsItWasUntilItsContextIsLost) {
     load(kStage);
-    const auto frame = [&] {
-        scene->frame(kFrame, true);
-        auto pixels = screenPixels();
-        display->swap();
-        return pixels;
-    };
+    const auto frame = [&] { return drawnFrame(*scene, *display); };
     const auto playing = frame();
     scene->setPaused(true);
     EXPECT_TRUE(frame() == playing) << "the pause's first frame";
