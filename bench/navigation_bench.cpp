@@ -1,6 +1,6 @@
+#include "app/HeadlessLevel.h"
 #include "platform/core/AssetFiles.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/navigation/BakedNavMeshes.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -9,7 +9,6 @@
 #include "platform/physics/MeshSource.h"
 #include "platform/scene/Context.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 
 #include <DetourNavMesh.h>
@@ -134,19 +133,12 @@ BENCHMARK(BM_AgentUpdate_TenAgents);
 // start, its libraries and the settings file, not counted); the creature chapters' meshes baked.
 void BM_ChapterStart(benchmark::State& state) {
     for (auto _ : state) {
-        Log log;
-        Settings settings{log};
-        settings.setInt("chapter", int(state.range(0)));
-        Context context{log, settings};
-        auto* input = context.set(std::make_unique<Input>());
-        auto* scenes = context.set(std::make_unique<SceneManager>(context));
-        LoadIssues issues;
-        if (!scenes->loadNow("MC_maps", issues)) {
+        app::HeadlessLevel level(int(state.range(0)));
+        if (level.load("MC_maps")) {
             state.SkipWithError("the play level did not load");
             return;
         }
-        input->beginFrame();
-        scenes->frame(1.0 / 60, false);
+        level.frames(1);
     }
 }
 BENCHMARK(BM_ChapterStart)->Arg(0)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
@@ -158,15 +150,9 @@ struct ChapterFourGeometry {
     std::vector<std::uint32_t> indices;
     NavMeshSettings settings;
     ChapterFourGeometry() {
-        Log log;
-        Settings prefs{log};
-        prefs.setInt("chapter", 4);
-        Context context{log, prefs};
-        context.set(std::make_unique<Input>());
-        auto* scenes = context.set(std::make_unique<SceneManager>(context));
-        LoadIssues issues;
-        if (!scenes->loadNow("MC_maps", issues)) return;
-        const NavigationSystem& nav = *NavigationSystem::of(*scenes->current());
+        app::HeadlessLevel level(4);
+        if (level.load("MC_maps")) return;
+        const NavigationSystem& nav = *NavigationSystem::of(level.scene());
         nav.gatherGeometry(vertices, indices);
         settings = nav.settings();
     }

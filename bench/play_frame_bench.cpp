@@ -6,10 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/input/Input.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/settings/Settings.h"
+#include "app/HeadlessLevel.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -33,27 +30,16 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 void BM_PlayLevelFrame(benchmark::State& state) {
-    engine::Log log;
-    engine::Settings settings{log};
-    settings.setInt("chapter", static_cast<int>(state.range(0)));
-    engine::Context context{log, settings};
-    context.set(std::make_unique<engine::Input>());
-    auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
-    engine::LoadIssues issues;
-    if (!scenes->loadNow("MC_maps", issues)) {
+    app::HeadlessLevel level(static_cast<int>(state.range(0)));
+    if (level.load("MC_maps")) {
         state.SkipWithError("the play level did not load");
         return;
     }
-    auto* input = context.get<engine::Input>();
-    for (int i = 0; i < 600; ++i) {
-        input->beginFrame();
-        scenes->frame(1.0 / 60, false);
-    }
+    level.frames(600);
     long before = allocations.load();
     long frames = 0;
     for (auto _ : state) {
-        input->beginFrame();
-        scenes->frame(1.0 / 60, false);
+        level.frames(1);
         ++frames;
     }
     state.counters["allocations_per_frame"] =

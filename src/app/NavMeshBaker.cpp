@@ -1,12 +1,9 @@
 #include "app/NavMeshBaker.h"
 
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
+#include "app/HeadlessLevel.h"
 #include "platform/navigation/BakedNavMeshes.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/settings/Settings.h"
 
 #include <cstdio>
 #include <map>
@@ -56,27 +53,16 @@ std::optional<std::string> bakeNavMeshes(const std::string& scene, NavMeshBake& 
     };
     std::map<std::uint64_t, Layout> layouts;
     for (int chapter = 0; chapter < kChapters; ++chapter) {
-        engine::Log log;
-        engine::Settings settings{log};
-        settings.setInt("chapter", chapter);
-        engine::Context context{log, settings};
-        context.set(std::make_unique<engine::Input>());
-        auto* scenes = context.set(std::make_unique<engine::SceneManager>(context));
-        engine::LoadIssues issues;
-        if (!scenes->loadNow(scene, issues))
-            return "the scene " + scene +
-                   " does not load: " + (issues.errors.empty() ? "" : issues.errors.front());
-        const engine::Scene& loaded = *scenes->current();
+        HeadlessLevel level(chapter);
+        if (auto problem = level.load(scene)) return *problem;
+        const engine::Scene& loaded = level.scene();
         auto* nav = engine::NavigationSystem::of(loaded);
         if (!nav) continue;
         const Agents agents = agentsOf(loaded);
         // A creature woken later finds the level as the chapter's start left it.
         for (bool settled : {false, true}) {
             if (!(settled ? agents.waiting : agents.awake)) continue;
-            for (int frame = 0; settled && frame < kSettleFrames; ++frame) {
-                context.get<engine::Input>()->beginFrame();
-                scenes->frame(1.0 / 60, false);
-            }
+            if (settled) level.frames(kSettleFrames);
             std::vector<glm::vec3> vertices;
             std::vector<std::uint32_t> indices;
             nav->gatherGeometry(vertices, indices);

@@ -2,12 +2,10 @@
 // creature chapters instead of a build, and walked the same as a mesh built at load.
 #include <gtest/gtest.h>
 
+#include "app/HeadlessLevel.h"
 #include "app/NavMeshBaker.h"
 #include "platform/core/JsonText.h"
-#include "platform/input/Input.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/settings/Settings.h"
 
 namespace {
 
@@ -25,18 +23,11 @@ TEST(BakedNavMeshes, TheShippedFileIsWhatABakeMakesToday) {
 class ChapterFour : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings_.setInt("chapter", 4);
-        context_.set(std::make_unique<engine::Input>());
-        scenes_ = context_.set(std::make_unique<engine::SceneManager>(context_));
-        engine::LoadIssues issues;
-        ASSERT_TRUE(scenes_->loadNow("MC_maps", issues));
-        nav_ = engine::NavigationSystem::of(*scenes_->current());
+        ASSERT_EQ(level_.load("MC_maps"), std::nullopt);
+        nav_ = engine::NavigationSystem::of(level_.scene());
         ASSERT_TRUE(nav_ && nav_->mesh());
     }
-    engine::Log log_;
-    engine::Settings settings_{log_};
-    engine::Context context_{log_, settings_};
-    engine::SceneManager* scenes_ = nullptr;
+    app::HeadlessLevel level_{4};
     engine::NavigationSystem* nav_ = nullptr;
 };
 
@@ -52,8 +43,7 @@ TEST_F(ChapterFour, TakesItsMeshFromTheBakedFileAndItsPathsAreThoseOfABuiltOne) 
     EXPECT_EQ(baked.polygonCount(), built->polygonCount());
     // From the creature's corner of the ground floor, and back, to places all over the level: on the
     // mesh by the corners of its walls and floors.
-    const glm::vec3 creature =
-        scenes_->current()->find("/Chapters/Chapter4/Hunt/Brumvel")->transform().position();
+    const glm::vec3 creature = level_.scene().find("/Chapters/Chapter4/Hunt/Brumvel")->transform().position();
     int complete = 0;
     for (std::size_t i = 0; i < vertices.size(); i += 7) {
         const auto onMesh = built->nearestPoint(vertices[i], 3.0f);
