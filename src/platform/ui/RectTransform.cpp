@@ -100,18 +100,30 @@ RectTransform::ScreenRect RectTransform::boxAt(glm::vec2 parentSize, glm::vec2 p
 
 namespace {
 
-bool insideOf(const RectTransform::ScreenRect& r, const RectTransform::ScreenRect& area, int edge) {
-    constexpr float slack = 0.01f;
+// How far inside the area an edge of the rectangle is (negative: outside).
+float inset(const RectTransform::ScreenRect& r, const RectTransform::ScreenRect& area, int edge) {
     switch (edge) {
     case 0:
-        return r.min.x >= area.min.x - slack;
+        return r.min.x - area.min.x;
     case 1:
-        return r.min.y >= area.min.y - slack;
+        return r.min.y - area.min.y;
     case 2:
-        return r.max.x <= area.max.x + slack;
+        return area.max.x - r.max.x;
     default:
-        return r.max.y <= area.max.y + slack;
+        return area.max.y - r.max.y;
     }
+}
+
+// Grown, an edge keeps a margin from the area's edge (or stays as near as it was); one already
+// outside is no limit.
+bool keepsItsMargin(const RectTransform::ScreenRect& grown, const RectTransform::ScreenRect& authored,
+                    const RectTransform::ScreenRect& area) {
+    constexpr float margin = 20.0f, slack = 0.01f;
+    for (int edge = 0; edge < 4; ++edge) {
+        const float was = inset(authored, area, edge);
+        if (was >= -slack && inset(grown, area, edge) < std::min(margin, was) - slack) return false;
+    }
+    return true;
 }
 
 bool apart(const RectTransform::ScreenRect& a, const RectTransform::ScreenRect& b) {
@@ -127,10 +139,8 @@ bool apart(const RectTransform::ScreenRect& a, const RectTransform::ScreenRect& 
 // not allocate.
 bool RectTransform::keepsInside(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) const {
     const ScreenRect parent{-parentSize * parentPivot, parentSize * (glm::vec2(1.0f) - parentPivot)};
-    const ScreenRect own = boxAt(parentSize, parentPivot, zoom),
-                     ownAtOne = boxAt(parentSize, parentPivot, 1.0f);
-    for (int edge = 0; edge < 4; ++edge)
-        if (insideOf(ownAtOne, parent, edge) && !insideOf(own, parent, edge)) return false;
+    if (!keepsItsMargin(boxAt(parentSize, parentPivot, zoom), boxAt(parentSize, parentPivot, 1.0f), parent))
+        return false;
     if (anchorMin_ == anchorMax_) return true;
     // The children, mapped from this element's frame (about its pivot, scaled by its transform)
     // into the parent's.
@@ -153,8 +163,7 @@ bool RectTransform::keepsInside(glm::vec2 parentSize, glm::vec2 parentPivot, flo
         const RectTransform* a = shown(children[i]);
         if (!a) continue;
         const ScreenRect at = childBox(*a, zoom), atOne = childBox(*a, 1.0f);
-        for (int edge = 0; edge < 4; ++edge)
-            if (insideOf(atOne, parent, edge) && !insideOf(at, parent, edge)) return false;
+        if (!keepsItsMargin(at, atOne, parent)) return false;
         for (std::size_t j = 0; j < i; ++j) {
             const RectTransform* b = shown(children[j]);
             if (b && apart(atOne, childBox(*b, 1.0f)) && !apart(at, childBox(*b, zoom))) return false;

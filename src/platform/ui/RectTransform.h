@@ -54,7 +54,8 @@ public:
     // The largest zoom from 1 up to textScale at which it (as its transform scales it) keeps inside a
     // parent rectangle of this size and pivot, and, where it stretches across the parent on an axis
     // (a screen or a pop-up's shade, whose content is what grows), at which its direct children
-    // keep inside too and apart from one another. What already lies outside, or over another, at
+    // keep inside too and apart from one another. Grown, an edge keeps 20 units from the parent's
+    // (or as near as it was). What already lies outside, or over another, at
     // its own size (a panel waiting off screen to slide in) is no limit.
     float zoomToFit(glm::vec2 parentSize, glm::vec2 parentPivot, float textScale) const;
 

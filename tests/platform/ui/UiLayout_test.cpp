@@ -189,7 +189,7 @@ const char* kGrowing =
        {"name": "Away", "components": [{"type": "RectTransform", "anchoredPosition": [-3000, 0], "sizeDelta": [600, 100]}]}]}]}]})";
 
 // Each grows about its anchor by the text size, everything on it with it, as far as it stays on the
-// screen; its anchored position still reads, and is set, in the scene's units.
+// screen with a margin of 20; its anchored position still reads, and is set, in the scene's units.
 TEST_F(UiLayoutTest, APanelThatGrowsWithTheTextIsZoomedAboutItsAnchorAsFarAsItKeepsOnTheScreen) {
     load(kGrowing);
     step();
@@ -202,9 +202,9 @@ TEST_F(UiLayoutTest, APanelThatGrowsWithTheTextIsZoomedAboutItsAnchorAsFarAsItKe
         {"/Canvas/Tip", 1.5f, {{210, 855}, {1710, 1005}}},
         {"/Canvas/Tip/Button", 1.5f, {{1575, 885}, {1695, 975}}},
         {"/Canvas/Corner", 1.5f, {{75, 75}, {375, 225}}},
-        {"/Canvas/Banner", 1.2f, {{0, 420}, {1920, 660}}},
-        {"/Canvas/Screen/A", 1.2f, {{0, 480}, {720, 600}}},
-        {"/Canvas/Screen/B", 1.2f, {{1200, 480}, {1920, 600}}},
+        {"/Canvas/Banner", 1.175f, {{20, 422.5f}, {1900, 657.5f}}},
+        {"/Canvas/Screen/A", 1.175f, {{20, 481.25f}, {725, 598.75f}}},
+        {"/Canvas/Screen/B", 1.175f, {{1195, 481.25f}, {1900, 598.75f}}},
     };
     std::vector<RectTransform::ScreenRect> authored;
     for (const Case& c : cases)
