@@ -147,13 +147,12 @@ void ScreenControls::arrange() {
     neighbourSizes_.resize(neighbours.size());
     for (std::size_t i = 0; i < neighbours.size(); ++i)
         neighbourSizes_[i] = neighbours[i] ? neighbours[i]->sizeDelta() : glm::vec2(0.0f);
-    // The goal's list is as tall as its lines: its size is the one thing of a panel read afresh.
     for (std::vector<Placement>* panels : {&over_, &above_, &between_, &rising_, &hanging_})
         for (Placement& p : *panels)
-            if (const engine::RectTransform* rect = p.rect.get()) {
-                p.zoom = zoomOf(*rect);
-                p.sizeDelta = rect->sizeDelta();
-            }
+            if (const engine::RectTransform* rect = p.rect.get()) p.zoom = zoomOf(*rect);
+    // The goal's list is as tall as its lines: its size is the one thing of a panel read afresh.
+    for (Placement& p : hanging_)
+        if (const engine::RectTransform* rect = p.rect.get()) p.sizeDelta = rect->sizeDelta();
     const auto mirrored = [&](glm::vec2 v, float flip) {
         return leftHanded_ ? glm::vec2(flip - v.x, v.y) : v;
     };
@@ -253,12 +252,12 @@ ScreenControls::Box ScreenControls::keepBeside(const Placement& panel, glm::vec2
         else
             left = std::max(left, wall + 2.0f * kClearance + width);
     }
-    const float width = own.max.x - own.min.x;
+    const float width = narrowed(panel, own, right - left);
     const float scale = right > left ? std::min(1.0f, (right - left) / width) : 0.0f;
     const float half = width * scale * 0.5f;
     const float x =
         std::clamp(middle, std::min(left + half, right - half), std::max(left + half, right - half));
-    place(panel, canvas, {x, (own.min.y + own.max.y) * 0.5f}, scale);
+    place(panel, canvas, {x, (own.min.y + own.max.y) * 0.5f}, scale, width);
     const float halfHeight = (own.max.y - own.min.y) * scale * 0.5f, y = (own.min.y + own.max.y) * 0.5f;
     return {{x - half, y - halfHeight}, {x + half, y + halfHeight}};
 }
@@ -313,7 +312,7 @@ void ScreenControls::fitBetween(const Placement& panel, glm::vec2 canvas) {
     const Box own = grownFromBottom(panel, canvas);
     const Box authored = boxOf(panel.anchorMin, panel.anchorMax, panel.pivot, panel.anchoredPosition,
                                panel.sizeDelta, panel.scale.x, canvas);
-    const float middle = (own.min.x + own.max.x) * 0.5f, width = own.max.x - own.min.x;
+    const float middle = (own.min.x + own.max.x) * 0.5f;
     // Made smaller it takes a lower band, where the controls may leave more room: grown, it keeps
     // its bottom; below its authored size it shrinks about its authored centre.
     const auto band = [&](float scale) {
@@ -333,9 +332,11 @@ void ScreenControls::fitBetween(const Placement& panel, glm::vec2 canvas) {
         }
         return glm::vec2(left, right);
     };
+    // Grown, it first gives back its growth in width, at its grown height, then shrinks.
+    const float narrow = narrowed(panel, own, gap(band(1.0f)).y - gap(band(1.0f)).x);
     const auto fits = [&](float scale) {
         const glm::vec2 g = gap(band(scale));
-        return g.y - g.x >= width * scale;
+        return g.y - g.x >= narrow * scale;
     };
     float scale = 1.0f;
     if (!fits(1.0f)) {
@@ -347,9 +348,9 @@ void ScreenControls::fitBetween(const Placement& panel, glm::vec2 canvas) {
         scale = keeps;
     }
     const glm::vec2 y = band(scale), g = gap(y);
-    const float half = width * scale * 0.5f;
+    const float half = narrow * scale * 0.5f;
     const float x = std::clamp(middle, std::min(g.x + half, g.y - half), std::max(g.x + half, g.y - half));
-    place(panel, canvas, {x, (y.x + y.y) * 0.5f}, scale);
+    place(panel, canvas, {x, (y.x + y.y) * 0.5f}, scale, narrow);
 }
 
 bool ScreenControls::hangs(const engine::RectTransform* rect) const {
@@ -397,22 +398,18 @@ void ScreenControls::riseToFit(const Placement& panel, glm::vec2 canvas) {
                 spot.x = x;
             }
         };
-        // The obstacles in the band by their left edges, each closing a stretch: few, so each is
-        // found by a walk over them all.
-        float from = kClearance, done = std::numeric_limits<float>::lowest();
-        while (true) {
-            const Box* next = nullptr;
-            const auto consider = [&](const Box& b) {
-                if (inBand(b, bottom, top) && b.min.x > done && (!next || b.min.x < next->min.x)) next = &b;
-            };
-            for (const Placed& c : placed_)
-                consider(c.box);
-            for (const Box& b : arranged_)
-                consider(b);
-            if (!next) break;
-            done = next->min.x;
-            gap(from, next->min.x - kClearance);
-            from = std::max(from, next->max.x + kClearance);
+        // The obstacles in the band by their left edges, each closing a stretch.
+        inBand_.clear();
+        for (const Placed& c : placed_)
+            if (inBand(c.box, bottom, top)) inBand_.push_back(c.box);
+        for (const Box& b : arranged_)
+            if (inBand(b, bottom, top)) inBand_.push_back(b);
+        std::sort(inBand_.begin(), inBand_.end(),
+                  [](const Box& a, const Box& b) { return a.min.x < b.min.x; });
+        float from = kClearance;
+        for (const Box& b : inBand_) {
+            gap(from, b.min.x - kClearance);
+            from = std::max(from, b.max.x + kClearance);
         }
         gap(from, canvas.x - kClearance);
         return spot;
@@ -452,11 +449,29 @@ void ScreenControls::riseToFit(const Placement& panel, glm::vec2 canvas) {
     place(panel, canvas, spot, scale);
 }
 
-void ScreenControls::place(const Placement& panel, glm::vec2 canvas, glm::vec2 centre, float scale) {
+// A panel of a fixed width that grows with the text holds its words in its grown height as well:
+// where the room beside it is narrower than it, it is made narrower first, down to its authored
+// width, and its words break into more lines; only then is it made smaller.
+float ScreenControls::narrowed(const Placement& panel, const Box& grown, float room) {
+    const float width = grown.max.x - grown.min.x;
+    if (panel.zoom <= 1.0f || panel.anchorMin.x != panel.anchorMax.x || room >= width) return width;
+    return std::max(room, width / panel.zoom);
+}
+
+void ScreenControls::place(const Placement& panel, glm::vec2 canvas, glm::vec2 centre, float scale,
+                           float width) {
     engine::RectTransform* rect = panel.rect.get();
     if (!rect) return;
+    Placement as = panel;
+    if (!hangs(rect)) {
+        // The width in the scene's units that is this wide as zoomed and scaled.
+        const Box grown = boxOf(panel, canvas);
+        if (width > 0.0f && width < grown.max.x - grown.min.x)
+            as.sizeDelta.x = width / std::max(panel.scale.x, 1e-6f) / panel.zoom;
+        rect->setSizeDelta(as.sizeDelta);
+    }
     // The authored placement's centre, moved to the new one; the pivot keeps its share of the size.
-    const Box authored = boxOf(panel, canvas);
+    const Box authored = boxOf(as, canvas);
     const glm::vec2 size = authored.max - authored.min;
     const glm::vec2 pivotFromCentre = (panel.pivot - glm::vec2(0.5f)) * size * scale;
     const glm::vec2 authoredPivot = authored.min + size * panel.pivot;

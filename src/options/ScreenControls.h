@@ -111,12 +111,15 @@ private:
     // Grown with the text, a panel anchored to the screen's bottom keeps its bottom where it was.
     static Box grownFromBottom(const Placement& panel, glm::vec2 canvas);
     // Puts a panel's centre at this point of the canvas, at this share of its scene's scale.
-    static void place(const Placement& panel, glm::vec2 canvas, glm::vec2 centre, float scale);
+    // At this width (zoomed, before its scale) where given and narrower than it grew.
+    void place(const Placement& panel, glm::vec2 canvas, glm::vec2 centre, float scale, float width = 0.0f);
+    static float narrowed(const Placement& panel, const Box& grown, float room);
 
     std::vector<Placement> authored_;
     std::vector<Placement> over_, above_, between_, rising_, hanging_;
     std::vector<Placed> placed_;
     std::vector<Box> arranged_;             // the panels as this arrangement has placed them so far
+    std::vector<Box> inBand_;               // what stands in a band a rising panel tries
     std::vector<glm::vec2> neighbourSizes_; // the neighbours' sizes this arrangement was made for
     float size_ = 1.0f, opacity_ = 1.0f, textScale_ = 1.0f;
     // 1 shown, 0 faded out for the game controller.

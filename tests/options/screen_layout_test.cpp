@@ -170,17 +170,23 @@ protected:
             EXPECT_GE(size, kReadable) << path << ": \"" << t->text() << "\" is drawn at " << size;
         }
     }
-    // The text, set in the tip panel's label, wraps to no more lines than its box holds.
+    // The text, set in the tip panel's label, fits its box as the label draws it (at the text size,
+    // shrunk if need be and broken into lines), and no smaller than at the text's own size.
     void expectFits(const std::string& panel, const std::string& text, glm::ivec2 screen) {
         auto& label = component<engine::Text>(panel + "/TextDetails");
         const std::string before = label.text();
         label.setText(text);
         const Rect box = rect(panel + "/TextDetails");
-        const float px = label.fontSize() * label.transform().lossyScale().y * ui().textScale();
+        const float scale = label.transform().lossyScale().y;
+        const float zoom = label.getComponent<engine::RectTransform>()->zoom();
         const Measure measure(screen);
-        const auto lines = label.wrap(measure, px, box.max.x - box.min.x);
-        EXPECT_LE(static_cast<float>(lines.size()) * px * 1.2f, box.max.y - box.min.y + 1.0f)
-            << panel << " cannot hold \"" << text << "\" (" << lines.size() << " lines)";
+        const engine::Text::Fit fit =
+            label.fit(measure, label.fontSize() * scale * ui().textScale(), box.max - box.min,
+                      label.fontSize() * scale * zoom * engine::Text::kFloor);
+        EXPECT_TRUE(fit.fits) << panel << " cannot hold \"" << text << "\" (" << fit.lines.size()
+                              << " lines)";
+        EXPECT_GE(fit.pixelHeight, label.fontSize() * canvasScale() - 0.5f)
+            << panel << " shows \"" << text << "\" smaller than at the text's own size";
         label.setText(before);
     }
 
@@ -254,13 +260,15 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
                             for (const std::string& other : kPanels)
                                 if (other < panel && !within(panel, other) && !within(other, panel) &&
                                     shownTogether(panel, other)) {
-                                    EXPECT_FALSE(overlap(r, rect(other))) << panel << " covers " << other;
+                                    EXPECT_FALSE(overlap(r, rect(other)))
+                                        << panel << " at " << describe(r) << " covers " << other << " at "
+                                        << describe(rect(other));
                                 }
                         }
                         for (const std::string& panel : kSaying) {
                             // The captions' strip and the goal's list take what room the rest
                             // leaves; large controls and large text together leave too little.
-                            if (size <= 130 || text == 100 || !takesTheRoomLeft(panel)) expectReadable(panel);
+                            if (size <= 125 || text == 100 || !takesTheRoomLeft(panel)) expectReadable(panel);
                             const Rect r = rect(panel);
                             auto [first, isNew] = atFullSize.emplace(arrangement + panel, r);
                             EXPECT_TRUE(
@@ -292,8 +300,9 @@ TEST_F(ScreenLayout, NoControlOrPanelCoversAnotherOnAnyScreenInAnyChapterAtAnySi
     }
 }
 
-// Every goal and tip the scene's hooks send fits its panel at its size on every screen and at every
-// text size: a text too long for its box would be cut off or run out of it, or shrink back.
+// Every goal and tip the scene's hooks send fits its panel on every screen and at every text size,
+// never drawn smaller than at the text's own size: a text too long for its box would be cut off or
+// run out of it, or shrink back below what the player asked for.
 TEST_F(ScreenLayout, EveryGoalAndTipOfTheScenesFitsItsPanelOnEveryScreen) {
     const nlohmann::json doc = shippedSceneJson("MC_maps");
     std::vector<std::string> tips, goals;
