@@ -28,7 +28,7 @@ void Component::refreshLive() {
         onCreate();
     }
     bool shouldBeLive = enabled_ && o.activeInHierarchy() && created_ && !destroyRequested_;
-    if (shouldBeLive != live_) o.scene().markLayoutDirty();
+    if (shouldBeLive != live_ && shapesLayout()) o.scene().markLayoutDirty();
     if (shouldBeLive && !live_) {
         live_ = true;
         if (!started_) scene().queueStart(*this);

@@ -36,6 +36,10 @@ public:
     Component& operator=(const Component&) = delete;
 
     virtual const TypeInfo& type() const = 0;
+    // Part of the screen UI's layout (a rectangle, canvas, panel group, graphic or button): its
+    // coming, going and switching on or off, and its object's, lay the UI out again. Nothing else
+    // does: a door opening in the level is no change to the screen.
+    virtual bool shapesLayout() const { return false; }
 
     // Components live in their classes' pools (ComponentPool), also those made with a plain new.
     static void* operator new(std::size_t size) { return ComponentPool::allocate(size); }

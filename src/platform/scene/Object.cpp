@@ -63,7 +63,7 @@ void Object::refreshActive() {
     bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    scene_.markLayoutDirty();
+    if (shapesLayout()) scene_.markLayoutDirty();
     scene_.objectsChanged();
     if (!scene_.loading()) {
         for (std::size_t i = 0; i < components_.size(); ++i)
@@ -72,6 +72,12 @@ void Object::refreshActive() {
     std::vector<Transform*> kids = transform_.children();
     for (Transform* c : kids)
         c->object().refreshActive();
+}
+
+bool Object::shapesLayout() const {
+    for (const auto& c : components_)
+        if (c->shapesLayout()) return true;
+    return false;
 }
 
 void Object::onParentChanged() {

@@ -131,6 +131,8 @@ private:
     void attach(std::unique_ptr<Component> component);
     void onParentChanged();
     void refreshActive();
+    // Whether any of its components is part of the screen UI's layout (Component::shapesLayout).
+    bool shapesLayout() const;
 
     Scene& scene_;
     std::string name_;

@@ -132,8 +132,31 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-void Scene::registerComponent(Component& c) {
+void Scene::markLayoutMoved(Transform& transform) {
     layoutDirty_ = true;
+    ++uiVersion_;
+    if (layoutWhole_) return;
+    for (const Ref<Transform>& marked : layoutMoved_)
+        if (marked == &transform) return;
+    // Many pieces moved at once are laid out together, in one pass.
+    if (layoutMoved_.size() >= kLayoutMovedAtMost) {
+        layoutWhole_ = true;
+        layoutMoved_.clear();
+        return;
+    }
+    layoutMoved_.emplace_back(&transform);
+}
+
+void Scene::takeLayoutMoved(std::vector<Ref<Transform>>& into) {
+    into.clear();
+    into.swap(layoutMoved_);
+}
+
+void Scene::registerComponent(Component& c) {
+    if (c.shapesLayout()) {
+        layoutDirty_ = true;
+        layoutWhole_ = true;
+    }
     components_.push_back(&c);
     joining_.push_back(&c);
 }
@@ -312,7 +335,10 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::unregisterComponent(Component& c) {
-    layoutDirty_ = true;
+    if (c.shapesLayout()) {
+        layoutDirty_ = true;
+        layoutWhole_ = true;
+    }
     for (auto* list : {&components_, &fixedList_, &updateList_, &lateList_, &joining_})
         for (auto& p : *list)
             if (p == &c) p = nullptr;

@@ -190,10 +190,23 @@ public:
     // after its layout, which also forgets the layout's own writes.
     void markLayoutDirty() {
         layoutDirty_ = true;
+        layoutWhole_ = true;
         ++uiVersion_;
     }
+    // A laid-out element's own values or its transform changed, and nothing else: the UI lays
+    // out again only what lies under it. Past a few such marks, the whole UI is laid out.
+    void markLayoutMoved(Transform& transform);
+    // Something the UI shows changed that is no layout (a panel group's alpha).
+    void markUiChanged() { ++uiVersion_; }
     bool layoutDirty() const { return layoutDirty_; }
-    void layoutDone() { layoutDirty_ = false; }
+    // Whether the next layout must lay out everything; if not, takeLayoutMoved says what moved.
+    bool layoutWhole() const { return layoutWhole_; }
+    void takeLayoutMoved(std::vector<Ref<Transform>>& into);
+    void layoutDone() {
+        layoutDirty_ = false;
+        layoutWhole_ = false;
+        layoutMoved_.clear();
+    }
     // Counts the changes to the screen UI (each of the marks above, laid out or moved in place),
     // so that work that reads where the UI's pieces are can tell when they may have moved.
     std::uint64_t uiVersion() const { return uiVersion_; }
@@ -259,6 +272,9 @@ private:
     std::vector<TimedDestroy> timedDestroy_;
     bool componentsDirty_ = false;
     bool layoutDirty_ = true;
+    bool layoutWhole_ = true;
+    static constexpr std::size_t kLayoutMovedAtMost = 16;
+    std::vector<Ref<Transform>> layoutMoved_;
     std::uint64_t uiVersion_ = 0;
     std::uint64_t objectsVersion_ = 0;
 

@@ -47,7 +47,7 @@ glm::vec3 Transform::toEuler(glm::quat q) {
 }
 
 void Transform::changed() {
-    if (layoutWatched_) object_.scene().markLayoutDirty();
+    if (layoutWatched_) object_.scene().markLayoutMoved(*this);
     worldChanged();
 }
 

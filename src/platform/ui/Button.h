@@ -16,7 +16,10 @@ namespace engine {
 // Switched off, it can look it: faded to disabledAlpha.
 class Button : public Control {
     GRIP_COMPONENT(Button)
+
 public:
+    bool shapesLayout() const override { return true; }
+
     EventHook onClick;
     std::shared_ptr<AudioClip> clickSound; // heard, flat, on each click that counts
     float pressedScale = 0.93f;

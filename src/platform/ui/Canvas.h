@@ -15,7 +15,10 @@ namespace engine {
 // first; within one, later siblings draw on top.
 class Canvas : public Component {
     GRIP_COMPONENT(Canvas)
+
 public:
+    bool shapesLayout() const override { return true; }
+
     glm::vec2 referenceResolution() const { return referenceResolution_; }
     void setReferenceResolution(glm::vec2 v);
     float match() const { return match_; }

@@ -38,11 +38,13 @@ void CanvasGroup::setAlpha(float alpha) {
 }
 
 void CanvasGroup::setInteractable(bool on) {
+    if (on == interactable_) return;
     interactable_ = on;
     if (attached()) scene().markLayoutDirty();
 }
 
 void CanvasGroup::setBlocksRaycasts(bool on) {
+    if (on == blocksRaycasts_) return;
     blocksRaycasts_ = on;
     if (attached()) scene().markLayoutDirty();
 }

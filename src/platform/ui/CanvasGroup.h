@@ -10,7 +10,10 @@ namespace engine {
 // alpha 0 that is not interactable lets pointers through too: a faded-out panel must not eat taps.
 class CanvasGroup : public Component {
     GRIP_COMPONENT(CanvasGroup)
+
 public:
+    bool shapesLayout() const override { return true; }
+
     float alpha() const { return alpha_; }
     void setAlpha(float alpha);
     bool interactable() const { return interactable_; }

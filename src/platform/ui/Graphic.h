@@ -12,7 +12,10 @@ class RectTransform;
 // Graphics are also what pointers hit, when raycastTarget is on.
 class Graphic : public Component {
     GRIP_COMPONENT(Graphic)
+
 public:
+    bool shapesLayout() const override { return true; }
+
     Color colour() const { return colour_; }
     void setColour(Color c) { colour_ = c; }
     bool raycastTarget() const { return raycastTarget_; }

@@ -19,7 +19,7 @@ GRIP_REGISTER(RectTransform) {
 }
 
 void RectTransform::changed() {
-    if (attached()) scene().markLayoutDirty();
+    if (attached()) scene().markLayoutMoved(transform());
 }
 
 void RectTransform::setAnchorMin(glm::vec2 v) {
@@ -69,6 +69,16 @@ void RectTransform::setAnchoredPosition(glm::vec2 v) {
     changed();
     transform().setLocalPosition({lastWritten_, p.z});
     if (!due) scene().layoutDone();
+}
+
+float RectTransform::layoutIn(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom, float textScale) {
+    givenSize_ = parentSize;
+    givenPivot_ = parentPivot;
+    givenZoom_ = zoom;
+    // A panel inside one that grows grows with it, by the same zoom.
+    if (growsWithText && zoom == 1.0f) zoom = zoomToFit(parentSize, parentPivot, textScale);
+    layout(parentSize, parentPivot, zoom);
+    return zoom;
 }
 
 void RectTransform::layout(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) {

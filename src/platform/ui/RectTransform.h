@@ -16,7 +16,10 @@ namespace engine {
 // anchoredPosition.
 class RectTransform : public Component {
     GRIP_COMPONENT(RectTransform)
+
 public:
+    bool shapesLayout() const override { return true; }
+
     struct ScreenRect {
         glm::vec2 min{0.0f}, max{0.0f};
         glm::vec2 centre() const { return (min + max) * 0.5f; }
@@ -61,6 +64,15 @@ public:
 
     // Lays this element out in a parent rectangle of the given size and pivot, zoomed so.
     void layout(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom = 1.0f);
+    // Lays it out as the UI's layout does, handed the zoom of the panel it lies in: one that grows
+    // with the text, in no panel that grows, is zoomed as far as it has room (zoomToFit). What it
+    // was handed is kept, so it can be laid out again alone. Returns the zoom it was laid out at,
+    // which what lies in it is handed.
+    float layoutIn(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom, float textScale);
+    bool laidOut() const { return laidOut_; }
+    glm::vec2 givenSize() const { return givenSize_; }
+    glm::vec2 givenPivot() const { return givenPivot_; }
+    float givenZoom() const { return givenZoom_; }
     // The canvas's own rectangle: the whole screen in canvas units.
     void layoutAsCanvas(glm::vec2 size);
 
@@ -77,6 +89,8 @@ private:
     glm::vec2 lastWritten_{0.0f};
     float zoom_ = 1.0f;
     bool laidOut_ = false;
+    glm::vec2 givenSize_{0.0f}, givenPivot_{0.5f};
+    float givenZoom_ = 1.0f;
 };
 
 } // namespace engine

@@ -82,7 +82,14 @@ void UiSystem::layout() {
     const glm::ivec2 screenNow = screenSize();
     const Input* input = scene().context().get<Input>();
     const ScreenInsets insetsNow = input ? input->safeInsets() : ScreenInsets{};
-    if (!scene().layoutDirty() && screenNow == laidOutScreen_ && insetsNow == laidOutInsets_) {
+    const bool sameScreen = screenNow == laidOutScreen_ && insetsNow == laidOutInsets_;
+    if (!scene().layoutDirty() && sameScreen) {
+        if (faded_) refreshGroups();
+        return;
+    }
+    if (sameScreen && !canvasesDirty_ && !scene().layoutWhole() && layoutMoved()) {
+        ++layoutCount_;
+        scene().layoutDone();
         if (faded_) refreshGroups();
         return;
     }
@@ -132,12 +139,47 @@ void UiSystem::layout() {
 }
 
 void UiSystem::groupFaded() {
-    const bool due = scene().layoutDirty();
-    // Marked all the same, so whatever reads where the UI's pieces are and how they show hears it.
-    scene().markLayoutDirty();
-    if (due) return;
-    scene().layoutDone();
+    // Heard by whatever reads how the UI's pieces show; the groups' values reach the elements at the
+    // next layout, or without one.
+    scene().markUiChanged();
     faded_ = true;
+}
+
+bool UiSystem::layoutMoved() {
+    scene().takeLayoutMoved(moved_);
+    for (const Ref<Transform>& marked : moved_) {
+        Transform* t = marked.get();
+        // One gone or switched off since made its going a change of the whole UI, or is not shown.
+        if (!t || !t->object().activeInHierarchy()) continue;
+        Object* top = &t->object();
+        RectTransform* rect = top->getComponent<RectTransform>();
+        if (!rect || !rect->laidOut() || top->getComponent<Canvas>()) return false;
+        // A panel that grows with the text is zoomed by how what lies on it fits: laid out with it.
+        for (Object* up = top->parentObject(); textScale_ > 1.0f && up && !up->getComponent<Canvas>();
+             up = up->parentObject()) {
+            RectTransform* outer = up->getComponent<RectTransform>();
+            if (!outer || !outer->growsWithText || !outer->laidOut()) break;
+            top = up;
+            rect = outer;
+        }
+        relayoutBelow(*top, rect->givenSize(), rect->givenPivot(), rect->givenZoom());
+    }
+    return true;
+}
+
+void UiSystem::relayoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) {
+    glm::vec2 size = parentSize, pivot = parentPivot;
+    RectTransform* rect = object.getComponent<RectTransform>();
+    if (rect && !object.getComponent<Canvas>()) {
+        zoom = rect->layoutIn(parentSize, parentPivot, zoom, textScale_);
+        ++elementsPlaced_;
+    }
+    if (rect) {
+        size = rect->size();
+        pivot = rect->pivot();
+    }
+    for (Transform* child : object.transform().children())
+        if (child->object().activeInHierarchy()) relayoutBelow(child->object(), size, pivot, zoom);
 }
 
 void UiSystem::refreshGroups() {
@@ -162,9 +204,8 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
     glm::vec2 size = parentSize, pivot = parentPivot;
     RectTransform* rect = object.getComponent<RectTransform>();
     if (rect && !object.getComponent<Canvas>()) {
-        // A panel inside one that grows grows with it, by the same zoom.
-        if (rect->growsWithText && zoom == 1.0f) zoom = rect->zoomToFit(parentSize, parentPivot, textScale_);
-        rect->layout(parentSize, parentPivot, zoom);
+        zoom = rect->layoutIn(parentSize, parentPivot, zoom, textScale_);
+        ++elementsPlaced_;
     }
     if (rect) {
         size = rect->size();

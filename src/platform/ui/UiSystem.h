@@ -50,8 +50,11 @@ public:
     // line that does not fit its box shrinks back, no lower than the floor of its size as laid out.
     float textScale() const { return textScale_; }
     void setTextScale(float scale);
-    // How many layouts have run: a settled screen costs none.
+    // How many layouts have run: a settled screen costs none. One whose only changes were elements'
+    // own values or transforms lays out only what lies under them.
     long layoutCount() const { return layoutCount_; }
+    // How many elements the layouts have placed.
+    long elementsPlaced() const { return elementsPlaced_; }
     glm::ivec2 screenSize() const;
     // The part of the screen clear of its insets (Input::safeInsets), in pixels, y up. Every root
     // canvas lays its children out in it; a background stretched across it on an axis is still
@@ -129,6 +132,10 @@ private:
                      const Button* button, const CanvasGroup* scope, int group, float zoom);
     // The groups' values carried down to the elements, as a layout does, without one.
     void refreshGroups();
+    // Lays out again what lies under each element marked moved, from what its parent handed it at
+    // the last layout; false if a mark needs the whole UI laid out.
+    bool layoutMoved();
+    void relayoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, float zoom);
     void navigate(Input& input);
     // The controls the focus may go to now, in draw order; whether the keys belong to them.
     bool findFocusables(std::vector<Focusable>& out) const;
@@ -158,6 +165,8 @@ private:
     const Object* layingOutCanvas_ = nullptr;
     glm::vec2 safeSize_{0.0f}, safePivot_{0.5f};
     long layoutCount_ = 0;
+    long elementsPlaced_ = 0;
+    std::vector<Ref<Transform>> moved_;
     std::vector<const Button*> held_;
     Ref<Component> focus_;
     bool navigating_ = false;

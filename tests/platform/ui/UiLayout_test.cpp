@@ -243,4 +243,80 @@ TEST_F(UiLayoutTest, APanelThatGrowsWithTheTextIsZoomedAboutItsAnchorAsFarAsItKe
     }
 }
 
+// A change to elements' own values or transforms lays out only what lies under them (and the panel
+// growing with the text that they lie on), and leaves every element where a layout of the whole
+// screen puts it; switching a piece of the level on or off lays nothing out.
+TEST_F(UiLayoutTest, AMovedElementIsLaidOutAloneWhereAWholeLayoutWouldPutIt) {
+    struct Case {
+        const char* what;
+        float textScale;
+        std::function<void(UiLayoutTest&)> change;
+        long placed; // elements placed by the layout after the change
+    };
+    const std::vector<Case> cases = {
+        {"a box's size", 1.0f,
+         [](UiLayoutTest& t) {
+             t.component<RectTransform>("/Canvas/Tip/Button").setSizeDelta({120, 60});
+         },
+         1},
+        {"a panel's anchors, with what lies on it", 1.0f,
+         [](UiLayoutTest& t) {
+             t.component<RectTransform>("/Canvas/Screen").setAnchorMin({0.25f, 0});
+         },
+         4},
+        {"a transform moved by a script", 1.0f,
+         [](UiLayoutTest& t) {
+             t.object("/Canvas/Corner").transform().setLocalPosition({-500, -300, 0});
+         },
+         1},
+        {"two elements of two panels", 1.0f,
+         [](UiLayoutTest& t) {
+             t.component<RectTransform>("/Canvas/Screen/A").setSizeDelta({300, 100});
+             t.component<RectTransform>("/Canvas/Banner").setSizeDelta({1000, 200});
+         },
+         2},
+        {"a box on a panel that grows with the text, which makes the panel's room smaller", 1.5f,
+         [](UiLayoutTest& t) {
+             t.component<RectTransform>("/Canvas/Screen/A").setSizeDelta({900, 100});
+         },
+         4},
+        {"a box on a growing panel, by its scale", 1.5f,
+         [](UiLayoutTest& t) {
+             t.object("/Canvas/Tip/Button").transform().setLocalScale({3, 3, 1});
+         },
+         2},
+        {"a piece of the level switched off", 1.0f,
+         [](UiLayoutTest& t) { t.object("/Lamp").setActive(false); }, 0},
+    };
+    const char* paths[] = {"/Canvas/Tip",    "/Canvas/Tip/Button", "/Canvas/Corner",   "/Canvas/Banner",
+                           "/Canvas/Screen", "/Canvas/Screen/A",   "/Canvas/Screen/B", "/Canvas/Screen/Away"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(kGrowing);
+        scene->createObject("Bulb", &scene->createObject("Lamp")); // pieces of the level
+        ui().setTextScale(c.textScale);
+        step(2);
+        const long layouts = ui().layoutCount(), placed = ui().elementsPlaced();
+        c.change(*this);
+        step();
+        EXPECT_EQ(ui().layoutCount(), layouts + (c.placed ? 1 : 0));
+        EXPECT_EQ(ui().elementsPlaced(), placed + c.placed);
+        std::vector<RectTransform::ScreenRect> partly;
+        std::vector<float> zooms;
+        for (const char* path : paths) {
+            partly.push_back(component<RectTransform>(path).screenRect());
+            zooms.push_back(component<RectTransform>(path).zoom());
+        }
+        scene->markLayoutDirty();
+        step();
+        for (std::size_t i = 0; i < std::size(paths); ++i) {
+            SCOPED_TRACE(paths[i]);
+            const RectTransform& r = component<RectTransform>(paths[i]);
+            EXPECT_EQ(r.zoom(), zooms[i]);
+            EXPECT_EQ(r.screenRect().min, partly[i].min);
+            EXPECT_EQ(r.screenRect().max, partly[i].max);
+        }
+    }
+}
+
 } // namespace
