@@ -156,9 +156,9 @@ int JsonText::lineOfByte(std::string_view text, std::size_t byte) {
 namespace {
 
 // The tree of a document that simdjson has read and checked, as the careful reader would build
-// it: the same kinds of numbers (a whole number from 0 up is unsigned), the keys in their order.
-// False when the document is one the careful reader refuses (a key twice, nesting too deep), so
-// that it can say why and where.
+// it, with the same kinds of numbers (a whole number from 0 up is unsigned). False when the
+// document is one the careful reader refuses (a key twice, nesting too deep), so that it can say
+// why and where.
 class FastTree {
 public:
     explicit FastTree(int maxDepth) : maxDepth_(maxDepth) {}
