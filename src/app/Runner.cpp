@@ -152,6 +152,7 @@ void Runner::applyResolution() {
     if (resolution == resolution_) return;
     resolution_ = resolution;
     autoScale_.reset();
+    autoScale_.setScreenPaced(display_->vsync());
     display_->setViewScale(resolution == 0 ? autoScale_.scale() : resolution / 100.0f);
 }
 

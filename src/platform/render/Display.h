@@ -86,6 +86,8 @@ public:
     // with vsync and no cap: 1/60 s); 0 where frames are not held to a rate (no vsync, no cap).
     double lastFrameSeconds() const { return lastFrameSeconds_; }
     double frameBudget() const;
+    // The swap waits for the screen's vertical blank.
+    bool vsync() const { return vsync_; }
     // The share of the window's width and height (0.5 to 1) the 3D view is drawn at before it is
     // scaled up onto the window; the UI is drawn at the window's full size whatever it is.
     void setViewScale(float scale);

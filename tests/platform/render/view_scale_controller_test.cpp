@@ -87,4 +87,31 @@ TEST(ViewScale, OddSlowFramesAndFramesWithoutABudgetChangeNothing) {
     EXPECT_EQ(c.scale(), 1.0f) << "reset is full size again";
 }
 
+// Behind a screen's vsync every frame that fits takes the whole budget, so room never shows: the
+// size above is tried now and then, and a load that does not fit it is tried ever more rarely.
+TEST(ViewScale, BehindVsyncTheSizeAboveIsTriedAndTriedMoreRarelyWhenItFails) {
+    const auto vsync = [](Load load, float scale) { return std::max(load.at(scale), kBudget); };
+    ViewScaleController c;
+    c.setScreenPaced(true);
+    const Load heavy{2, 20};
+    std::vector<int> climbs;
+    float before = c.scale();
+    for (int i = 0; i < 60 * 600; ++i) { // ten minutes
+        c.frame(vsync(heavy, c.scale()), kBudget);
+        if (c.scale() > before) climbs.push_back(i);
+        before = c.scale();
+    }
+    EXPECT_EQ(c.scale(), 0.875f) << "where it fits";
+    ASSERT_GE(climbs.size(), 3u);
+    EXPECT_LE(climbs.size(), 7u) << "tries, not flapping";
+    for (std::size_t i = 2; i < climbs.size(); ++i)
+        EXPECT_GE(climbs[i] - climbs[i - 1], climbs[i - 1] - climbs[i - 2]) << "no wait shorter";
+    EXPECT_GT(climbs[2] - climbs[1], 3 * (climbs[1] - climbs[0]) / 2) << "the waits grow";
+
+    // The load goes: it climbs back to full size, a try at a time.
+    for (int i = 0; i < 60 * 60 && c.scale() < 1.0f; ++i)
+        c.frame(vsync({1, 5}, c.scale()), kBudget);
+    EXPECT_EQ(c.scale(), 1.0f);
+}
+
 } // namespace
