@@ -326,6 +326,16 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBoxAtTheSmallestAndTheLarge
     EXPECT_GT(checked, 800);
 }
 
+// The Japanese face carries no space of its own: a space between Japanese characters ("柱 1/3"
+// in the goal's list) is drawn by the face that has one, as wide as a space, not as a box.
+TEST(GameFaces, ASpaceAmongJapaneseIsASpace) {
+    const std::unique_ptr<engine::Font> font = gameFaces();
+    ASSERT_TRUE(font);
+    const float px = 40.0f;
+    const float apart = font->measure("\u67f1", px).x + font->measure(" ", px).x + font->measure("1/3", px).x;
+    EXPECT_NEAR(font->measure("\u67f1 1/3", px).x, apart, 1.0f);
+}
+
 // The story types itself out letter by letter, so the label holds the beginning of the scene's
 // text; a tip is "Tips: " and the tip's own line.
 TEST(Strings, ShowTheTableTheirTextsBeginningsAndPiecesAndTheRestAsItIs) {

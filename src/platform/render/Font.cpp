@@ -141,7 +141,8 @@ const std::vector<Font::Placed>& Font::shape(std::string_view line) const {
     if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
     if (shaped_.size() >= kMaxShapedLines) shaped_.clear();
     std::vector<Placed> placed;
-    // Runs of characters drawn by the same face; a space stays with the run it is in.
+    // Runs of characters drawn by the same face; a space stays with the run it is in where that face
+    // draws one (the Japanese face carries no space of its own: "柱 1/3" would show a box).
     struct Run {
         std::uint32_t face;
         std::size_t start, length;
@@ -151,7 +152,7 @@ const std::vector<Font::Placed>& Font::shape(std::string_view line) const {
         const std::size_t start = i;
         const char32_t c = decodeUtf8(line, i);
         std::uint32_t face = 0;
-        if (c == ' ' && !runs.empty()) {
+        if (c == ' ' && !runs.empty() && faces_[runs.back().face]->glyphIndex(c) != 0) {
             face = runs.back().face;
         } else {
             for (std::uint32_t f = 0; f < faces_.size(); ++f)
