@@ -28,8 +28,11 @@ struct Texture;
 // then every render-texture camera (by depth), then the screen cameras by depth (the first clears
 // the screen, later ones only the depth so they draw on top), each showing every enabled mesh
 // renderer (opaque ones batched by texture and mesh), the sky dome, see-through meshes far to
-// near, and the line renderers; then the overlays, lowest order first, in screen space. Without a
-// display it draws nothing and changes nothing.
+// near, and the line renderers; then the overlays, lowest order first, in screen space, at the
+// window's full size. The screen cameras draw into the view's own target when the display's view
+// scale is below 1 (scaled up onto the window after them), and a paused game's view is kept there
+// and shown without drawing it again. Every frame is signed as it is drawn, so a still screen can
+// be told (stillScreen). Without a display it draws nothing and changes nothing.
 // The enabled components of one kind that drawing uses, in the order they were enabled: they join
 // and leave as they are enabled and disabled, as colliders do with physics, so a frame walks no
 // scene tree to find them.
