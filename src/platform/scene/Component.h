@@ -36,10 +36,12 @@ public:
     Component& operator=(const Component&) = delete;
 
     virtual const TypeInfo& type() const = 0;
-    // Part of the screen UI's layout (a rectangle, canvas, panel group, graphic or button): its
-    // coming, going and switching on or off, and its object's, lay the UI out again. Nothing else
-    // does: a door opening in the level is no change to the screen.
-    virtual bool shapesLayout() const { return false; }
+    // What it is to the screen UI's layout (a rectangle, canvas, panel group, graphic or button), if
+    // anything. The coming, going and switching on or off of one that is, and of its object, lay the
+    // UI out again; nothing else does: a door opening in the level is no change to the screen.
+    enum class LayoutPart : unsigned char { None, Rect, Canvas, Group, Graphic, Button };
+    virtual LayoutPart layoutPart() const { return LayoutPart::None; }
+    bool shapesLayout() const { return layoutPart() != LayoutPart::None; }
 
     // Components live in their classes' pools (ComponentPool), also those made with a plain new.
     static void* operator new(std::size_t size) { return ComponentPool::allocate(size); }

@@ -18,7 +18,7 @@ class Button : public Control {
     GRIP_COMPONENT(Button)
 
 public:
-    bool shapesLayout() const override { return true; }
+    LayoutPart layoutPart() const override { return LayoutPart::Button; }
 
     EventHook onClick;
     std::shared_ptr<AudioClip> clickSound; // heard, flat, on each click that counts

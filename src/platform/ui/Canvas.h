@@ -17,7 +17,7 @@ class Canvas : public Component {
     GRIP_COMPONENT(Canvas)
 
 public:
-    bool shapesLayout() const override { return true; }
+    LayoutPart layoutPart() const override { return LayoutPart::Canvas; }
 
     glm::vec2 referenceResolution() const { return referenceResolution_; }
     void setReferenceResolution(glm::vec2 v);

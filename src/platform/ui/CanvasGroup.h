@@ -12,7 +12,7 @@ class CanvasGroup : public Component {
     GRIP_COMPONENT(CanvasGroup)
 
 public:
-    bool shapesLayout() const override { return true; }
+    LayoutPart layoutPart() const override { return LayoutPart::Group; }
 
     float alpha() const { return alpha_; }
     void setAlpha(float alpha);

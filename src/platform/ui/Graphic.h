@@ -14,7 +14,7 @@ class Graphic : public Component {
     GRIP_COMPONENT(Graphic)
 
 public:
-    bool shapesLayout() const override { return true; }
+    LayoutPart layoutPart() const override { return LayoutPart::Graphic; }
 
     Color colour() const { return colour_; }
     void setColour(Color c) { colour_ = c; }

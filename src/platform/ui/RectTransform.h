@@ -18,7 +18,7 @@ class RectTransform : public Component {
     GRIP_COMPONENT(RectTransform)
 
 public:
-    bool shapesLayout() const override { return true; }
+    LayoutPart layoutPart() const override { return LayoutPart::Rect; }
 
     struct ScreenRect {
         glm::vec2 min{0.0f}, max{0.0f};

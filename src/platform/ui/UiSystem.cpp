@@ -21,6 +21,41 @@ namespace {
     return true;
 }();
 
+// An object's pieces of the layout, found in one pass over its components.
+struct LayoutParts {
+    RectTransform* rect = nullptr;
+    const Canvas* canvas = nullptr;
+    const CanvasGroup* group = nullptr;
+    const Button* button = nullptr;
+    bool graphics = false;
+};
+
+LayoutParts layoutPartsOf(const Object& object) {
+    using Part = Component::LayoutPart;
+    LayoutParts parts;
+    for (const auto& c : object.components())
+        switch (c->layoutPart()) {
+        case Part::Rect:
+            if (!parts.rect) parts.rect = static_cast<RectTransform*>(c.get());
+            break;
+        case Part::Canvas:
+            if (!parts.canvas) parts.canvas = static_cast<const Canvas*>(c.get());
+            break;
+        case Part::Group:
+            if (!parts.group) parts.group = static_cast<const CanvasGroup*>(c.get());
+            break;
+        case Part::Button:
+            if (!parts.button) parts.button = static_cast<const Button*>(c.get());
+            break;
+        case Part::Graphic:
+            parts.graphics = true;
+            break;
+        case Part::None:
+            break;
+        }
+    return parts;
+}
+
 bool isRootCanvas(const Canvas& c) {
     const Object* parent = c.object().parentObject();
     return !parent || !parent->getComponentInParent<Canvas>();
@@ -169,8 +204,9 @@ bool UiSystem::layoutMoved() {
 
 void UiSystem::relayoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) {
     glm::vec2 size = parentSize, pivot = parentPivot;
-    RectTransform* rect = object.getComponent<RectTransform>();
-    if (rect && !object.getComponent<Canvas>()) {
+    const LayoutParts parts = layoutPartsOf(object);
+    RectTransform* rect = parts.rect;
+    if (rect && !parts.canvas) {
         zoom = rect->layoutIn(parentSize, parentPivot, zoom, textScale_);
         ++elementsPlaced_;
     }
@@ -202,8 +238,9 @@ void UiSystem::refreshGroups() {
 void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, GroupState groups,
                            const Button* button, const CanvasGroup* scope, int group, float zoom) {
     glm::vec2 size = parentSize, pivot = parentPivot;
-    RectTransform* rect = object.getComponent<RectTransform>();
-    if (rect && !object.getComponent<Canvas>()) {
+    const LayoutParts parts = layoutPartsOf(object);
+    RectTransform* rect = parts.rect;
+    if (rect && !parts.canvas) {
         zoom = rect->layoutIn(parentSize, parentPivot, zoom, textScale_);
         ++elementsPlaced_;
     }
@@ -215,7 +252,7 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         size = safeSize_;
         pivot = safePivot_;
     }
-    if (const CanvasGroup* g = object.getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+    if (const CanvasGroup* g = parts.group; g && g->isActiveAndEnabled()) {
         groups.alpha *= g->alpha();
         groups.interactable = groups.interactable && g->interactable();
         groups.blocks = groups.blocks && g->blocksRaycasts();
@@ -224,12 +261,12 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
         groups_.push_back({g, group});
         group = static_cast<int>(groups_.size()) - 1;
     }
-    if (const Button* own = object.getComponent<Button>(); own && own->isActiveAndEnabled()) button = own;
+    if (const Button* own = parts.button; own && own->isActiveAndEnabled()) button = own;
     // Straight over the object's own lists: a layout must not allocate.
-    if (rect)
+    if (rect && parts.graphics)
         for (auto& c : object.components())
-            if (auto* graphic = componentAs<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
-                elements_.push_back({graphic, rect, groups, button, scope, group});
+            if (c->layoutPart() == Component::LayoutPart::Graphic && c->isActiveAndEnabled())
+                elements_.push_back({static_cast<Graphic*>(c.get()), rect, groups, button, scope, group});
     for (Transform* child : object.transform().children())
         if (child->object().activeInHierarchy())
             layoutBelow(child->object(), size, pivot, groups, button, scope, group, zoom);
