@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* kLevel = R"({
+const char* kMotionsLevel = R"({
   "objects": [
     {"name": "Gate", "components": [{"type": "DoorAnimation", "DoorMesh": "/Gate/Leaf", "moveDir": [6, 4, -8], "time": 1.5}],
      "children": [{"name": "Leaf", "transform": {"position": [1, 0, 2]}}]},
@@ -19,7 +19,7 @@ const char* kLevel = R"({
 class Motions : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        load(kLevel);
+        load(kMotionsLevel);
         step();
     }
     DoorAnimation& gate() { return component<DoorAnimation>("/Gate"); }

@@ -6,7 +6,7 @@ namespace {
 
 // A rope 10 units long along z, drawn up to nothing; its follower starts at the far end and runs
 // back toward the beginning; the hook its far end may track stands off to the side.
-const char* kLevel = R"({
+const char* kRopeLevel = R"({
   "objects": [
     {"name": "Rope", "components": [
       {"type": "Spline", "points": [{"position": [0, 0, 0]}, {"position": [0, 0, 5]}, {"position": [0, 0, 10], "size": 2}]},
@@ -21,7 +21,7 @@ class RopeTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
         input = context.set(std::make_unique<engine::Input>());
-        load(kLevel);
+        load(kRopeLevel);
         frames(1);
     }
     void frames(int n) {

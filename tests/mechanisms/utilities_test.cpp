@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* kLevel = R"({
+const char* kUtilitiesLevel = R"({
   "assets": {"stone": {"type": "Material", "colour": [0.5, 0.5, 0.5]}},
   "objects": [
     {"name": "Debris", "components": [{"type": "Destoryer", "timer": 1}]},
@@ -22,7 +22,7 @@ const char* kLevel = R"({
 class Utilities : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        load(kLevel);
+        load(kUtilitiesLevel);
         step();
     }
 };

@@ -20,7 +20,7 @@ std::uint32_t le(const unsigned char* p, int bytes) {
     return v;
 }
 
-std::optional<WavFile> fail(std::string* error, const std::string& why) {
+std::optional<WavFile> notWav(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return std::nullopt;
 }
@@ -59,11 +59,11 @@ float sampleAt(const unsigned char* p, int format, int bits) {
 
 std::optional<WavFile> WavFile::read(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return fail(error, "cannot open the file");
+    if (!in) return notWav(error, "cannot open the file");
     std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
     in.seekg(0);
     if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        return fail(error, "cannot read the file");
+        return notWav(error, "cannot read the file");
     return parse(bytes, error);
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kPcm = 1;
+constexpr int kPcmFormat = 1;
 // RIFF header (12), the chunk kept free for RF64's sizes (8 + 28), the format (8 + 16), the data's
 // own chunk header (8).
 constexpr std::uint64_t kHeaderBytes = 12 + 36 + 24 + 8;
@@ -33,7 +33,7 @@ bool WavWriter::open(const std::string& path) {
     h.append(28, '\0');
     h += "fmt ";
     putLe(h, 16, 4);
-    putLe(h, kPcm, 2);
+    putLe(h, kPcmFormat, 2);
     putLe(h, static_cast<std::uint64_t>(channels_), 2);
     putLe(h, static_cast<std::uint64_t>(rate_), 4);
     putLe(h, static_cast<std::uint64_t>(rate_) * blockBytes(), 4);

@@ -14,7 +14,7 @@ SplinePath pathThrough(std::vector<glm::vec3> positions) {
     return SplinePath(points);
 }
 
-void expectNear(glm::vec3 actual, glm::vec3 expected) {
+void expectNearPoint(glm::vec3 actual, glm::vec3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4);
     EXPECT_NEAR(actual.y, expected.y, 1e-4);
     EXPECT_NEAR(actual.z, expected.z, 1e-4);
@@ -30,11 +30,11 @@ class SplineEvaluation : public ::testing::TestWithParam<EvalCase> {};
 
 TEST_P(SplineEvaluation, PassesThroughEndsAndMiddle) {
     auto path = pathThrough(GetParam().points);
-    expectNear(path.position(0.0), GetParam().atStart);
-    expectNear(path.position(0.5), GetParam().atHalf);
-    expectNear(path.position(1.0), GetParam().atEnd);
-    expectNear(path.position(-0.5), GetParam().atStart);
-    expectNear(path.position(1.5), GetParam().atEnd);
+    expectNearPoint(path.position(0.0), GetParam().atStart);
+    expectNearPoint(path.position(0.5), GetParam().atHalf);
+    expectNearPoint(path.position(1.0), GetParam().atEnd);
+    expectNearPoint(path.position(-0.5), GetParam().atStart);
+    expectNearPoint(path.position(1.5), GetParam().atEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
