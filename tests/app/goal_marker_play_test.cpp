@@ -14,8 +14,8 @@ namespace {
 struct Step {
     // The object the marker stands over while the step is to be done; empty once none is left.
     std::string target;
-    // What takes the step in play.
-    nlohmann::json actions;
+    // What takes the step in play (a list, which every compiler reads a braced list of one as).
+    std::vector<nlohmann::json> actions;
     // Frames the actions take to act (a door's clip, a sequence's half-second check).
     int frames = 20;
 };

@@ -62,8 +62,9 @@ protected:
         inputs.push_back({{"frame", frames + 1}, {"press", "/Canvas/LevelComplete/Continue"}});
         app::RunOptions o;
         o.frames = frames + kFramesAfterContinue;
-        // scripts/test-arm64 gathers every chapter bot's session, recorded here, with the state it
-        // ended in, and replays each on the other processor's build to the same state.
+        // Every chapter bot's session is recorded here with the state it ended in (by CI's first
+        // test run, or by scripts/test-arm64), and replayed on the other processor's build, which
+        // must end in the same state.
         const char* sessions = std::getenv("GRIP_BOT_SESSIONS");
         if (sessions) o.recordPath = (std::filesystem::path(sessions) / (name_ + ".session.json")).string();
         const int reached = prefs.count("TotalPassChapter") ? prefs["TotalPassChapter"] : 0;

@@ -92,7 +92,8 @@ TEST_F(Tweens, ATweenStartedInACallbackCanBeCancelledBeforeItsFirstStep) {
         {"the callback that started it", Canceller::TheStartingCallback},
         {"a tween started just before it, in its first step", Canceller::ATweenStartedBeforeIt},
         {"a tween later in the running pass", Canceller::ALaterTweenOfThePass}};
-    for (auto [name, who] : cases) {
+    for (const auto& [name, canceller] : cases) {
+        const Canceller who = canceller; // a plain variable, which every compiler lets a lambda take
         SCOPED_TRACE(name);
         rec_ = nullptr;
         auto& r = rec();
