@@ -458,14 +458,16 @@ float Input::axis(std::string_view name) const {
     return 0.0f;
 }
 
+// Asked by name many times a frame (the walk's keys, the hands', the menus'), mostly while no key
+// is down: then the name is not looked at.
 bool Input::key(std::string_view name) const {
-    return keysHeld_.count(normalisedKey(name)) > 0;
+    return !keysHeld_.empty() && keysHeld_.count(normalisedKey(name)) > 0;
 }
 bool Input::keyDown(std::string_view name) const {
-    return keysDown_.count(normalisedKey(name)) > 0;
+    return !keysDown_.empty() && keysDown_.count(normalisedKey(name)) > 0;
 }
 bool Input::keyUp(std::string_view name) const {
-    return keysUp_.count(normalisedKey(name)) > 0;
+    return !keysUp_.empty() && keysUp_.count(normalisedKey(name)) > 0;
 }
 
 } // namespace engine
