@@ -21,18 +21,9 @@ namespace {
     return true;
 }();
 
-// An object's pieces of the layout, found in one pass over its components.
-struct LayoutParts {
-    RectTransform* rect = nullptr;
-    const Canvas* canvas = nullptr;
-    const CanvasGroup* group = nullptr;
-    const Button* button = nullptr;
-    bool graphics = false;
-};
-
-LayoutParts layoutPartsOf(const Object& object) {
+UiSystem::LayoutParts layoutPartsOf(const Object& object) {
     using Part = Component::LayoutPart;
-    LayoutParts parts;
+    UiSystem::LayoutParts parts;
     for (const auto& c : object.components())
         switch (c->layoutPart()) {
         case Part::Rect:
@@ -202,18 +193,21 @@ bool UiSystem::layoutMoved() {
     return true;
 }
 
-void UiSystem::relayoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) {
-    glm::vec2 size = parentSize, pivot = parentPivot;
-    const LayoutParts parts = layoutPartsOf(object);
+float UiSystem::place(const LayoutParts& parts, float zoom, glm::vec2& size, glm::vec2& pivot) {
     RectTransform* rect = parts.rect;
-    if (rect && !parts.canvas) {
-        zoom = rect->layoutIn(parentSize, parentPivot, zoom, textScale_);
+    if (!rect) return zoom;
+    if (!parts.canvas) {
+        zoom = rect->layoutIn(size, pivot, zoom, textScale_);
         ++elementsPlaced_;
     }
-    if (rect) {
-        size = rect->size();
-        pivot = rect->pivot();
-    }
+    size = rect->size();
+    pivot = rect->pivot();
+    return zoom;
+}
+
+void UiSystem::relayoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, float zoom) {
+    glm::vec2 size = parentSize, pivot = parentPivot;
+    zoom = place(layoutPartsOf(object), zoom, size, pivot);
     for (Transform* child : object.transform().children())
         if (child->object().activeInHierarchy()) relayoutBelow(child->object(), size, pivot, zoom);
 }
@@ -240,14 +234,7 @@ void UiSystem::layoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 paren
     glm::vec2 size = parentSize, pivot = parentPivot;
     const LayoutParts parts = layoutPartsOf(object);
     RectTransform* rect = parts.rect;
-    if (rect && !parts.canvas) {
-        zoom = rect->layoutIn(parentSize, parentPivot, zoom, textScale_);
-        ++elementsPlaced_;
-    }
-    if (rect) {
-        size = rect->size();
-        pivot = rect->pivot();
-    }
+    zoom = place(parts, zoom, size, pivot);
     if (&object == layingOutCanvas_) {
         size = safeSize_;
         pivot = safePivot_;

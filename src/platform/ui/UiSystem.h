@@ -97,6 +97,15 @@ public:
     // The control the keys would press now; null while not navigating.
     Object* focused() const;
 
+    // An object's pieces of the layout, found in one pass over its components.
+    struct LayoutParts {
+        RectTransform* rect = nullptr;
+        const Canvas* canvas = nullptr;
+        const CanvasGroup* group = nullptr;
+        const Button* button = nullptr;
+        bool graphics = false;
+    };
+
 private:
     float textScale_ = 1.0f;
     struct GroupState {
@@ -136,6 +145,9 @@ private:
     // the last layout; false if a mark needs the whole UI laid out.
     bool layoutMoved();
     void relayoutBelow(Object& object, glm::vec2 parentSize, glm::vec2 parentPivot, float zoom);
+    // Places an object's rectangle in its parent's (`size` and `pivot`, which become what it hands
+    // on) as every layout does; returns the zoom it hands on.
+    float place(const LayoutParts& parts, float zoom, glm::vec2& size, glm::vec2& pivot);
     void navigate(Input& input);
     // The controls the focus may go to now, in draw order; whether the keys belong to them.
     bool findFocusables(std::vector<Focusable>& out) const;
