@@ -127,7 +127,11 @@ public:
     }
     bool raysHitTriggers() const { return raysHitTriggers_; }
     // How far apart two surfaces may be and still count as touching.
-    void setContactOffset(float offset) { contactOffset_ = offset; }
+    void setContactOffset(float offset) {
+        // Which pairs touch may change with it: the next step is a full one.
+        if (offset != contactOffset_) ++upheavals_;
+        contactOffset_ = offset;
+    }
     float contactOffset() const { return contactOffset_; }
 
     // The closest hit within maxDistance on a layer in layerMask. A ray starting inside a body does
