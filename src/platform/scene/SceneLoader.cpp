@@ -77,14 +77,14 @@ private:
 };
 
 // The text of a string member, or "" when it is missing or not a string; it lives as long as `j`.
-std::string_view viewAt(const json& j, const char* key) {
+std::string_view viewAt(const json& j, std::string_view key) {
     if (!j.is_object()) return {};
     auto it = j.find(key);
     return it != j.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
                                             : std::string_view();
 }
 
-std::string stringAt(const json& j, const char* key) {
+std::string stringAt(const json& j, std::string_view key) {
     return std::string(viewAt(j, key));
 }
 
@@ -153,8 +153,9 @@ private:
             return {};
         }
         Size s{1, 1};
-        if (entry.contains("prefab")) s = ofPrefab(stringAt(entry, "prefab"), level, where);
-        if (auto children = entry.find("children"); children != entry.end() && children->is_array()) {
+        if (entry.contains(std::string_view("prefab"))) s = ofPrefab(stringAt(entry, "prefab"), level, where);
+        if (auto children = entry.find(std::string_view("children"));
+            children != entry.end() && children->is_array()) {
             for (auto& child : *children) {
                 Size c = ofObject(child, level + 1, &where);
                 if (problem_) return {};
@@ -446,7 +447,7 @@ void Builder::buildObject(const json& input, Object* parent, const std::string& 
         issues_.add(provisional(), "an object is written as {\"name\", ...}");
         return;
     }
-    if (input.contains("prefab")) {
+    if (input.contains(std::string_view("prefab"))) {
         try {
             expanded_.push_back(expandPrefab(input));
             spec = &expanded_.back();
