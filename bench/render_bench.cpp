@@ -31,22 +31,22 @@ double processCpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// A 1280 x 720 window drawn by the offscreen driver, without vsync and without the frame cap
-// (which would hold every frame to a 60th of a second); skips the benchmark when the machine has
-// no GL context to give.
-std::unique_ptr<engine::Display> openOffscreen(benchmark::State& state) {
+// A window of the given size (1280 x 720 unless told) drawn by the offscreen driver, without vsync
+// and without the frame cap (which would hold every frame to a 60th of a second); skips the
+// benchmark when the machine has no GL context to give.
+std::unique_ptr<engine::Display> openOffscreen(benchmark::State& state, glm::ivec2 size = {1280, 720}) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::DisplayOptions options;
-    options.width = 1280;
-    options.height = 720;
+    options.width = size.x;
+    options.height = size.y;
     options.vsync = false;
     options.frameCap = 0;
     std::string error;
     auto display = engine::Display::open(options, &error);
     if (!display) {
         state.SkipWithError(("no offscreen GL context: " + error).c_str());
-    } else if (display->frameCap() != 0 || display->size() != glm::ivec2(1280, 720)) {
-        state.SkipWithError("the window is capped or not 1280 x 720");
+    } else if (display->frameCap() != 0 || display->size() != size) {
+        state.SkipWithError("the window is capped or not of the size asked for");
         display.reset();
     }
     return display;
@@ -113,11 +113,13 @@ void BM_FrameOf1000Meshes(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf1000Meshes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The shipped play level as the player sees it, chapter 0 (or the chapter given: 2 starts in the
-// storeroom on floor -1, lit by its lamp), at 1280 x 720
-// with everything on: surface textures, per-pixel lamps, the sun's shadow map and the sky dome.
+// The shipped play level as the player sees it at the start of the chapter given (0 to 6; 2 starts
+// in the storeroom on floor -1, lit by its lamp), at 1280 x 720 or 1920 x 1080 (the second
+// argument, the height), with everything on: surface textures, per-pixel lamps, the sun's shadow
+// map and the sky dome.
 void BM_PlayLevelFrame(benchmark::State& state) {
-    auto display = openOffscreen(state);
+    const int height = static_cast<int>(state.range(1));
+    auto display = openOffscreen(state, {height * 16 / 9, height});
     if (!display) return;
     PlayLevel level;
     if (!level.load(static_cast<int>(state.range(0)), display->size())) {
@@ -135,6 +137,10 @@ void BM_PlayLevelFrame(benchmark::State& state) {
     }
     reportFrames(state, cpuBefore);
 }
-BENCHMARK(BM_PlayLevelFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayLevelFrame)
+    ->ArgNames({"chapter", "height"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {720, 1080}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -77,6 +77,7 @@ Mesh cube() {
     addFace(m, {0, 0, -1}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});
     m.closed = true;
     m.flatFaces = true;
+    m.solidBox = true;
     return m;
 }
 

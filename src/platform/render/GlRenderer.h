@@ -24,6 +24,7 @@ struct LightSource {
     float range = 10.0f;
     bool spot = false;
     float cosOuter = -1.0f, cosInner = -1.0f; // a spot's cone edge and where it is at full strength
+    const void* owner = nullptr;              // the scene's light it stands for, if any
 };
 
 // How a camera's view is lit. Every colour here is in linear light: the shaders light in linear

@@ -69,7 +69,7 @@ std::shared_ptr<Asset> readMesh(const nlohmann::json& entry, LoadContext& ctx) {
 
 Mesh::Mesh(const Mesh& other)
     : Asset(other), positions(other.positions), normals(other.normals), colours(other.colours),
-      indices(other.indices), closed(other.closed), flatFaces(other.flatFaces) {
+      indices(other.indices), closed(other.closed), flatFaces(other.flatFaces), solidBox(other.solidBox) {
 }
 
 Mesh::~Mesh() {

@@ -33,6 +33,8 @@ struct Mesh : Asset {
     // Flat faces only, each triangle's corners sharing its face's normal and colour (the built-in
     // cube, plane and quad): drawing works a face's lighting out once at its corners.
     bool flatFaces = false;
+    // Fills the box round its vertices (the built-in cube): light that meets it stops there.
+    bool solidBox = false;
 
     void markChanged() {
         dirty_ = true;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -264,6 +265,7 @@ Culling cullingOf(const Mesh& mesh, const glm::mat4& model, glm::vec3 scale) {
 
 void RenderSystem::gatherMeshes() {
     drawables_.clear();
+    reach_.beginFrame(scene().objectsVersion());
     for (MeshRenderer* renderer : meshes_.items()) {
         const Mesh* mesh = renderer->mesh();
         if (!renderer->isActiveAndEnabled() || mesh == nullptr || mesh->ensureUploaded() == 0) continue;
@@ -288,10 +290,13 @@ void RenderSystem::gatherMeshes() {
                 std::abs(glm::dot(axes[1], axes[2])) < 1e-3f && std::abs(glm::dot(axes[0], axes[2])) < 1e-3f)
                 half = mesh->boundsHalfSize() * scale;
         }
-        drawables_.push_back({mesh, texture, instance,
+        const bool castsShadow = renderer->castShadows() && colour.a >= 1.0f;
+        if (mesh->solidBox && castsShadow && half != glm::vec3(0.0f))
+            reach_.addBlock(renderer, {glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)), axes, half});
+        drawables_.push_back({renderer, mesh, texture, instance,
                               glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)),
                               mesh->boundsRadius() * std::max({scale.x, scale.y, scale.z}), axes, half,
-                              renderer->castShadows() && colour.a >= 1.0f, cullingOf(*mesh, model, scale)});
+                              castsShadow, cullingOf(*mesh, model, scale)});
     }
 }
 
@@ -349,6 +354,7 @@ SceneLighting RenderSystem::lightingFor(glm::vec3 eye) const {
         const float half = glm::radians(std::clamp(light.spotAngle(), 1.0f, 179.0f) * 0.5f);
         source.cosOuter = std::cos(half);
         source.cosInner = std::cos(half * 0.75f);
+        source.owner = &light;
         lighting.lights.push_back(source);
     }
     return lighting;
@@ -629,6 +635,15 @@ void RenderSystem::sortVisible(const View& view) {
         if (!view.sees(d)) continue;
         d.distance = std::max(glm::length(d.centre - view.eye) - d.radius, 0.0f);
         d.lights = view.lampsReaching(d);
+        // A lamp a solid block hides the whole mesh from lights none of it.
+        for (unsigned bits = d.lights; bits != 0; bits &= bits - 1) {
+            const int i = std::countr_zero(bits);
+            const LightSource& l = view.lighting.lights[std::size_t(i)];
+            const ReachBox box = d.boxHalfSize != glm::vec3(0.0f)
+                                     ? ReachBox{d.centre, d.boxAxes, d.boxHalfSize}
+                                     : ReachBox{d.centre, glm::mat3(1.0f), glm::vec3(d.radius)};
+            if (reach_.hidden(l.owner, l.position, l.range, d.owner, box)) d.lights &= ~(1u << i);
+        }
         if (d.instance.colour.a >= 1.0f)
             visible_.push_back(&d);
         else

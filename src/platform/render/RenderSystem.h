@@ -12,6 +12,7 @@
 #include "platform/render/FrameSignature.h"
 #include "platform/render/GlDraw2D.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/LampReach.h"
 #include "platform/scene/SceneSystem.h"
 
 namespace engine {
@@ -136,6 +137,7 @@ public:
 
     // What the cameras of one frame draw, gathered once for all of them.
     struct Drawable {
+        const MeshRenderer* owner;
         const Mesh* mesh;
         const Texture* texture;
         MeshInstance instance;
@@ -264,6 +266,8 @@ private:
     unsigned lastShadowGeneration_ = 0, lastShadowVersion_ = 0;
     const Light* sun_ = nullptr;
     std::vector<const Light*> lamps_;
+    // Which lamps the level's solid blocks keep from each mesh.
+    LampReach reach_;
     bool shadowsDrawn_ = false;
     glm::mat4 shadowMatrix_{1.0f};
     float shadowTexel_ = 0.05f;

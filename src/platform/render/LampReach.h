@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// A box in world space: its centre, its three unit axes and its half sizes along them.
+struct ReachBox {
+    glm::vec3 centre{0.0f};
+    glm::mat3 axes{1.0f};
+    glm::vec3 half{0.0f};
+};
+
+// Whether the solid block stops every straight line from the lamp to any point of the target box:
+// the whole target lies past the face of the block that looks at the lamp, and seen from the lamp
+// it lies wholly inside that face. A target partly beside the block, or partly between the block
+// and the lamp, is not hidden.
+bool blockHides(const ReachBox& block, glm::vec3 lamp, const ReachBox& target);
+// The same for the blocks together: the lines may be stopped by any block standing square with
+// another one, across the plane of its face, such as a wall built of pieces or the floor under it.
+bool blocksHide(const std::vector<ReachBox>& blocks, glm::vec3 lamp, const ReachBox& target);
+
+// Which lamps the level's solid blocks (walls, floors, ceilings, shut doors) keep from a mesh: a
+// mesh that the blocks hide from a lamp is not lit by it, so a lamp lights the rooms it can
+// reach and not the floor below its room or the room behind its wall. Blocks are the built-in
+// cubes that cast shadows. What a lamp's blocks hide is kept until one of them, or the lamp,
+// moves; what a mesh is hidden from, until the mesh moves.
+class LampReach {
+public:
+    struct Block {
+        const void* owner;
+        ReachBox box;
+        float radius; // of the sphere round the box
+    };
+
+    // The frame's blocks, refilled each frame before the first question; objects that came or
+    // went (their version changed) forget what was known.
+    void beginFrame(std::uint64_t objectsVersion);
+    void addBlock(const void* owner, const ReachBox& box);
+
+    // Whether a block hides the target (the box of the mesh drawn by owner) from the lamp (owned by
+    // lampOwner, at lamp, lighting as far as range).
+    bool hidden(const void* lampOwner, glm::vec3 lamp, float range, const void* owner,
+                const ReachBox& target);
+
+private:
+    struct Lamp {
+        const void* owner = nullptr;
+        std::uint64_t frame = 0;     // when its blocks were last gathered
+        std::uint64_t signature = 0; // of its position, range and blocks, to see them move
+        std::uint64_t version = 0;   // a new one each time the signature changes
+        std::vector<std::size_t> blocks;
+    };
+    struct Answer {
+        const void* lamp;
+        std::uint64_t version;
+        bool hidden;
+    };
+    struct Memo {
+        ReachBox box;
+        std::vector<Answer> answers;
+    };
+    Lamp& lampFor(const void* lampOwner, glm::vec3 lamp, float range);
+
+    std::vector<Block> blocks_;
+    std::vector<ReachBox> nearBlocks_;
+    std::vector<Lamp> lamps_;
+    std::unordered_map<const void*, Memo> memos_;
+    std::uint64_t frame_ = 0, objectsVersion_ = ~0ull, versions_ = 0;
+};
+
+} // namespace engine
