@@ -457,6 +457,7 @@ GlRenderer::LitProgram& GlRenderer::litVariant(unsigned variant) {
         if (variant & kSpecular) defines += "#define SPECULAR\n";
         if (variant & kFlat) defines += "#define FLAT\n";
         if (variant & kSpots) defines += "#define SPOTS\n";
+        if (variant & kSunless) defines += "#define SUNLESS\n";
         lit.program = link(defines + shaders::lit_vert, defines + shaders::lit_frag);
         const auto at = [&](const char* name) { return glGetUniformLocation(lit.program, name); };
         lit.viewProj = at("uViewProj");
@@ -570,7 +571,8 @@ void GlRenderer::drawInstances(unsigned vao, const Mesh& mesh, const MeshInstanc
 }
 
 void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
-                            const Texture* texture, bool blend, unsigned lights, Culling culling) {
+                            const Texture* texture, bool blend, unsigned lights, Culling culling,
+                            bool sunlit) {
     const unsigned vao = mesh.ensureUploaded();
     if (vao == 0 || mesh.uploadedIndexCount() == 0 || count == 0) return;
     cull(culling);
@@ -582,9 +584,12 @@ void GlRenderer::drawMeshes(const Mesh& mesh, const MeshInstance* instances, std
     for (std::size_t i = 0; i < count && !shines; ++i)
         shines = instances[i].emission.w > 0.0f;
     const bool spots = (lights & viewSpots_) != 0;
+    // Without the sun, only lamps can make a highlight.
+    shines = shines && (sunlit || lights != 0);
     const unsigned variant = (textureId != 0 ? kTextured : 0u) | (lights != 0 ? kLamps : 0u) |
-                             (spots ? kSpots : 0u) | (viewShadows_ ? kShadows : 0u) |
-                             (shines ? kSpecular : 0u) | (mesh.flatFaces ? kFlat : 0u);
+                             (spots ? kSpots : 0u) | (viewShadows_ && sunlit ? kShadows : 0u) |
+                             (shines ? kSpecular : 0u) | (mesh.flatFaces ? kFlat : 0u) |
+                             (sunlit ? 0u : kSunless);
     useLights(litVariant(variant), lights);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureId != 0 ? textureId : whiteSurface_);

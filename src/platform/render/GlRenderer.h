@@ -93,10 +93,11 @@ public:
     // see-through colours. lights says which of the view's lamps (bit i: lighting.lights[i])
     // reach these copies: with none, the lamps are left out of the call altogether; with some,
     // each pixel adds up those lamps (on a flat face, only as far as the last one in front of the
-    // face and within its range of the face's plane).
+    // face and within its range of the face's plane). Copies that are not sunlit lie wholly in
+    // the shadow of the level's blocks: the sun and its shadow map are left out of the call.
     void drawMeshes(const Mesh& mesh, const MeshInstance* instances, std::size_t count,
                     const Texture* texture, bool blend, unsigned lights = ~0u,
-                    Culling culling = Culling::None);
+                    Culling culling = Culling::None, bool sunlit = true);
     // The sky dome behind everything drawn so far in this view (it fills only the empty pixels).
     void drawSky();
     // Line ribbons in world space, six vertices a segment as LineRibbon builds them: shaded
@@ -161,7 +162,8 @@ private:
     unsigned flatProgram_ = 0, uiProgram_ = 0, skyProgram_ = 0, depthProgram_ = 0;
     // The lit program's variants, by what a draw needs (bits of the index); each is compiled on
     // first use and keeps which view's values and which lamps it holds.
-    static constexpr unsigned kTextured = 1, kLamps = 2, kShadows = 4, kSpecular = 8, kFlat = 16, kSpots = 32;
+    static constexpr unsigned kTextured = 1, kLamps = 2, kShadows = 4, kSpecular = 8, kFlat = 16, kSpots = 32,
+                              kSunless = 64;
     struct LitProgram {
         unsigned program = 0;
         int viewProj = -1, eye = -1, sunDir = -1, sunColour = -1, skyAmbient = -1, groundAmbient = -1,
@@ -170,7 +172,7 @@ private:
         unsigned view = 0;     // the viewVersion_ whose values it holds
         unsigned lights = ~0u; // which of the view's lamps its arrays hold
     };
-    LitProgram lit_[64];
+    LitProgram lit_[128];
     int flatViewProj_ = -1, flatColour_ = -1, flatEye_ = -1, flatFogColour_ = -1, flatFogRange_ = -1,
         flatExposure_ = -1;
     int skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBelow_ = -1, skySunDir_ = -1,

@@ -23,12 +23,15 @@ bool blockHides(const ReachBox& block, glm::vec3 lamp, const ReachBox& target);
 // The same for the blocks together: the lines may be stopped by any block standing square with
 // another one, across the plane of its face, such as a wall built of pieces or the floor under it.
 bool blocksHide(const std::vector<ReachBox>& blocks, glm::vec3 lamp, const ReachBox& target);
+// Whether the blocks stop all sunlight, travelling along direction, from reaching the target: it
+// lies wholly in their shadow.
+bool blocksShade(const std::vector<ReachBox>& blocks, glm::vec3 direction, const ReachBox& target);
 
 // Which lamps the level's solid blocks (walls, floors, ceilings, shut doors) keep from a mesh: a
 // mesh that the blocks hide from a lamp is not lit by it, so a lamp lights the rooms it can
 // reach and not the floor below its room or the room behind its wall. Blocks are the built-in
-// cubes that cast shadows. What a lamp's blocks hide is kept until one of them, or the lamp,
-// moves; what a mesh is hidden from, until the mesh moves.
+// cubes that cast shadows. What a mesh is hidden from is kept until it, the light or one of the
+// blocks near the line between them moves.
 class LampReach {
 public:
     struct Block {
@@ -46,31 +49,36 @@ public:
     // lampOwner, at lamp, lighting as far as range).
     bool hidden(const void* lampOwner, glm::vec3 lamp, float range, const void* owner,
                 const ReachBox& target);
+    // Whether the blocks keep the sun (owned by sunOwner, its light travelling along direction)
+    // from every point of the target: a mesh underground or deep indoors.
+    bool shaded(const void* sunOwner, glm::vec3 direction, const void* owner, const ReachBox& target);
 
 private:
     struct Lamp {
         const void* owner = nullptr;
-        std::uint64_t frame = 0;     // when its blocks were last gathered
-        std::uint64_t signature = 0; // of its position, range and blocks, to see them move
-        std::uint64_t version = 0;   // a new one each time the signature changes
+        std::uint64_t frame = 0; // when its blocks in range were last gathered
         std::vector<std::size_t> blocks;
     };
     struct Answer {
         const void* lamp;
-        std::uint64_t version;
+        std::uint64_t signature; // of the light and the blocks it was worked out from
         bool hidden;
     };
     struct Memo {
         ReachBox box;
         std::vector<Answer> answers;
     };
+    // The lamp's record for this frame; a range of 0 stands for the sun, whose light every block
+    // may stop.
     Lamp& lampFor(const void* lampOwner, glm::vec3 lamp, float range);
+    bool answer(const void* lampOwner, glm::vec4 source, float range, const void* owner,
+                const ReachBox& target);
 
     std::vector<Block> blocks_;
-    std::vector<ReachBox> nearBlocks_;
+    std::vector<ReachBox> reachBlocks_;
     std::vector<Lamp> lamps_;
     std::unordered_map<const void*, Memo> memos_;
-    std::uint64_t frame_ = 0, objectsVersion_ = ~0ull, versions_ = 0;
+    std::uint64_t frame_ = 0, objectsVersion_ = ~0ull;
 };
 
 } // namespace engine

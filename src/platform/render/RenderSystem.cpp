@@ -291,7 +291,10 @@ void RenderSystem::gatherMeshes() {
                 half = mesh->boundsHalfSize() * scale;
         }
         const bool castsShadow = renderer->castShadows() && colour.a >= 1.0f;
-        if (mesh->solidBox && castsShadow && half != glm::vec3(0.0f))
+        // Blocks that stop light: solid boxes, not the thin rails and blades that would stop little.
+        const float middle = half.x + half.y + half.z - std::max({half.x, half.y, half.z}) -
+                             std::min({half.x, half.y, half.z});
+        if (mesh->solidBox && castsShadow && middle >= 0.1f)
             reach_.addBlock(renderer, {glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)), axes, half});
         drawables_.push_back({renderer, mesh, texture, instance,
                               glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)),
@@ -520,6 +523,7 @@ void RenderSystem::batch(const std::vector<const Drawable*>& visible) {
         if (a->mesh != b->mesh) return std::less<const Mesh*>()(a->mesh, b->mesh);
         if (a->lights != b->lights) return a->lights < b->lights;
         if (a->culling != b->culling) return a->culling < b->culling;
+        if (a->sunlit != b->sunlit) return a->sunlit;
         return a->distance < b->distance;
     });
     batchesUsed_ = 0;
@@ -527,13 +531,15 @@ void RenderSystem::batch(const std::vector<const Drawable*>& visible) {
         if (batchesUsed_ == 0 || batches_[batchesUsed_ - 1].mesh != d->mesh ||
             batches_[batchesUsed_ - 1].texture != d->texture ||
             batches_[batchesUsed_ - 1].lights != d->lights ||
-            batches_[batchesUsed_ - 1].culling != d->culling) {
+            batches_[batchesUsed_ - 1].culling != d->culling ||
+            batches_[batchesUsed_ - 1].sunlit != d->sunlit) {
             if (batchesUsed_ == batches_.size()) batches_.emplace_back();
             Batch& b = batches_[batchesUsed_++];
             b.mesh = d->mesh;
             b.texture = d->texture;
             b.lights = d->lights;
             b.culling = d->culling;
+            b.sunlit = d->sunlit;
             b.nearest = d->distance;
             b.instances.clear();
         }
@@ -635,15 +641,18 @@ void RenderSystem::sortVisible(const View& view) {
         if (!view.sees(d)) continue;
         d.distance = std::max(glm::length(d.centre - view.eye) - d.radius, 0.0f);
         d.lights = view.lampsReaching(d);
-        // A lamp a solid block hides the whole mesh from lights none of it.
+        // A lamp the level's blocks hide the whole mesh from lights none of it; nor does the sun
+        // where they keep it in shadow (underground, deep indoors).
+        const ReachBox box = d.boxHalfSize != glm::vec3(0.0f)
+                                 ? ReachBox{d.centre, d.boxAxes, d.boxHalfSize}
+                                 : ReachBox{d.centre, glm::mat3(1.0f), glm::vec3(d.radius)};
         for (unsigned bits = d.lights; bits != 0; bits &= bits - 1) {
             const int i = std::countr_zero(bits);
             const LightSource& l = view.lighting.lights[std::size_t(i)];
-            const ReachBox box = d.boxHalfSize != glm::vec3(0.0f)
-                                     ? ReachBox{d.centre, d.boxAxes, d.boxHalfSize}
-                                     : ReachBox{d.centre, glm::mat3(1.0f), glm::vec3(d.radius)};
             if (reach_.hidden(l.owner, l.position, l.range, d.owner, box)) d.lights &= ~(1u << i);
         }
+        d.sunlit = sun_ == nullptr || view.lighting.sunColour == glm::vec3(0.0f) ||
+                   !reach_.shaded(sun_, view.lighting.sunDirection, d.owner, box);
         if (d.instance.colour.a >= 1.0f)
             visible_.push_back(&d);
         else
@@ -678,14 +687,15 @@ void RenderSystem::drawOpaque(GlRenderer& gl) {
     batch(visible_);
     for (std::size_t i : batchOrder_)
         gl.drawMeshes(*batches_[i].mesh, batches_[i].instances.data(), batches_[i].instances.size(),
-                      batches_[i].texture, false, batches_[i].lights, batches_[i].culling);
+                      batches_[i].texture, false, batches_[i].lights, batches_[i].culling,
+                      batches_[i].sunlit);
 }
 
 void RenderSystem::drawSeeThrough(GlRenderer& gl) {
     std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [distance, d] : seeThrough_)
-        gl.drawMeshes(*d->mesh, &d->instance, 1, d->texture, true, d->lights);
+        gl.drawMeshes(*d->mesh, &d->instance, 1, d->texture, true, d->lights, Culling::None, d->sunlit);
 }
 
 void RenderSystem::drawLines(glm::vec3 eye, GlRenderer& gl) {

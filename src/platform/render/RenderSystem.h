@@ -153,6 +153,7 @@ public:
         // view's lamps (bit i: the view's light i) reach them.
         float distance = 0.0f;
         unsigned lights = 0;
+        bool sunlit = true; // false: the level's blocks keep the sun from all of it
     };
     // One instanced call: every visible copy of a mesh painted with the same texture and reached
     // by the same lamps, nearest first.
@@ -161,6 +162,7 @@ public:
         const Texture* texture;
         unsigned lights;
         Culling culling;
+        bool sunlit;
         float nearest;
         std::vector<MeshInstance> instances;
     };

@@ -7,6 +7,7 @@
 namespace {
 
 using engine::blockHides;
+using engine::blocksShade;
 using engine::LampReach;
 using engine::ReachBox;
 
@@ -60,6 +61,21 @@ TEST(LampReach, BlocksBuiltEdgeToEdgeStopLightTogether) {
     // A door pushed back out of the wall's plane leaves the doorway open.
     const ReachBox doorBehind = box({9.25f, 2.5f, 0.0f}, {0.5f, 5.0f, 2.0f});
     EXPECT_FALSE(blocksHide({south, north, doorBehind}, kLamp, box({8, 0.5f, 0}, {0.2f, 0.2f, 0.2f})));
+}
+
+TEST(LampReach, TheSunIsKeptFromWhatLiesWhollyUnderTheBlocks) {
+    // A room below ground: its ceiling slab, and the sun slanting from the west.
+    const ReachBox ceiling = box({0, -0.5f, 0}, {12, 1, 12});
+    const glm::vec3 sun{0.3f, -1.0f, 0.0f};
+    EXPECT_TRUE(blocksShade({ceiling}, sun, box({0, -4, 0}, {8, 1, 8})));
+    // Its floor reaches past the ceiling's edge along the slant: the sun falls on the far strip.
+    EXPECT_FALSE(blocksShade({ceiling}, sun, box({0, -6.5f, 0}, {11.5f, 1, 11.5f})));
+    // With the west wall that closes the room up to the ceiling, the strip is the wall's to shade:
+    // no one plane of blocks stops all of the floor's sunlight, but each half of it has one.
+    const ReachBox west = box({-6.25f, -4, 0}, {0.5f, 8, 12});
+    EXPECT_TRUE(blocksShade({ceiling, west}, sun, box({0, -6.5f, 0}, {11.5f, 1, 11.5f})));
+    // A crate on the ground beside the room: in the sun.
+    EXPECT_FALSE(blocksShade({ceiling, west}, sun, box({9, 0.5f, 0}, {1, 1, 1})));
 }
 
 TEST(LampReach, ATurnedBlockStopsLightAlongItsOwnAxes) {

@@ -79,10 +79,14 @@ void main() {
 #endif
 #ifdef FLAT
     vec3 diffuse = vAmbient;
+#else
+    vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+#endif
+#ifndef SUNLESS
+#ifdef FLAT
     vec3 sunLight = vSun;
     if (sunLight != vec3(0.0)) {
 #else
-    vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float sunFacing = dot(n, -uSunDir);
     vec3 sunLight = uSunColour * sunFacing;
     if (sunFacing > 0.0) {
@@ -97,6 +101,7 @@ void main() {
         specular += sun * pow(max(dot(n, normalize(v - uSunDir)), 0.0), shininess);
 #endif
     }
+#endif
 #ifdef LAMPS
     // The draw's lamps (those that reach the mesh), on a flat face only as far as the last that
     // can light it. The test is at the bottom: the software rasteriser runs a loop's body until

@@ -4,9 +4,10 @@
 // times the object's scale, choosing per pixel the two axes a face spans.
 // The software rasteriser works both sides of every per-pixel branch, so what a draw does not
 // need is compiled out instead: each lit program is one variant of this source, with TEXTURED,
-// LAMPS, SHADOWS, SPECULAR, FLAT and SPOTS defined or not (see litVariant), and each leaves out
-// exactly terms that would add nothing to that draw (SPOTS: a cone for lamps that are spots, where
-// a point light's would be 1 everywhere).
+// LAMPS, SHADOWS, SPECULAR, FLAT, SPOTS and SUNLESS defined or not (see litVariant), and each
+// leaves out exactly terms that would add nothing to that draw (SPOTS: a cone for lamps that are
+// spots, where a point light's would be 1 everywhere; SUNLESS: no sun for meshes that the level's
+// blocks keep wholly in shadow).
 // FLAT is for meshes of flat faces whose corners share the face's normal (the cube, plane and
 // quad): across such a face the normal, the side the eye sees, the ambient and the sun's angle
 // are one value, and the texture and shadow-map coordinates change evenly, so the corners work
