@@ -54,7 +54,7 @@ protected:
 
 // Chapters screen, the item labelled 3, then Play (each press pulses before it acts).
 const char* kChooseAndPlay = R"(
-  {"frame": 5, "press": "/Canvas/Chapters"},
+  {"frame": 5, "press": "/Canvas/Home/Chapters"},
   {"frame": 60, "press": "/Canvas/ChapterScreen/Item2"},
   {"frame": 90, "press": "/Canvas/ChapterScreen/Play"})";
 
@@ -89,12 +89,12 @@ TEST_F(MenuFlow, ANewPlayerFinishesTheFirstChapterFromTheMenuAndFindsTheSecondOp
       {"frame": 5, "touch": {"id": 0, "phase": "down", "pos": [960, 540]}},
       {"frame": 440, "touch": {"id": 0, "phase": "up", "pos": [960, 540]}},
       {"frame": 450, "press": "/Canvas/Intro"},
-      {"frame": 500, "press": "/Canvas/Chapters"},
+      {"frame": 500, "press": "/Canvas/Home/Chapters"},
       {"frame": 560, "press": "/Canvas/ChapterScreen/Item0"},
       {"frame": 620, "press": "/Canvas/ChapterScreen/Play"},
       {"scene": 3, "frame": 60, "press": "/Canvas/Pause/PauseButton"},
       {"scene": 3, "frame": 100, "press": "/Canvas/Pause/Panel/Menu"},
-      {"scene": 4, "frame": 30, "press": "/Canvas/Chapters"}
+      {"scene": 4, "frame": 30, "press": "/Canvas/Home/Chapters"}
     ])");
     for (auto& action : chapterZero.inScene(2))
         script.push_back(action);
@@ -208,8 +208,8 @@ TEST_F(MenuFlow, EveryMenuAndPanelIsWalkedByKeysAlone) {
         std::ifstream in(dump(name));
         return nlohmann::json::parse(in);
     };
-    EXPECT_EQ(read("menu")["focus"], "/Canvas/Play");
-    EXPECT_EQ(read("chaptersFocused")["focus"], "/Canvas/Chapters");
+    EXPECT_EQ(read("menu")["focus"], "/Canvas/Home/Play");
+    EXPECT_EQ(read("chaptersFocused")["focus"], "/Canvas/Home/Chapters");
     EXPECT_EQ(read("chapters")["focus"], "/Canvas/ChapterScreen/Play");
     const nlohmann::json paused = read("paused");
     EXPECT_EQ(paused["scene"], "MC_maps");

@@ -21,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Font.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -44,6 +45,14 @@ bool hasLetters(const std::string& s) {
     for (unsigned char c : s)
         if (std::isalpha(c) || c >= 0x80) return true;
     return false;
+}
+
+// The word on one of the menu's own buttons (its column, its row beneath and its two corners).
+bool onMenuButton(const engine::Text& label) {
+    const std::string path = label.object().path();
+    return label.object().name() == "Label" &&
+           (path.starts_with("/Canvas/Home/") || path == "/Canvas/SettingsButton/Label" ||
+            path == "/Canvas/Quit/Label");
 }
 
 bool isReference(const std::string& s) {
@@ -306,6 +315,11 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBoxAtTheSmallestAndTheLarge
                             << language << ": \"" << label->shownText() << "\" overflows "
                             << label->object().path() << " (" << box.x << " x " << box.y << ", "
                             << fit.lines.size() << " lines at " << fit.pixelHeight << " px)";
+                        // The menu's buttons read at a glance: each on one line, not broken.
+                        if (std::string(sceneName) == "MainScene" && onMenuButton(*label))
+                            EXPECT_EQ(fit.lines.size(), 1u)
+                                << language << ": \"" << label->shownText() << "\" breaks on "
+                                << label->object().path() << " (" << box.x << " x " << box.y << ")";
                     }
                     label->setText(kept);
                 }

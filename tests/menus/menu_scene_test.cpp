@@ -47,7 +47,7 @@ protected:
 
 TEST_F(MenuScene, PlayPulsesThenLoadsThePlayLevel) {
     ASSERT_TRUE(AdController::instance);
-    press("/Canvas/Play");
+    press("/Canvas/Home/Play");
     stepSeconds(0.15);
     EXPECT_FALSE(manager->loadPending());
     stepSeconds(0.1);
@@ -56,7 +56,7 @@ TEST_F(MenuScene, PlayPulsesThenLoadsThePlayLevel) {
 
 TEST_F(MenuScene, HowToPlayOpensTheGuideOnItsOfferWhoseAdButtonShowsAnInterstitialAndTheFirstPage) {
     stepSeconds(10.0); // past the service's launch grace; the ad loaded at the start is ready
-    press("/Canvas/HowToPlay");
+    press("/Canvas/Home/HowToPlay");
     stepSeconds(0.35);
     EXPECT_TRUE(object("/Canvas/GuidePanel").activeSelf());
     EXPECT_FALSE(ads->isShowing()) << "opening the guide shows no advertisement";
@@ -78,7 +78,7 @@ TEST_F(MenuScene, AtTheFirstStartTheIntroCoversTheMenuUntilItIsTypedAndTapped) {
     settings.deleteKey("introSeen");
     loadShipped("MainScene");
     step();
-    press("/Canvas/Play");
+    press("/Canvas/Home/Play");
     stepSeconds(0.3);
     EXPECT_FALSE(manager->loadPending()) << "the intro takes the tap";
     stepSeconds(3.0);
@@ -88,26 +88,26 @@ TEST_F(MenuScene, AtTheFirstStartTheIntroCoversTheMenuUntilItIsTypedAndTapped) {
     EXPECT_EQ(settings.getInt("introSeen", 0), 1);
     tap();
     stepSeconds(0.55);
-    press("/Canvas/Play");
+    press("/Canvas/Home/Play");
     stepSeconds(0.25);
     EXPECT_TRUE(manager->loadPending());
 }
 
 TEST_F(MenuScene, StoryShowsTheIntroAgainAndATapClosesItOnceTyped) {
     ASSERT_FALSE(object("/Canvas/Intro").activeSelf()) << "seen before";
-    press("/Canvas/Story");
+    press("/Canvas/Home/Story");
     stepSeconds(0.3);
     ASSERT_TRUE(object("/Canvas/Intro").activeSelf());
     EXPECT_FLOAT_EQ(object("/Canvas/Intro").transform().localScale().x, 1.0f);
     EXPECT_FALSE(component<engine::Text>("/Canvas/Intro/Story").text().empty());
-    press("/Canvas/Play");
+    press("/Canvas/Home/Play");
     stepSeconds(0.3);
     EXPECT_FALSE(manager->loadPending()) << "the story lies over the menu";
     stepSeconds(25.0);
     tap();
     stepSeconds(0.55);
     EXPECT_FLOAT_EQ(object("/Canvas/Intro").transform().localScale().x, 0.0f);
-    press("/Canvas/Play");
+    press("/Canvas/Home/Play");
     stepSeconds(0.25);
     EXPECT_TRUE(manager->loadPending());
 }
@@ -131,7 +131,7 @@ TEST_F(MenuScene, QuitAndTheBackButtonAtTheMenuAskBeforeTheGameEnds) {
     press("/Canvas/Quit");
     stepSeconds(0.3);
     ASSERT_TRUE(asking());
-    EXPECT_EQ(scene->system<engine::UiSystem>()->press(object("/Canvas/Chapters")), nullptr)
+    EXPECT_EQ(scene->system<engine::UiSystem>()->press(object("/Canvas/Home/Chapters")), nullptr)
         << "the menu beneath waits for the answer";
     press("/Canvas/QuitPanel/Box/Stay");
     stepSeconds(0.4);
@@ -173,7 +173,7 @@ TEST_F(MenuScene, EventCardsPastTheProgressShowLockedAndSayWhatStartsInstead) {
             locks +=
                 object("/Canvas/EventScreen/Event" + std::to_string(k) + "/lock").activeSelf() ? '1' : '0';
         EXPECT_EQ(locks, c.locks);
-        press("/Canvas/Events");
+        press("/Canvas/Home/Events");
         stepSeconds(1.0);
         press("/Canvas/EventScreen/Event" + std::to_string(c.tapped));
         stepSeconds(0.3);
@@ -183,7 +183,7 @@ TEST_F(MenuScene, EventCardsPastTheProgressShowLockedAndSayWhatStartsInstead) {
 }
 
 TEST_F(MenuScene, AboutOpensAndATapClosesItOnlyAfterItsFirstTwoSeconds) {
-    press("/Canvas/About");
+    press("/Canvas/Home/About");
     stepSeconds(0.35);
     EXPECT_TRUE(object("/Canvas/AboutPanel").activeSelf());
     tap();
@@ -196,14 +196,14 @@ TEST_F(MenuScene, AboutOpensAndATapClosesItOnlyAfterItsFirstTwoSeconds) {
 }
 
 TEST_F(MenuScene, TheBackButtonClosesTheOpenPanelThenTheOpenScreen) {
-    press("/Canvas/About");
+    press("/Canvas/Home/About");
     stepSeconds(0.35);
     ASSERT_TRUE(object("/Canvas/AboutPanel").activeSelf());
     back(); // at once, without waiting for the panel's tap-to-close
     stepSeconds(0.3);
     EXPECT_FALSE(object("/Canvas/AboutPanel").activeSelf());
 
-    press("/Canvas/Chapters");
+    press("/Canvas/Home/Chapters");
     stepSeconds(1.5);
     auto& screen = component<engine::CanvasGroup>("/Canvas/ChapterScreen");
     ASSERT_TRUE(screen.interactable());

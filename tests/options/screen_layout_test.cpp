@@ -331,16 +331,23 @@ TEST_F(ScreenLayout, EveryGoalAndTipOfTheScenesFitsItsPanelOnEveryScreen) {
 // The menus, their screens and pop-ups, the settings panel and the pause panel: on every screen
 // and at every text size each of their pieces keeps inside the safe area (backgrounds reach on behind the
 // insets, which is how they are drawn), and no two buttons, sliders or switches of one screen or panel
-// overlap.
+// overlap. The menu's own buttons grow with the text: to the text size where the screen has room, and on
+// every screen as far as a 16:9 one's height lets the menu's column of buttons under its title.
 TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApartOnEveryScreen) {
     struct Place {
         const char* scene;
         const char* root;
         std::vector<const char*> popUps; // opened for the check, as a tap would open them
+        std::vector<const char*> grown;  // grow with the text, at least kMenuRoom of it
     };
+    constexpr float kMenuRoom = 1.2f;
     const Place places[] = {
-        {"MainScene", "/Canvas", {"/Canvas/GuidePanel", "/Canvas/AboutPanel", "/Canvas/QuitPanel"}},
-        {"MC_maps", "/Canvas/Pause", {}},
+        {"MainScene",
+         "/Canvas",
+         {"/Canvas/GuidePanel", "/Canvas/AboutPanel", "/Canvas/QuitPanel"},
+         {"/Canvas/Home/Play", "/Canvas/Home/About", "/Canvas/Home/Title", "/Canvas/SettingsButton",
+          "/Canvas/Quit"}},
+        {"MC_maps", "/Canvas/Pause", {}, {}},
     };
     for (const Place& place : places) {
         open(place.scene);
@@ -376,6 +383,11 @@ TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApar
                             walk(*child, layer);
                     };
                 walk(object(place.root), &object(place.root));
+                const float text100 = static_cast<float>(text) / 100.0f;
+                for (const char* path : place.grown)
+                    EXPECT_GE(component<engine::RectTransform>(path).zoom(),
+                              std::min(text100, kMenuRoom) - 0.01f)
+                        << path << " does not grow with the text";
                 for (std::size_t i = 0; i < controls.size(); ++i)
                     for (std::size_t j = 0; j < i; ++j) {
                         auto [a, layerA] = controls[i];
