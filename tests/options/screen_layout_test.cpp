@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "flow/GameManager.h"
 #include "guidance/GuidanceManager.h"
 #include "guidance/InGameGuide.h"
 #include "menus/Panel.h"
@@ -398,6 +399,61 @@ TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApar
                         const Rect rb = b->getComponent<engine::RectTransform>()->screenRect();
                         EXPECT_FALSE(overlap(ra, rb)) << a->path() << " covers " << b->path();
                     }
+            }
+    }
+}
+
+// A chapter's end, reached with the goal line up and a tip shown: on every screen and at every text
+// size the end panel's title and buttons keep inside the safe area and over no panel beneath it that
+// still says something (the goal line and the tip, moot once the chapter is over, go).
+TEST_F(ScreenLayout, AnEndPanelsTitleAndButtonsLieOverNothingThatStillSaysSomething) {
+    const auto shows = [&](const std::string& path) {
+        if (!object(path).activeInHierarchy() || object(path).transform().lossyScale().x <= 0.0f)
+            return false;
+        for (engine::Object* o = &object(path); o != nullptr; o = o->parentObject())
+            if (auto* group = o->getComponent<engine::CanvasGroup>(); group && group->alpha() <= 0.0f)
+                return false;
+        return true;
+    };
+    for (const char* end : {"LevelComplete", "LevelFailed"}) {
+        settings.setInt("chapter", 0);
+        settings.setInt("textSize", 100);
+        shape(kShapes.front());
+        open("MC_maps");
+        stepSeconds(2.5);
+        component<GuidanceManager>("/Guidance").InGameGuide("Walk to the lift and press its call button");
+        stepSeconds(1.0);
+        ASSERT_TRUE(shows("/Canvas/TopTips/BGPanel") && shows("/Canvas/Tips/BGPanel"));
+        auto& game = component<GameManager>("/GameManager");
+        if (std::string(end) == "LevelComplete")
+            game.ShowLevelComplete();
+        else
+            game.ShowLevelFailed();
+        stepSeconds(0.6); // the panel's fade
+        const std::string panel = std::string("/Canvas/") + end;
+        ASSERT_TRUE(shows(panel));
+        std::vector<std::string> pieces = {panel + "/Title"};
+        for (engine::Object* child : object(panel).childObjects())
+            if (child->getComponent<engine::Button>()) pieces.push_back(child->path());
+        ASSERT_EQ(pieces.size(), 3u);
+        for (const Shape& s : kShapes)
+            for (int text : kTextSizes) {
+                SCOPED_TRACE(std::string(end) + " on " + s.name + ", text at " + std::to_string(text) + " %");
+                shape(s);
+                textSize(text);
+                step(); // the controls make way for the grown panels
+                ui().layout();
+                for (const std::string& piece : pieces) {
+                    const Rect r = rect(piece);
+                    EXPECT_TRUE(inside(r, ui().safeArea()))
+                        << piece << " at " << describe(r) << " leaves the safe area";
+                    for (const std::string& beneath : kSaying)
+                        if (shows(beneath)) {
+                            EXPECT_FALSE(overlap(r, rect(beneath)))
+                                << piece << " at " << describe(r) << " lies over " << beneath << " at "
+                                << describe(rect(beneath));
+                        }
+                }
             }
     }
 }
