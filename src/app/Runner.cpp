@@ -7,6 +7,7 @@
 
 #include "app/StateDump.h"
 #include "options/GameSettings.h"
+#include "options/PadControls.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/FileWriter.h"
@@ -380,6 +381,7 @@ bool Runner::stepFrame(long frame, double dt) {
     if (fixedFrame_) dt = *fixedFrame_;
     if (recorder_) recorder_->beginFrame(frame, dt);
     input_->beginFrame();
+    PadControls::nameControls(*strings_, *input_, settings_, namedRevision_);
     ads_->tick(dt);
     // The game stands still behind an advertisement, and in the background: its clock does not move.
     const bool drawn = display_ && !background_;

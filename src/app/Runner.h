@@ -97,6 +97,7 @@ private:
     bool background_ = false;
     // The stored settings' revision the display's frame cap was last taken at.
     std::uint64_t frameCapRevision_ = 0;
+    std::uint64_t namedRevision_ = ~std::uint64_t(0); // the settings the pad's buttons were named from
     // The Resolution setting as a percentage of the window, 0 for Auto.
     int resolution_ = -1;
     // The window's events taken before this frame.

@@ -1,5 +1,6 @@
 #include "mechanisms/Rope.h"
 
+#include "options/PadControls.h"
 #include "platform/core/Request.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
@@ -16,7 +17,8 @@ GRIP_REGISTER(Rope) {
 
 void Rope::onUpdate() {
     const engine::Input* input = scene().context().get<engine::Input>();
-    if (input && input->pointerDown()) drawOut();
+    // A tap, or on the game controller the button that takes things, draws the rope out.
+    if (input && (input->pointerDown() || PadControls::pressed(*input, settings(), PadControls::Take))) drawOut();
     if (StartFollowing) trackFarEnd();
     if (Recaluate) {
         StartFollowing = false;

@@ -15,7 +15,9 @@ constexpr const char* kButtonLabels[] = {"A", "B", "X", "Y", "LB", "RB", "LT", "
 constexpr const char* kActionLabels[] = {"Left hand", "Right hand",    "Jump",
                                          "Crouch",    "Release hands", "Take"};
 static_assert(std::size(kButtons) == std::size(kButtonLabels));
+constexpr const char* kPlaceholders[] = {"lefthand", "righthand", "jump", "crouch", "release", "take"};
 static_assert(std::size(kActionLabels) == PadControls::ActionCount);
+static_assert(std::size(kPlaceholders) == PadControls::ActionCount);
 
 struct Layout {
     const engine::Settings* stored = nullptr;
@@ -48,6 +50,25 @@ const char* PadControls::buttonLabel(int index) {
 
 const char* PadControls::actionLabel(Action action) {
     return kActionLabels[action];
+}
+
+const char* PadControls::placeholder(Action action) {
+    return kPlaceholders[action];
+}
+
+engine::Strings::Names PadControls::buttonNames(const engine::Settings& stored) {
+    engine::Strings::Names names;
+    for (int a = 0; a < ActionCount; ++a)
+        names.emplace(kPlaceholders[a], buttonLabel(layoutOf(stored).buttons[a]));
+    return names;
+}
+
+void PadControls::nameControls(engine::Strings& strings, const engine::Input& input,
+                               const engine::Settings& stored, std::uint64_t& namedRevision) {
+    strings.setPadInUse(input.padInUse());
+    if (namedRevision == stored.revision() && !strings.buttonNames().empty()) return;
+    strings.setButtonNames(buttonNames(stored));
+    namedRevision = stored.revision();
 }
 
 const char* PadControls::button(const engine::Settings& stored, Action action) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "options/GameSettings.h"
+#include "platform/ui/Strings.h"
 
 namespace engine {
 class Input;
@@ -22,6 +24,15 @@ public:
     // What the Controls page shows for a button ("LT", "A") and an action ("Left hand").
     static const char* buttonLabel(int index);
     static const char* actionLabel(Action action);
+    // How a line of the strings tables' "pad" section names an action: "{lefthand}".
+    static const char* placeholder(Action action);
+    // Each placeholder with the label of the button the action has now ("lefthand" -> "LT").
+    static engine::Strings::Names buttonNames(const engine::Settings& stored);
+    // Lets the lines on screen name the pad's buttons while the pad is in use (the same rule
+    // that fades the on-screen controls) and the keys and on-screen buttons otherwise. The
+    // buttons' names are made again only when `namedRevision` is not the settings' revision.
+    static void nameControls(engine::Strings& strings, const engine::Input& input,
+                             const engine::Settings& stored, std::uint64_t& namedRevision);
     static GameSettings::Key key(Action action) {
         return GameSettings::Key(static_cast<int>(GameSettings::PadLeftHand) + static_cast<int>(action));
     }

@@ -17,6 +17,7 @@
 #include "menus/chptSelector.h"
 #include "options/Captions.h"
 #include "options/GameSettings.h"
+#include "options/PadControls.h"
 #include "platform/core/JsonText.h"
 #include "platform/input/Input.h"
 #include "platform/render/Draw2D.h"
@@ -225,6 +226,82 @@ TEST_F(StringsTables, EveryLanguageHasEveryLineAndEveryCharacter) {
                     << "\"";
             }
         }
+        // The pad's forms: one for each English one, of a line the table has, naming only
+        // actions the game gives a button for.
+        for (const auto& [key, shown] : english.padTable())
+            EXPECT_TRUE(table.padTable().count(key)) << language << ".json's \"pad\" lacks \"" << key << "\"";
+        for (const auto& [key, shown] : table.padTable()) {
+            EXPECT_TRUE(english.padTable().count(key)) << "\"" << key << "\" has no English pad form";
+            EXPECT_TRUE(table.has(key)) << "the pad's \"" << key << "\" is no line of the table";
+            std::string left = shown;
+            for (int a = 0; a < PadControls::ActionCount; ++a)
+                for (const std::string name = std::string("{") + PadControls::placeholder(PadControls::Action(a)) + "}";
+                     left.find(name) != std::string::npos;)
+                    left.erase(left.find(name), name.size());
+            EXPECT_EQ(left.find('{'), std::string::npos) << "\"" << shown << "\" names no action";
+            for (std::size_t i = 0; i < shown.size();) {
+                const char32_t c = engine::decodeUtf8(shown, i);
+                EXPECT_TRUE(c == '\n' || font->hasGlyph(c))
+                    << "no face draws U+" << std::hex << static_cast<unsigned>(c) << " of \"" << shown
+                    << "\"";
+            }
+        }
+    }
+}
+
+// A line that names a control names the pad's button for it while the pad is in use, the one the
+// player gave the action, and the keys and on-screen buttons again once a finger or a key is used.
+TEST_F(StringsTables, LinesNameTheControlsOfTheDeviceInUseAsThePlayerBoundThem) {
+    const std::string blueHand = "Your blue hand: press Left (or H) to launch it";
+    const std::string pages =
+        "Launch the blue left hand and the red right hand with their buttons. A hand grips the handle it touches.";
+    struct Case {
+        const char* language;
+        const char* device; // "keys", "pad", "pad rebound"
+        std::string text, shown;
+    };
+    const Case cases[] = {
+        {"en", "keys", blueHand, blueHand},
+        {"en", "pad", blueHand, "Your blue hand: press LT to launch it"},
+        {"en", "pad rebound", blueHand, "Your blue hand: press Y to launch it"},
+        {"en", "pad", "Tips: " + blueHand, "Tip: Your blue hand: press LT to launch it"},
+        {"en", "pad", pages,
+         "Launch the blue left hand with LT and the red right hand with RT. A hand grips the handle it touches."},
+        {"en", "pad rebound", pages,
+         "Launch the blue left hand with Y and the red right hand with RT. A hand grips the handle it touches."},
+        {"en", "pad", "Hold to read faster, tap when it is done", "Hold A to read faster, press A when it is done"},
+        {"en", "pad", "Still to do: ", "Still to do: "}, // a line without a pad form
+        {"de", "keys", blueHand, "Deine blaue Hand: drück Links (oder H), um sie zu werfen"},
+        {"de", "pad", blueHand, "Deine blaue Hand: drück LT, um sie zu werfen"},
+        {"de", "pad rebound", "Tips: " + blueHand, "Tipp: Deine blaue Hand: drück Y, um sie zu werfen"},
+        {"ja", "pad rebound", blueHand, "青い手：Y を押して飛ばそう"},
+    };
+    engine::Input input;
+    input.postPadConnected(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + ", " + c.device + ": " + c.text);
+        engine::Settings stored(log);
+        if (std::string(c.device) == "pad rebound") PadControls::bind(stored, PadControls::LeftHand, 3); // Y
+        engine::Strings strings, keys;
+        ASSERT_EQ(strings.use(c.language), std::nullopt);
+        ASSERT_EQ(keys.use(c.language), std::nullopt);
+        // The pad in use as the game knows it: one of its buttons pressed; the keys: a finger since.
+        const auto touch = [&] {
+            input.postTouchDown(0, {10.0f, 10.0f});
+            input.postTouchUp(0, {10.0f, 10.0f});
+        };
+        input.postPadButton("a", true);
+        input.postPadButton("a", false);
+        if (std::string(c.device) == "keys") touch();
+        input.beginFrame();
+        std::uint64_t named = ~std::uint64_t(0);
+        PadControls::nameControls(strings, input, stored, named);
+        EXPECT_EQ(strings.lookup(c.text), c.shown);
+        // Back on the screen's controls, the line names them again.
+        touch();
+        input.beginFrame();
+        PadControls::nameControls(strings, input, stored, named);
+        EXPECT_EQ(strings.lookup(c.text), keys.lookup(c.text));
     }
 }
 
@@ -300,14 +377,29 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBoxAtTheSmallestAndTheLarge
                                        label.fontSize() * box.zoom * engine::Text::kFloor),
                              box.size);
         };
+        // On the pad, the lines that name its buttons in their place (the longest button name
+        // for the hands, as a player may bind them).
+        strings->setButtonNames(PadControls::buttonNames(settings));
+        engine::Strings::Names longest = strings->buttonNames();
+        longest["lefthand"] = longest["righthand"] = "Back";
+        for (const bool pad : {false, true})
         for (const float textScale : {1.0f, 1.5f})
             for (const char* language : GameSettings::languages()) {
-                SCOPED_TRACE("text at " + std::to_string(textScale));
+                SCOPED_TRACE(std::string(pad ? "on the pad, " : "") + "text at " + std::to_string(textScale));
                 ASSERT_EQ(strings->use(language), std::nullopt);
+                strings->setPadInUse(false);
                 for (auto& [label, lines] : labels) {
                     ASSERT_NE(label, nullptr);
                     const std::string kept = label->text();
                     for (const std::string& line : lines) {
+                        if (pad) {
+                            const std::string onKeys = strings->lookup(line);
+                            strings->setPadInUse(true);
+                            strings->setButtonNames(longest);
+                            const bool same = strings->lookup(line) == onKeys;
+                            if (same) strings->setPadInUse(false);
+                            if (same) continue;
+                        }
                         label->setText(line);
                         const auto [fit, box] = fitIn(*label, textScale);
                         ++checked;
@@ -320,9 +412,11 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBoxAtTheSmallestAndTheLarge
                             EXPECT_EQ(fit.lines.size(), 1u)
                                 << language << ": \"" << label->shownText() << "\" breaks on "
                                 << label->object().path() << " (" << box.x << " x " << box.y << ")";
+                        strings->setPadInUse(false);
                     }
                     label->setText(kept);
                 }
+                if (pad) continue; // the captions name no control
                 // The captions strip says its lines in the language itself, with the side's arrow.
                 for (Captions* captions : scene->findObjectsOfType<Captions>(true)) {
                     engine::Text* label = captions->label.get();
@@ -372,6 +466,22 @@ TEST(Strings, ShowTheTableTheirTextsBeginningsAndPiecesAndTheRestAsItIs) {
     EXPECT_NE(s.use("../scenes/MainScene"), std::nullopt);
     EXPECT_EQ(s.generation(), generation); // a refused table leaves the one in use
     EXPECT_EQ(s.lookup("Walk"), "Geh");
+
+    // The pad's form of a line, its buttons named in the table's words; a name with no button
+    // stays as written, and a bad pad section is refused.
+    ASSERT_EQ(s.useText(R"({"language": "de", "strings": {"Walk": "Geh", "Jump": "Spring", "LT": "LT"},
+                            "pad": {"Jump": "{jump} drücken, {lefthand} oder {nothing}", "Walk": "{open"}})",
+                        "de"),
+              std::nullopt);
+    s.setButtonNames({{"jump", "A"}, {"lefthand", "LT"}});
+    EXPECT_EQ(s.lookup("Jump"), "Spring");
+    const unsigned keysGeneration = s.generation();
+    s.setPadInUse(true);
+    EXPECT_NE(s.generation(), keysGeneration);
+    EXPECT_EQ(s.lookup("Jump"), "A drücken, LT oder {nothing}");
+    EXPECT_EQ(s.lookup("Walk"), "{open");
+    EXPECT_NE(s.useText(R"({"language": "de", "strings": {}, "pad": {"Jump": 1}})", "de"), std::nullopt);
+    EXPECT_NE(s.useText(R"({"language": "de", "strings": {}, "pad": []})", "de"), std::nullopt);
 }
 
 } // namespace

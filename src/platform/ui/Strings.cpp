@@ -54,7 +54,16 @@ std::optional<std::string> Strings::useText(std::string_view json, const std::st
         if (!value.is_string()) return "strings.\"" + key + "\": expected a text, got " + value.dump();
         table.emplace(key, value.get<std::string>());
     }
+    Names padTable;
+    if (doc.contains("pad")) {
+        if (!doc["pad"].is_object()) return std::string("\"pad\": expected {text: the line on the pad, ...}");
+        for (const auto& [key, value] : doc["pad"].items()) {
+            if (!value.is_string()) return "pad.\"" + key + "\": expected a text, got " + value.dump();
+            padTable.emplace(key, value.get<std::string>());
+        }
+    }
     table_ = std::move(table);
+    padTable_ = std::move(padTable);
     pieces_.clear();
     for (const auto& [key, value] : table_)
         if (key.size() > 1 && key.back() == ' ') pieces_.push_back(key);
@@ -65,8 +74,41 @@ std::optional<std::string> Strings::useText(std::string_view json, const std::st
     return std::nullopt;
 }
 
+void Strings::setPadInUse(bool inUse) {
+    if (inUse == padInUse_) return;
+    padInUse_ = inUse;
+    if (!padTable_.empty()) ++generation_;
+}
+
+void Strings::setButtonNames(Names names) {
+    if (names == buttonNames_) return;
+    buttonNames_ = std::move(names);
+    ++generation_;
+}
+
+// A "{name}" the game gives no button for stays as it is, so a slip in a table shows.
+std::string Strings::withButtons(std::string_view line) const {
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t open = line.find('{', i);
+        const std::size_t close = open == std::string_view::npos ? open : line.find('}', open);
+        if (close == std::string_view::npos) {
+            out += line.substr(i);
+            break;
+        }
+        out += line.substr(i, open - i);
+        const auto it = buttonNames_.find(line.substr(open + 1, close - open - 1));
+        if (it != buttonNames_.end()) out += lookup(it->second);
+        else out += line.substr(open, close + 1 - open);
+        i = close + 1;
+    }
+    return out;
+}
+
 std::string Strings::lookup(std::string_view text) const {
     if (text.empty()) return {};
+    if (padInUse_)
+        if (auto it = padTable_.find(text); it != padTable_.end()) return withButtons(it->second);
     if (auto it = table_.find(text); it != table_.end()) return it->second;
     for (const std::string& piece : pieces_)
         if (text.size() > piece.size() && text.substr(0, piece.size()) == piece)

@@ -37,13 +37,29 @@ public:
     bool has(std::string_view text) const { return table_.find(text) != table_.end(); }
     const std::map<std::string, std::string, std::less<>>& table() const { return table_; }
 
+    // Lines that name a control have a second form for the game controller: the table's "pad"
+    // section, keyed by the same texts, whose "{name}"s are the buttons the player has for the
+    // actions they name. While the pad is in use lookup() shows that form, else the first.
+    using Names = std::map<std::string, std::string, std::less<>>;
+    const Names& padTable() const { return padTable_; }
+    bool padInUse() const { return padInUse_; }
+    void setPadInUse(bool inUse);
+    // The button each "{name}" stands for ("lefthand" -> "LT"), itself looked up in the table.
+    void setButtonNames(Names names);
+    const Names& buttonNames() const { return buttonNames_; }
+
     // The system's languages in the player's order ("de", "en"), as the platform reports them.
     const std::vector<std::string>& preferred() const { return preferred_; }
     void setPreferred(std::vector<std::string> languages) { preferred_ = std::move(languages); }
 
 private:
+    std::string withButtons(std::string_view line) const;
+
     std::string language_;
     std::map<std::string, std::string, std::less<>> table_;
+    Names padTable_;
+    Names buttonNames_;
+    bool padInUse_ = false;
     std::vector<std::string> pieces_; // the keys that end in a space, longest first
     std::vector<std::string> preferred_;
     unsigned generation_ = 0;
