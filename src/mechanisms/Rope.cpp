@@ -18,7 +18,8 @@ GRIP_REGISTER(Rope) {
 void Rope::onUpdate() {
     const engine::Input* input = scene().context().get<engine::Input>();
     // A tap, or on the game controller the button that takes things, draws the rope out.
-    if (input && (input->pointerDown() || PadControls::pressed(*input, settings(), PadControls::Take))) drawOut();
+    if (input && (input->pointerDown() || PadControls::pressed(*input, settings(), PadControls::Take)))
+        drawOut();
     if (StartFollowing) trackFarEnd();
     if (Recaluate) {
         StartFollowing = false;

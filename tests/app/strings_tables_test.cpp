@@ -235,7 +235,8 @@ TEST_F(StringsTables, EveryLanguageHasEveryLineAndEveryCharacter) {
             EXPECT_TRUE(table.has(key)) << "the pad's \"" << key << "\" is no line of the table";
             std::string left = shown;
             for (int a = 0; a < PadControls::ActionCount; ++a)
-                for (const std::string name = std::string("{") + PadControls::placeholder(PadControls::Action(a)) + "}";
+                for (const std::string name =
+                         std::string("{") + PadControls::placeholder(PadControls::Action(a)) + "}";
                      left.find(name) != std::string::npos;)
                     left.erase(left.find(name), name.size());
             EXPECT_EQ(left.find('{'), std::string::npos) << "\"" << shown << "\" names no action";
@@ -253,8 +254,8 @@ TEST_F(StringsTables, EveryLanguageHasEveryLineAndEveryCharacter) {
 // player gave the action, and the keys and on-screen buttons again once a finger or a key is used.
 TEST_F(StringsTables, LinesNameTheControlsOfTheDeviceInUseAsThePlayerBoundThem) {
     const std::string blueHand = "Your blue hand: press Left (or H) to launch it";
-    const std::string pages =
-        "Launch the blue left hand and the red right hand with their buttons. A hand grips the handle it touches.";
+    const std::string pages = "Launch the blue left hand and the red right hand with their buttons. A hand "
+                              "grips the handle it touches.";
     struct Case {
         const char* language;
         const char* device; // "keys", "pad", "pad rebound"
@@ -266,10 +267,13 @@ TEST_F(StringsTables, LinesNameTheControlsOfTheDeviceInUseAsThePlayerBoundThem) 
         {"en", "pad rebound", blueHand, "Your blue hand: press Y to launch it"},
         {"en", "pad", "Tips: " + blueHand, "Tip: Your blue hand: press LT to launch it"},
         {"en", "pad", pages,
-         "Launch the blue left hand with LT and the red right hand with RT. A hand grips the handle it touches."},
+         "Launch the blue left hand with LT and the red right hand with RT. A hand grips the handle it "
+         "touches."},
         {"en", "pad rebound", pages,
-         "Launch the blue left hand with Y and the red right hand with RT. A hand grips the handle it touches."},
-        {"en", "pad", "Hold to read faster, tap when it is done", "Hold A to read faster, press A when it is done"},
+         "Launch the blue left hand with Y and the red right hand with RT. A hand grips the handle it "
+         "touches."},
+        {"en", "pad", "Hold to read faster, tap when it is done",
+         "Hold A to read faster, press A when it is done"},
         {"en", "pad", "Still to do: ", "Still to do: "}, // a line without a pad form
         {"de", "keys", blueHand, "Deine blaue Hand: drück Links (oder H), um sie zu werfen"},
         {"de", "pad", blueHand, "Deine blaue Hand: drück LT, um sie zu werfen"},
@@ -379,57 +383,58 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBoxAtTheSmallestAndTheLarge
         };
         // On the pad, the lines that name its buttons in their place (the longest button name
         // for the hands, as a player may bind them).
-        strings->setButtonNames(PadControls::buttonNames(settings));
-        engine::Strings::Names longest = strings->buttonNames();
+        engine::Strings::Names longest = PadControls::buttonNames(settings);
         longest["lefthand"] = longest["righthand"] = "Back";
+        strings->setButtonNames(longest);
         for (const bool pad : {false, true})
-        for (const float textScale : {1.0f, 1.5f})
-            for (const char* language : GameSettings::languages()) {
-                SCOPED_TRACE(std::string(pad ? "on the pad, " : "") + "text at " + std::to_string(textScale));
-                ASSERT_EQ(strings->use(language), std::nullopt);
-                strings->setPadInUse(false);
-                for (auto& [label, lines] : labels) {
-                    ASSERT_NE(label, nullptr);
-                    const std::string kept = label->text();
-                    for (const std::string& line : lines) {
-                        if (pad) {
-                            const std::string onKeys = strings->lookup(line);
-                            strings->setPadInUse(true);
-                            strings->setButtonNames(longest);
-                            const bool same = strings->lookup(line) == onKeys;
-                            if (same) strings->setPadInUse(false);
-                            if (same) continue;
+            for (const float textScale : {1.0f, 1.5f})
+                for (const char* language : GameSettings::languages()) {
+                    SCOPED_TRACE(std::string(pad ? "on the pad, " : "") + "text at " +
+                                 std::to_string(textScale));
+                    ASSERT_EQ(strings->use(language), std::nullopt);
+                    strings->setPadInUse(false);
+                    for (auto& [label, lines] : labels) {
+                        ASSERT_NE(label, nullptr);
+                        const std::string kept = label->text();
+                        for (const std::string& line : lines) {
+                            if (pad) {
+                                const std::string onKeys = strings->lookup(line);
+                                strings->setPadInUse(true);
+                                if (strings->lookup(line) == onKeys) {
+                                    strings->setPadInUse(false);
+                                    continue;
+                                }
+                            }
+                            label->setText(line);
+                            const auto [fit, box] = fitIn(*label, textScale);
+                            ++checked;
+                            EXPECT_TRUE(fit.fits)
+                                << language << ": \"" << label->shownText() << "\" overflows "
+                                << label->object().path() << " (" << box.x << " x " << box.y << ", "
+                                << fit.lines.size() << " lines at " << fit.pixelHeight << " px)";
+                            // The menu's buttons read at a glance: each on one line, not broken.
+                            if (std::string(sceneName) == "MainScene" && onMenuButton(*label))
+                                EXPECT_EQ(fit.lines.size(), 1u)
+                                    << language << ": \"" << label->shownText() << "\" breaks on "
+                                    << label->object().path() << " (" << box.x << " x " << box.y << ")";
+                            strings->setPadInUse(false);
                         }
-                        label->setText(line);
-                        const auto [fit, box] = fitIn(*label, textScale);
-                        ++checked;
-                        EXPECT_TRUE(fit.fits)
-                            << language << ": \"" << label->shownText() << "\" overflows "
-                            << label->object().path() << " (" << box.x << " x " << box.y << ", "
-                            << fit.lines.size() << " lines at " << fit.pixelHeight << " px)";
-                        // The menu's buttons read at a glance: each on one line, not broken.
-                        if (std::string(sceneName) == "MainScene" && onMenuButton(*label))
-                            EXPECT_EQ(fit.lines.size(), 1u)
-                                << language << ": \"" << label->shownText() << "\" breaks on "
-                                << label->object().path() << " (" << box.x << " x " << box.y << ")";
-                        strings->setPadInUse(false);
+                        label->setText(kept);
                     }
-                    label->setText(kept);
-                }
-                if (pad) continue; // the captions name no control
-                // The captions strip says its lines in the language itself, with the side's arrow.
-                for (Captions* captions : scene->findObjectsOfType<Captions>(true)) {
-                    engine::Text* label = captions->label.get();
-                    ASSERT_NE(label, nullptr);
-                    for (const std::string& line : kind("caption")) {
-                        label->setText("\u2190 " + strings->lookup(line) + " \u2192");
-                        ++checked;
-                        EXPECT_TRUE(fitIn(*label, textScale).first.fits)
-                            << language << ": \"" << label->shownText() << "\" overflows the captions";
+                    if (pad) continue; // the captions name no control
+                    // The captions strip says its lines in the language itself, with the side's arrow.
+                    for (Captions* captions : scene->findObjectsOfType<Captions>(true)) {
+                        engine::Text* label = captions->label.get();
+                        ASSERT_NE(label, nullptr);
+                        for (const std::string& line : kind("caption")) {
+                            label->setText("\u2190 " + strings->lookup(line) + " \u2192");
+                            ++checked;
+                            EXPECT_TRUE(fitIn(*label, textScale).first.fits)
+                                << language << ": \"" << label->shownText() << "\" overflows the captions";
+                        }
+                        label->setText("");
                     }
-                    label->setText("");
                 }
-            }
     }
     EXPECT_GT(checked, 800);
 }

@@ -1,4 +1,5 @@
 #include "mechanisms/Rope.h"
+#include "options/PadControls.h"
 #include "platform/input/Input.h"
 #include "support/SceneFixture.h"
 
@@ -65,6 +66,28 @@ TEST_F(RopeTest, EachPressDrawsTheRopeOutAndOneArrivalAtTheBeginningUndoesEveryS
     press();
     EXPECT_EQ(runner().onBeginningReached.count(), 0) << "a follower switched on at its end arrives at once";
     EXPECT_FALSE(runner().follow());
+}
+
+// On the game controller the button that takes things draws the rope out, as a tap does; another
+// button does not, and the take button moves with the player's layout.
+TEST_F(RopeTest, ThePadsTakeButtonDrawsTheRopeOut) {
+    input->postPadConnected(true);
+    const auto padPress = [&](const char* button) {
+        input->postPadButton(button, true);
+        frames(1);
+        input->postPadButton(button, false);
+        frames(1);
+    };
+    padPress("y");
+    EXPECT_FALSE(runner().follow());
+    padPress("a");
+    EXPECT_TRUE(runner().follow());
+    EXPECT_EQ(runner().onBeginningReached.count(), 1);
+    PadControls::bind(settings, PadControls::Take, 3); // Y
+    padPress("a");
+    EXPECT_EQ(runner().onBeginningReached.count(), 1);
+    padPress("y");
+    EXPECT_EQ(runner().onBeginningReached.count(), 2);
 }
 
 TEST_F(RopeTest, TheFarEndTracksItsTargetInTheSameFrameAndRecaluateWritesBackTheStepBefore) {

@@ -98,8 +98,10 @@ std::string Strings::withButtons(std::string_view line) const {
         }
         out += line.substr(i, open - i);
         const auto it = buttonNames_.find(line.substr(open + 1, close - open - 1));
-        if (it != buttonNames_.end()) out += lookup(it->second);
-        else out += line.substr(open, close + 1 - open);
+        if (it != buttonNames_.end())
+            out += lookup(it->second);
+        else
+            out += line.substr(open, close + 1 - open);
         i = close + 1;
     }
     return out;
