@@ -60,6 +60,8 @@ void GoalMarker::onLateUpdate() {
     const GoalRoute* route = owner_ ? route_ : nullptr;
     glm::vec3 at(0.0f);
     const engine::Object* target = route ? route->nextTarget(at) : nullptr;
+    // A new step's pin shows at once: only the same point's arrow waits for its pin to settle.
+    if (target != shownTarget_.get()) arrowShown_ = false;
     if (!target || covered() || !point(at, target->transform().position())) {
         hideAll();
         return;
@@ -94,6 +96,9 @@ void GoalMarker::hideAll() {
     showListBox(false);
     shownTarget_.reset();
     inView_ = false;
+    arrowShown_ = false;
+    pinWaits_ = false;
+    pinFitted_ = 0.0f;
 }
 
 void GoalMarker::showList(const GoalRoute& route) {
@@ -143,7 +148,7 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     const Placed now{
         true,  camera, eye.position(), eye.rotation(),     camera->fieldOfView(), camera->nearClip(),
         world, foot,   screen,         scene().uiVersion()};
-    if (now == placed_) return true;
+    if (now == placed_ && !pinWaits_) return true;
     const float scale = canvas->scaleFactor(screen);
     const float aspect = screen.x / screen.y;
     // The marker's rectangle is the canvas's safe area, where its pieces are placed; the view and
@@ -175,6 +180,18 @@ bool GoalMarker::point(glm::vec3 world, glm::vec3 foot) {
     // A pin that a panel or a control would cover either way up gives way to the arrow, which
     // finds a clear place and points at the thing all the same.
     if (inView_ && !placePin(placeOf(glm::vec2(viewport) * screen), size.y, scale)) inView_ = false;
+    // The arrow gives way to the pin only once the pin has fitted for a while: a point sliding
+    // along a panel's edge (the view rising with the lift past the lift's panel) fits for a few
+    // frames, then neither way up, then the other way up, and each change of mind would flash the
+    // pin and the arrow in turn. The pin gives way to the arrow at once, as nothing may cover it.
+    pinWaits_ = false;
+    if (inView_ && arrowShown_) {
+        pinFitted_ += scene().unscaledDeltaTime();
+        pinWaits_ = pinFitted_ < kPinSettle;
+        if (pinWaits_) inView_ = false;
+    }
+    if (!pinWaits_) pinFitted_ = 0.0f;
+    arrowShown_ = !inView_;
     show(pin.get(), inView_);
     show(arrow.get(), !inView_);
     if (inView_) {

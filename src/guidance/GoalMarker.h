@@ -57,6 +57,8 @@ class GoalMarker : public engine::Component {
     std::vector<engine::Ref<engine::RectTransform>> keepClear;
     // Canvas units from the screen's edge to the arrow's centre.
     float edgeMargin = 80.0f;
+    // Seconds a pin must fit where the arrow shows for the same point before it takes the arrow's place.
+    static constexpr float kPinSettle = 0.25f;
     // Canvas units between the arrow's disc and its distance's box, which stands on the side of
     // the screen's centre.
     float distanceGap = 8.0f;
@@ -102,6 +104,11 @@ private:
     engine::Ref<engine::Object> shownTarget_;
     bool inView_ = false;
     float distance_ = 0.0f;
+    // Whether the arrow showed for the point last frame, and how long the pin has fitted since
+    // (while it waits, the marker is placed again each frame).
+    bool arrowShown_ = false;
+    bool pinWaits_ = false;
+    float pinFitted_ = 0.0f;
     // Where the marker's rectangle (the safe area) starts on the screen, in pixels.
     glm::vec2 origin_{0.0f};
     std::string listShown_;

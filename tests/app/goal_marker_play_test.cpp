@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessLevel.h"
+#include "platform/scene/Scene.h"
 #include "support/LevelRun.h"
 
 namespace {
@@ -140,6 +142,28 @@ TEST_P(GoalMarkerInPlay, StandsOnEachStepsObjectInTurnAtItsDistance) {
         EXPECT_EQ(objectIn(state, "/Canvas/GoalMarker/Pin")["active"].get<bool>(), inView);
         EXPECT_EQ(objectIn(state, "/Canvas/GoalMarker/Arrow")["active"].get<bool>(), !inView);
     }
+}
+
+// Chapter 3's ride up: the bridge pad's point slides down the top left of the view, along the lift's
+// panel, where the pin fits upside down, then neither way up, then upright, then neither. The
+// marker settles on one of the pin and the arrow and does not flash between them.
+TEST(GoalMarkerRide, ThePinAndTheArrowDoNotFlashInTurnAsTheLiftRises) {
+    app::HeadlessLevel level{3};
+    ASSERT_EQ(level.load("MC_maps"), std::nullopt);
+    const engine::Object* pin = level.scene().find("/Canvas/GoalMarker/Pin");
+    const engine::Object* arrow = level.scene().find("/Canvas/GoalMarker/Arrow");
+    ASSERT_TRUE(pin && arrow);
+    std::vector<int> changes;
+    bool wasPin = false;
+    for (int frame = 1; frame <= 160; ++frame) {
+        level.frames(1);
+        ASSERT_NE(pin->activeSelf(), arrow->activeSelf()) << "frame " << frame;
+        if (pin->activeSelf() != wasPin && frame > 1) changes.push_back(frame);
+        wasPin = pin->activeSelf();
+    }
+    for (std::size_t i = 1; i < changes.size(); ++i)
+        EXPECT_GE(changes[i] - changes[i - 1], 15)
+            << "the pin and the arrow swapped at frames " << changes[i - 1] << " and " << changes[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, GoalMarkerInPlay, ::testing::ValuesIn(kChapters),

@@ -287,4 +287,25 @@ TEST_F(GoalMarkerTest, APinThatAPanelWouldCoverGivesWayToTheArrow) {
     EXPECT_NEAR(std::remainder(arrowTurn() - 180.0f, 360.0f), 0.0f, 0.5f) << "pointing at the thing, left";
 }
 
+// A point along a panel's edge may fit the pin for a frame or two at a time: the arrow it gave way to
+// stays until the pin has fitted for a quarter of a second.
+TEST_F(GoalMarkerTest, APinThatGaveWayComesBackOnceItHasFittedAWhile) {
+    object("/A").transform().setPosition({-8, 1, 10}); // where the kept-off box stands
+    object("/Canvas/KeepOff").setActive(true);
+    step();
+    ASSERT_TRUE(shown("Arrow"));
+    object("/Canvas/KeepOff").setActive(false);
+    step(10);
+    EXPECT_TRUE(shown("Arrow")) << "the pin has fitted for a sixth of a second";
+    object("/Canvas/KeepOff").setActive(true);
+    step();
+    object("/Canvas/KeepOff").setActive(false);
+    step(10);
+    EXPECT_TRUE(shown("Arrow")) << "its wait began again when it stopped fitting";
+    step(6);
+    EXPECT_TRUE(shown("Pin"));
+    EXPECT_FALSE(shown("Arrow"));
+    EXPECT_EQ(text("/Canvas/Marker/Pin/Box/Label"), "13 m");
+}
+
 } // namespace
