@@ -93,13 +93,15 @@ void InGameGuide::slideTo(engine::Object& panel, glm::vec2 to) {
                 .id();
         return;
     }
-    glm::vec2 from = rect->anchoredPosition();
+    // The slide's ends are kept here, one slide at a time (a new one stops the last), so its step
+    // holds no more than the guide and a tip's slide allocates nothing.
+    slide_ = {engine::Ref<engine::RectTransform>(rect), rect->anchoredPosition(), to};
     slideTween_ = scene()
                       .tweens()
-                      .value(panel.lifetime(), 0.0f, 1.0f, kSlideSeconds,
-                             [r = engine::Ref<engine::RectTransform>(rect), from, to](float k) {
-                                 if (engine::RectTransform* x = r.get())
-                                     x->setAnchoredPosition(glm::mix(from, to, k));
+                      .value(lifetime(), 0.0f, 1.0f, kSlideSeconds,
+                             [this](float k) {
+                                 if (engine::RectTransform* x = slide_.rect.get())
+                                     x->setAnchoredPosition(glm::mix(slide_.from, slide_.to, k));
                              })
                       .id();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 // A tip panel: its moving panel "BGPanel" slides in from the "startPanel" marker with the tip's
@@ -42,6 +43,11 @@ private:
     engine::Ref<engine::Object> startPanel;
     engine::Ref<engine::Object> textDetails;
     int slideTween_ = 0;
+    struct Slide {
+        engine::Ref<engine::RectTransform> rect;
+        glm::vec2 from{0.0f}, to{0.0f};
+    };
+    Slide slide_;
     int scaleTween_ = 0;
     bool standing_ = false; // a staying panel is shown (or on its way in)
 };

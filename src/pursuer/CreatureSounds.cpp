@@ -30,6 +30,9 @@ void CreatureSounds::onUpdate() {
     const engine::NavMeshAgent* a = agent.get();
     const bool hunting = creature && creature->chasing() && a && a->hasPath();
     if (hunting && !wasHunting_) {
+        // Its steps follow within a second: their sound is converted now, with the growl's, so no
+        // frame of the walk does it.
+        if (stepSound) stepSound->decode();
         growl();
         untilGrowl_ = growlInterval;
     } else if (hunting) {

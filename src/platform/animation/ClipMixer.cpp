@@ -13,6 +13,9 @@ ClipState& ClipMixer::add(std::string name, std::shared_ptr<AnimationClip> clip)
         return *existing;
     }
     states_.push_back(std::make_unique<ClipState>(std::move(name), std::move(clip)));
+    // Room for the events an advance passes and the clips that end in it, made as the clips come.
+    due_.reserve(states_.size() * 2);
+    ended_.reserve(states_.size());
     return *states_.back();
 }
 
@@ -91,12 +94,12 @@ ClipState* ClipMixer::playingState() {
 
 void ClipMixer::advance(double dt,
                         const std::function<void(const std::map<std::string, TrackPose>&)>& apply) {
-    struct Due {
-        double at;
-        std::function<void()> callback;
-    };
+    // The lists are kept from the last advance (an event's callback that advances the mixer again
+    // gets fresh ones).
     std::vector<Due> due;
     std::vector<ClipState*> ended;
+    due.swap(due_);
+    ended.swap(ended_);
     for (auto& s : states_) {
         if (!s->playing_) continue;
         double before = s->normalizedTime();
@@ -137,6 +140,10 @@ void ClipMixer::advance(double dt,
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
     for (auto& d : due)
         d.callback();
+    due.clear();
+    ended.clear();
+    due_.swap(due);
+    ended_.swap(ended);
 }
 
 void ClipMixer::blend() {
@@ -172,10 +179,14 @@ void ClipMixer::blend() {
         bool driven = sum.positionWeight > 0.0f || sum.rotationWeight > 0.0f || sum.scaleWeight > 0.0f;
         auto at = pose_.find(path);
         if (!driven) {
-            if (at != pose_.end()) pose_.erase(at);
+            // Its entry waits for the path to be driven again (a clip cross-fading back).
+            if (at != pose_.end()) idlePose_.insert(pose_.extract(at));
             continue;
         }
-        if (at == pose_.end()) at = pose_.emplace(path, TrackPose{}).first;
+        if (at == pose_.end()) {
+            auto idle = idlePose_.extract(path);
+            at = idle ? pose_.insert(std::move(idle)).position : pose_.emplace(path, TrackPose{}).first;
+        }
         TrackPose& out = at->second;
         out = TrackPose{};
         if (sum.positionWeight > 0.0f) out.position = sum.position / sum.positionWeight;

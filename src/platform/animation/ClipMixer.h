@@ -59,6 +59,8 @@ private:
     std::vector<std::unique_ptr<ClipState>> states_;
     ClipState* current_ = nullptr;
     std::map<std::string, TrackPose> pose_;
+    // Entries of paths no clip drives now, kept for when one does again.
+    std::map<std::string, TrackPose> idlePose_;
     // The running sums of the blend, kept from frame to frame with their paths, so a clip that
     // plays on allocates nothing.
     struct Sum {
@@ -71,6 +73,13 @@ private:
     };
     std::map<std::string, Sum, std::less<>> sums_;
     std::function<void(const ClipEvent&)> clipEventHandler_;
+    // The events passed in an advance and the clips that ended in it, kept for the next advance.
+    struct Due {
+        double at;
+        std::function<void()> callback;
+    };
+    std::vector<Due> due_;
+    std::vector<ClipState*> ended_;
 };
 
 } // namespace engine

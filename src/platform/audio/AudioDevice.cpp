@@ -12,13 +12,27 @@
 namespace engine {
 
 std::unique_ptr<AudioDevice> AudioDevice::createSilent() {
-    return std::unique_ptr<AudioDevice>(new AudioDevice());
+    std::unique_ptr<AudioDevice> device(new AudioDevice());
+    device->keepSpareVoices();
+    return device;
+}
+
+// The first few voices' memory is made with the device, so the first sounds played together
+// allocate nothing either.
+void AudioDevice::keepSpareVoices() {
+    spareVoices_.reserve(kSpareVoices);
+    for (std::size_t i = 0; i < kVoicesMadeAtStart; ++i) {
+        std::map<VoiceId, Voice> made;
+        made.emplace(0, Voice{});
+        spareVoices_.push_back(made.extract(made.begin()));
+    }
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::openSdl(std::string* error) {
     const SdlLibrary* sdl = SdlLibrary::load(error);
     if (sdl == nullptr) return nullptr;
     std::unique_ptr<AudioDevice> device(new AudioDevice());
+    device->keepSpareVoices();
     SDL_AudioSpec want{};
     want.freq = AudioClip::sampleRate;
     want.format = AUDIO_F32SYS;
@@ -56,7 +70,15 @@ AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, bo
         v.placement = placement;
         v.group = group;
         place(v);
-        voices_[id] = std::move(v);
+        if (spareVoices_.empty()) {
+            voices_[id] = std::move(v);
+        } else {
+            std::map<VoiceId, Voice>::node_type node = std::move(spareVoices_.back());
+            spareVoices_.pop_back();
+            node.key() = id;
+            node.mapped() = std::move(v);
+            voices_.insert(std::move(node));
+        }
     }
     return id;
 }
@@ -106,7 +128,18 @@ std::pair<float, float> AudioDevice::gains(VoiceId voice) const {
 
 void AudioDevice::stop(VoiceId voice) {
     std::lock_guard lock(mutex_);
-    voices_.erase(voice);
+    if (auto it = voices_.find(voice); it != voices_.end()) retire(it);
+}
+
+// A voice that ends keeps its place in the map's memory for the next one: steps, hands and doors
+// start and end sounds all the time, and none of it need allocate.
+std::map<AudioDevice::VoiceId, AudioDevice::Voice>::iterator
+AudioDevice::retire(std::map<VoiceId, Voice>::iterator it) {
+    const auto next = std::next(it);
+    std::map<VoiceId, Voice>::node_type node = voices_.extract(it);
+    node.mapped() = Voice{};
+    if (spareVoices_.size() < kSpareVoices) spareVoices_.push_back(std::move(node));
+    return next;
 }
 
 std::vector<AudioDevice::Heard> AudioDevice::heard() const {
@@ -221,7 +254,7 @@ void AudioDevice::advance(double seconds) {
             v.time = std::fmod(v.time, length);
             ++it;
         } else {
-            it = voices_.erase(it);
+            it = retire(it);
         }
     }
 }

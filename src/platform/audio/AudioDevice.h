@@ -130,6 +130,8 @@ private:
     };
 
     void place(Voice& v) const;
+    void keepSpareVoices();
+    std::map<VoiceId, Voice>::iterator retire(std::map<VoiceId, Voice>::iterator it);
     void mixLocked(float* out, int frames);
 
     AudioDevice() = default;
@@ -137,6 +139,10 @@ private:
 
     mutable std::mutex mutex_;
     std::map<VoiceId, Voice> voices_;
+    // Ended voices' memory, kept for the next ones (at most kSpareVoices; kVoicesMadeAtStart made
+    // with the device).
+    static constexpr std::size_t kSpareVoices = 64, kVoicesMadeAtStart = 8;
+    std::vector<std::map<VoiceId, Voice>::node_type> spareVoices_;
     VoiceId nextVoice_ = 1;
     bool muted_ = false;
     bool suspended_ = false;

@@ -329,21 +329,28 @@ std::uint64_t NavMesh::nearestPolygon(const glm::vec3& p, float reach, glm::vec3
 
 NavPath NavMesh::findPath(const glm::vec3& from, const glm::vec3& to) const {
     NavPath path;
+    findPath(from, to, path);
+    return path;
+}
+
+void NavMesh::findPath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const {
+    path.points.clear();
+    path.complete = false;
     float near[3] = {2.0f, settings_.agentHeight * 2.0f, 2.0f};
     float far[3] = {50.0f, 50.0f, 50.0f};
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
     query_->findNearestPoly(&from.x, near, filter_.get(), &startRef, start);
     if (!startRef) query_->findNearestPoly(&from.x, far, filter_.get(), &startRef, start);
-    if (!startRef) return path;
+    if (!startRef) return;
     query_->findNearestPoly(&to.x, near, filter_.get(), &endRef, end);
     if (!endRef) query_->findNearestPoly(&to.x, far, filter_.get(), &endRef, end);
-    if (!endRef) return path;
+    if (!endRef) return;
 
     dtPolyRef polys[kMaxPolys];
     int count = 0;
     dtStatus status = query_->findPath(startRef, endRef, start, end, filter_.get(), polys, &count, kMaxPolys);
-    if (dtStatusFailed(status) || count == 0) return path;
+    if (dtStatusFailed(status) || count == 0) return;
     float target[3] = {end[0], end[1], end[2]};
     bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
     if (partial) query_->closestPointOnPoly(polys[count - 1], &to.x, target, nullptr);
@@ -351,6 +358,7 @@ NavPath NavMesh::findPath(const glm::vec3& from, const glm::vec3& to) const {
     float straight[kMaxPolys * 3];
     int points = 0;
     query_->findStraightPath(start, target, polys, count, straight, nullptr, nullptr, &points, kMaxPolys);
+    path.points.reserve(static_cast<std::size_t>(points));
     for (int i = 0; i < points; ++i)
         path.points.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
     // The destination counts as reached when the mesh passes under it (within the climb height),
@@ -359,7 +367,6 @@ NavPath NavMesh::findPath(const glm::vec3& from, const glm::vec3& to) const {
     float horizontal = glm::length(glm::vec2(last.x - to.x, last.z - to.z));
     path.complete = !partial && horizontal <= settings_.cellSize * 1.5f + settings_.agentRadius &&
                     std::abs(last.y - to.y) <= settings_.agentHeight;
-    return path;
 }
 
 } // namespace engine

@@ -67,6 +67,8 @@ public:
     // The nearest point on the mesh within `reach` horizontally (and twice the agent height vertically).
     std::optional<glm::vec3> nearestPoint(const glm::vec3& p, float reach) const;
     NavPath findPath(const glm::vec3& from, const glm::vec3& to) const;
+    // The same into a path kept by the caller, whose storage it reuses.
+    void findPath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const;
     // The polygon under or nearest to p, as Detour's reference; 0 when there is none within reach.
     std::uint64_t nearestPolygon(const glm::vec3& p, float reach, glm::vec3& onMesh) const;
 

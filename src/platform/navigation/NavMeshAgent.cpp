@@ -48,7 +48,8 @@ bool NavMeshAgent::setDestination(glm::vec3 target) {
     }
     const NavMesh& mesh = *system_->mesh();
     glm::vec3 from = transform().position() - glm::vec3(0, baseOffset_, 0);
-    NavPath path = mesh.findPath(from, target);
+    NavPath& path = path_;
+    mesh.findPath(from, target, path);
     if (path.points.empty()) {
         log().warning("NavMeshAgent on " + object().path() + ": no path to " + describe(target));
         hasPath_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/navigation/NavMesh.h"
 #include "platform/scene/Component.h"
 
 #include <glm/glm.hpp>
@@ -56,6 +57,8 @@ private:
     glm::vec3 destination_{0.0f};
     glm::vec3 target_{0.0f};
     bool hasPath_ = false;
+    // The last path asked for, kept so a new destination reuses its storage.
+    NavPath path_;
     bool warnedUnreachable_ = false;
     bool warnedOffMesh_ = false;
     glm::vec3 velocity_{0.0f};

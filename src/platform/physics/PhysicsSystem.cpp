@@ -278,8 +278,12 @@ Collider* PhysicsSystem::collider(BodyId id) const {
 }
 
 void PhysicsSystem::deliver() {
-    // Copied: a callback may add or remove bodies, and the next step refills the list.
-    std::vector<ContactBegin> begins = world_.contactBegins();
+    // Copied: a callback may add or remove bodies, and the next step refills the list. The copy
+    // goes into storage kept from the last delivery (a callback that steps the world again gets
+    // fresh storage of its own).
+    std::vector<ContactBegin> begins;
+    begins.swap(delivering_);
+    begins.assign(world_.contactBegins().begin(), world_.contactBegins().end());
     for (const ContactBegin& contact : begins) {
         Collider* a = collider(contact.a);
         Collider* b = collider(contact.b);
@@ -290,6 +294,7 @@ void PhysicsSystem::deliver() {
         if (!a || !b) continue;
         deliverTo(*b, *a, contact, false);
     }
+    delivering_.swap(begins);
 }
 
 void PhysicsSystem::deliverTo(Collider& self, Collider& other, const ContactBegin& contact, bool selfIsA) {

@@ -77,6 +77,8 @@ private:
     void transformChanged(Transform& transform) override;
 
     PhysicsWorld world_;
+    // The last step's contacts as they were handed out, kept for the next step's.
+    std::vector<ContactBegin> delivering_;
     std::vector<Collider*> colliders_;
     // By body id, as the world gives them out (never twice); empty where a body has gone.
     std::vector<Collider*> byId_;
