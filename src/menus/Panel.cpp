@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/WhileAlive.h"
+#include "platform/ui/CanvasGroup.h"
 
 GRIP_REGISTER(Panel) {
     b.field("noClicking", &Panel::noClicking);
@@ -12,6 +13,7 @@ GRIP_REGISTER(Panel) {
 }
 
 void Panel::Fade_Out() {
+    holdFocus();
     scene()
         .tweens()
         .scale(transform(), glm::vec3(1.0f), kScaleSeconds)
@@ -24,6 +26,14 @@ void Panel::Fade_In() {
         .tweens()
         .scale(transform(), glm::vec3(0.0f), kScaleSeconds)
         .onComplete(engine::whileAlive(this, &Panel::Deactivate));
+}
+
+// A pop-up lies over the screen it opens from, so while it shows the keys and the pad walk its own
+// controls, and the focus goes back to the control that opened it when it closes.
+void Panel::holdFocus() {
+    auto* group = getComponent<engine::CanvasGroup>();
+    if (!group) group = &object().addComponent<engine::CanvasGroup>();
+    group->focusScope = true;
 }
 
 // The panel is inactive while closed, so only an open panel listens for taps.

@@ -5,7 +5,9 @@
 // A pop-up panel that opens by growing to full size and closes by shrinking away.
 // On purpose: Fade_Out opens it and Fade_In closes it (the scenes' bindings use those names). Two seconds
 // after its first opening has finished, a tap anywhere on the screen closes it; from then on every later
-// opening can be closed by a tap at once. With noClicking on, only Fade_In closes it.
+// opening can be closed by a tap at once. With noClicking on, only Fade_In closes it. While open it
+// holds the keys' and the pad's focus (a focus panel group of its own): its controls are walked, not
+// those of the screen behind it.
 class Panel : public engine::Component {
     GRIP_COMPONENT(Panel)
 
@@ -27,6 +29,7 @@ private:
     void Deactivate();
     void Activate();
     void ArmClickClose();
+    void holdFocus();
 
     bool canClickClose = false;
 };

@@ -225,3 +225,84 @@ TEST_F(MenuFlow, EveryMenuAndPanelIsWalkedByKeysAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// The menu's pop-ups walked by keys from the menu's Play: each holds the focus while it shows (its
+// own controls, the likely one first; none on one without controls, so Enter asks nothing of the
+// menu behind), and Escape closes it with the focus back on what opened it.
+struct PopUpWalk {
+    const char* name;
+    const char* panel;
+    // Keys pressed one by one, each with the control focused once what it did has settled ("" for
+    // none).
+    std::vector<std::pair<const char*, const char*>> steps;
+};
+
+void PrintTo(const PopUpWalk& walk, std::ostream* os) {
+    *os << walk.name;
+}
+
+class MenuPopUp : public MenuFlow, public ::testing::WithParamInterface<PopUpWalk> {};
+
+TEST_P(MenuPopUp, HoldsTheFocusUntilEscapeGivesItBack) {
+    const PopUpWalk& c = GetParam();
+    constexpr long kSettle = 25; // a button's pulse and a pop-up's opening or closing
+    auto dump = [&](std::size_t i) { return (dir_ / ("step" + std::to_string(i) + ".json")).string(); };
+    nlohmann::json script = nlohmann::json::array();
+    long frame = 10;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        script.push_back({{"frame", frame}, {"key", c.steps[i].first}});
+        frame += kSettle;
+        script.push_back({{"frame", frame}, {"dump", dump(i)}});
+        ++frame;
+    }
+    const nlohmann::json end = run(c.name, frame + 1, script.dump());
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        std::ifstream in(dump(i));
+        const nlohmann::json d = nlohmann::json::parse(in);
+        const std::string want = c.steps[i].second;
+        EXPECT_EQ(d["focus"], want.empty() ? nlohmann::json() : nlohmann::json(want))
+            << "after " << c.steps[i].first << " (step " << i << ")";
+    }
+    EXPECT_EQ(find(end, c.panel)["activeSelf"], false) << "Escape closed it";
+    if (std::string(c.panel) != "/Canvas/QuitPanel")
+        EXPECT_EQ(find(end, "/Canvas/QuitPanel")["activeSelf"], false) << "nothing asked to leave the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuPopUp,
+                         ::testing::Values(
+                             // The offer's ad button first; on the pages the next page, then a page turned
+                             // and the previous page's button to its left.
+                             PopUpWalk{"HowToPlay",
+                                       "/Canvas/GuidePanel",
+                                       {{"Down", "/Canvas/Home/Chapters"},
+                                        {"Down", "/Canvas/Home/Events"},
+                                        {"Down", "/Canvas/Home/HowToPlay"},
+                                        {"Return", "/Canvas/GuidePanel/Ads"},
+                                        {"Return", "/Canvas/GuidePanel/Next"},
+                                        {"Return", "/Canvas/GuidePanel/Next"},
+                                        {"Left", "/Canvas/GuidePanel/Previous"},
+                                        {"Escape", "/Canvas/Home/HowToPlay"}}},
+                             // About has no controls: Enter does nothing behind it, Escape closes it.
+                             PopUpWalk{"About",
+                                       "/Canvas/AboutPanel",
+                                       {{"Down", "/Canvas/Home/Chapters"},
+                                        {"Down", "/Canvas/Home/Events"},
+                                        {"Down", "/Canvas/Home/HowToPlay"},
+                                        {"Right", "/Canvas/Home/About"},
+                                        {"Return", ""},
+                                        {"Return", ""},
+                                        {"Escape", "/Canvas/Home/About"}}},
+                             // Escape on the menu asks whether to leave, Stay first; Escape again stays.
+                             PopUpWalk{"Quit",
+                                       "/Canvas/QuitPanel",
+                                       {{"Down", "/Canvas/Home/Chapters"},
+                                        {"Escape", "/Canvas/QuitPanel/Box/Stay"},
+                                        {"Right", "/Canvas/QuitPanel/Box/Quit"},
+                                        {"Escape", "/Canvas/Home/Chapters"}}}),
+                         [](const ::testing::TestParamInfo<PopUpWalk>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

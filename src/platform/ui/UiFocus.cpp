@@ -26,6 +26,10 @@ bool anyDown(const Input& input, const char* key, const char* padButton) {
     return input.keyDown(key) || input.padButtonDown(padButton);
 }
 
+bool drawnSomewhere(const RectTransform::ScreenRect& r) {
+    return r.max.x > r.min.x && r.max.y > r.min.y;
+}
+
 } // namespace
 
 // Where a tap on the control would land now: on it, and not under something else that takes it.
@@ -34,13 +38,14 @@ bool UiSystem::reachable(const Component& handler, glm::vec2 at) const {
     return hit && handlerFor(hit->graphic->object()) == &handler && groupsAllowInteraction(handler.object());
 }
 
-bool UiSystem::findFocusables(std::vector<Focusable>& out) const {
+bool UiSystem::findFocusables(std::vector<Focusable>& out, const CanvasGroup*& top) const {
     out.clear();
-    // The focus panel drawn last is the one on top; while one is up only its controls count.
-    const CanvasGroup* top = nullptr;
+    // The focus panel drawn last is the one on top; while one is up only its controls count. What
+    // is shrunk away to nothing (a pop-up or the intro closed by their scale) is not drawn.
+    top = nullptr;
     for (const Element& e : elements_)
         if (e.scope && e.scope->isActiveAndEnabled() && e.scope->interactable() && e.groups.alpha > 0.0f &&
-            e.graphic->isActiveAndEnabled())
+            e.graphic->isActiveAndEnabled() && drawnSomewhere(e.rect->screenRect()))
             top = e.scope;
     if (!top) return false;
     for (const Element& e : elements_) {
@@ -91,9 +96,34 @@ void UiSystem::moveFocus(const std::vector<Focusable>& all, glm::vec2 direction)
     if (best) focus_.reset(best->handler);
 }
 
+void UiSystem::followScope(const CanvasGroup* top, const std::vector<Focusable>& all) {
+    if (top == scope_) return;
+    if (!top) {
+        below_.clear();
+    } else if (auto back =
+                   std::find_if(below_.begin(), below_.end(), [&](const Below& b) { return b.scope == top; });
+               back != below_.end()) {
+        // Back to a panel that lay below: the control that opened the one above, if it is still there.
+        Component* was = back->focus.get();
+        below_.erase(back, below_.end());
+        if (std::any_of(all.begin(), all.end(), [&](const Focusable& f) { return f.handler == was; })) {
+            focus_.reset(was);
+            // Its marked control is no news: it was there before the panel above came.
+            firsts_.clear();
+            for (const Focusable& f : all)
+                if (f.first) firsts_.push_back(f.handler);
+        }
+    } else if (scope_) {
+        below_.push_back({scope_, focus_});
+    }
+    scope_ = top;
+}
+
 void UiSystem::navigate(Input& input) {
     std::vector<Focusable> all;
-    navigating_ = findFocusables(all);
+    const CanvasGroup* top = nullptr;
+    navigating_ = findFocusables(all, top);
+    followScope(top, all);
     input.setMenusTakeKeys(navigating_);
     if (input.pointerDown()) focusShown_ = false;
     if (!navigating_) {
@@ -105,20 +135,23 @@ void UiSystem::navigate(Input& input) {
         std::any_of(all.begin(), all.end(), [&](const Focusable& f) { return f.handler == focus_.get(); });
     // A screen or panel that comes up (or ends its fade in) brings its marked control: the focus
     // goes there even if it found something else to rest on while the screen was on its way.
+    // Of several marked controls coming at once (the guide's offer beside its page buttons), the
+    // first drawn wins.
     std::vector<const Component*> firsts;
-    bool newFirst = false;
+    const Focusable* newFirst = nullptr;
     for (const Focusable& f : all)
         if (f.first) {
             firsts.push_back(f.handler);
-            newFirst = newFirst || std::find(firsts_.begin(), firsts_.end(), f.handler) == firsts_.end();
+            if (!newFirst && std::find(firsts_.begin(), firsts_.end(), f.handler) == firsts_.end())
+                newFirst = &f;
         }
     firsts_ = std::move(firsts);
     if (!stillThere || newFirst) {
         // The marked control, else the one nearest the top-left corner (a step down counting twice
         // a step across, so the first of the left column wins over one high up on the right).
-        const Focusable* start = nullptr;
+        const Focusable* start = newFirst;
         for (const Focusable& f : all)
-            if (f.first) start = &f;
+            if (!newFirst && f.first) start = &f;
         auto fromCorner = [](const Focusable& f) { return f.rect.min.x - 2.0f * f.rect.max.y; };
         if (!start)
             for (const Focusable& f : all)

@@ -149,8 +149,12 @@ private:
     // on) as every layout does; returns the zoom it hands on.
     float place(const LayoutParts& parts, float zoom, glm::vec2& size, glm::vec2& pivot);
     void navigate(Input& input);
-    // The controls the focus may go to now, in draw order; whether the keys belong to them.
-    bool findFocusables(std::vector<Focusable>& out) const;
+    // The controls the focus may go to now, in draw order; whether the keys belong to them. `top`
+    // is the focus panel up on top, controls or not (null when none is up).
+    bool findFocusables(std::vector<Focusable>& out, const CanvasGroup*& top) const;
+    // Follows the focus panel on top: one coming up over another keeps the control focused below
+    // it, and when it goes the focus goes back there.
+    void followScope(const CanvasGroup* top, const std::vector<Focusable>& all);
     bool reachable(const Component& handler, glm::vec2 at) const;
     void moveFocus(const std::vector<Focusable>& all, glm::vec2 direction);
     void drawFocus(Draw2D& draw) const;
@@ -185,6 +189,14 @@ private:
     bool focusShown_ = true;
     glm::vec2 lastStick_{0.0f};
     std::vector<const Component*> firsts_;
+    // The focus panel on top at the last frame (compared, never read), and under it the panels it
+    // came up over, each with the control that was focused there.
+    const CanvasGroup* scope_ = nullptr;
+    struct Below {
+        const CanvasGroup* scope;
+        Ref<Component> focus;
+    };
+    std::vector<Below> below_;
 };
 
 } // namespace engine
