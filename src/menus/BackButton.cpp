@@ -1,6 +1,7 @@
 #include "menus/BackButton.h"
 
 #include "menus/Panel.h"
+#include "menus/TypeText.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -27,6 +28,12 @@ void BackButton::GoBack() {
         open->Fade_In();
         return;
     }
+    // The story, at the first start or told again from the menu, is skipped as a tap closes it.
+    for (TypeText* story : scene().findObjectsOfType<TypeText>())
+        if (story->showing()) {
+            story->CloseIntro();
+            return;
+        }
     engine::UiSystem* ui = scene().system<engine::UiSystem>();
     engine::Transform& canvas = transform();
     for (int i = canvas.childCount() - 1; i >= 0; --i) {

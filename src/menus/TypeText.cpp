@@ -60,6 +60,11 @@ void TypeText::CloseIntro() {
     onClosed.fire();
 }
 
+bool TypeText::showing() const {
+    const engine::Object* panel = Parent.get();
+    return !closed_ && panel && panel->activeInHierarchy() && panel->transform().localScale().x > 0.0f;
+}
+
 void TypeText::Replay() {
     engine::Object* panel = Parent.get();
     if (panel) {

@@ -28,6 +28,8 @@ class TypeText : public engine::Component {
     // The menu's Story entry: the panel comes back at full size, empty, and the text is typed anew.
     void Replay();
     bool typingComplete() const { return isTypingComplete; }
+    // The panel is up and not yet closed (typing or waiting for the tap).
+    bool showing() const;
     double delay() const { return typingDelay; }
 
 protected:

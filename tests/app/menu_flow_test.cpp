@@ -247,7 +247,7 @@ class MenuPopUp : public MenuFlow, public ::testing::WithParamInterface<PopUpWal
 
 TEST_P(MenuPopUp, HoldsTheFocusUntilEscapeGivesItBack) {
     const PopUpWalk& c = GetParam();
-    constexpr long kSettle = 25; // a button's pulse and a pop-up's opening or closing
+    constexpr long kSettle = 40; // a button's pulse and a pop-up's opening or closing (the story's, 0.5 s)
     auto dump = [&](std::size_t i) { return (dir_ / ("step" + std::to_string(i) + ".json")).string(); };
     nlohmann::json script = nlohmann::json::array();
     long frame = 10;
@@ -265,9 +265,14 @@ TEST_P(MenuPopUp, HoldsTheFocusUntilEscapeGivesItBack) {
         EXPECT_EQ(d["focus"], want.empty() ? nlohmann::json() : nlohmann::json(want))
             << "after " << c.steps[i].first << " (step " << i << ")";
     }
-    EXPECT_EQ(find(end, c.panel)["activeSelf"], false) << "Escape closed it";
+    // Closed: switched off, or shrunk away as the story is.
+    auto shown = [&](const char* path) {
+        const nlohmann::json& o = find(end, path);
+        return o["activeSelf"].get<bool>() && o["scale"][0].get<double>() > 0.0;
+    };
+    EXPECT_FALSE(shown(c.panel)) << "Escape closed it";
     if (std::string(c.panel) != "/Canvas/QuitPanel")
-        EXPECT_EQ(find(end, "/Canvas/QuitPanel")["activeSelf"], false) << "nothing asked to leave the game";
+        EXPECT_FALSE(shown("/Canvas/QuitPanel")) << "nothing asked to leave the game";
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuPopUp,
@@ -294,6 +299,16 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuPopUp,
                                         {"Return", ""},
                                         {"Return", ""},
                                         {"Escape", "/Canvas/Home/About"}}},
+                             // The story told again: Enter only hurries it, Escape ends it.
+                             PopUpWalk{"Story",
+                                       "/Canvas/Intro",
+                                       {{"Down", "/Canvas/Home/Chapters"},
+                                        {"Down", "/Canvas/Home/Events"},
+                                        {"Down", "/Canvas/Home/HowToPlay"},
+                                        {"Left", "/Canvas/Home/Story"},
+                                        {"Return", ""},
+                                        {"Return", ""},
+                                        {"Escape", "/Canvas/Home/Story"}}},
                              // Escape on the menu asks whether to leave, Stay first; Escape again stays.
                              PopUpWalk{"Quit",
                                        "/Canvas/QuitPanel",
