@@ -1,5 +1,6 @@
 #include "options/SettingsPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 #include "options/Captions.h"
 #include "options/ScreenControls.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/CanvasGroup.h"
@@ -27,6 +29,10 @@ GRIP_REGISTER(SettingsPanel) {
     b.field("language", &SettingsPanel::language);
     b.field("captions", &SettingsPanel::captions);
     b.field("textSize", &SettingsPanel::textSize);
+    b.field("pages", &SettingsPanel::pages);
+    b.field("title", &SettingsPanel::title);
+    b.field("lookAndSound", &SettingsPanel::lookAndSound);
+    b.field("screenAndControls", &SettingsPanel::screenAndControls);
     b.field("fadeSeconds", &SettingsPanel::fadeSeconds);
     b.op("Open", &SettingsPanel::Open);
     b.op("Close", &SettingsPanel::Close);
@@ -68,6 +74,11 @@ void SettingsPanel::onCreate() {
     applyLanguage();
     applyTextSize();
 }
+
+namespace {
+engine::RectTransform* rowOf(const engine::Component* widget);
+engine::RectTransform* labelOf(const engine::Stepper* stepper);
+} // namespace
 
 void SettingsPanel::onStart() {
     show();
@@ -116,6 +127,173 @@ void SettingsPanel::onStart() {
             l->onValueChanged, [l] { return static_cast<double>(l->index()); }, Key::Language);
     toggle(captions.get(), Key::Captions);
     choice(textSize.get(), Key::TextSize, 100);
+
+    const auto keep = [this](engine::RectTransform* r) {
+        if (r) authored_.push_back({r, r->anchoredPosition(), r->sizeDelta()});
+    };
+    for (engine::RectTransform* r : rows())
+        keep(r);
+    for (const engine::Stepper* st : {frameCap.get(), resolution.get(), language.get(), textSize.get()})
+        if (st) {
+            keep(st->getComponent<engine::RectTransform>());
+            keep(labelOf(st));
+        }
+    keep(title ? title->getComponent<engine::RectTransform>() : nullptr);
+    if (engine::Stepper* p = pages.get()) {
+        p->object().setActive(false);
+        p->onValueChanged.addListener([self = engine::Ref<SettingsPanel>(this)] {
+            if (SettingsPanel* panel = self.get()) panel->showPage(panel->page());
+        });
+    }
+    paginate();
+}
+
+namespace {
+
+engine::RectTransform* rowOf(const engine::Component* widget) {
+    const engine::Transform* parent = widget ? widget->transform().parent() : nullptr;
+    return parent ? parent->object().getComponent<engine::RectTransform>() : nullptr;
+}
+
+// The row's label beside a stepper, which leaves the stepper its room.
+engine::RectTransform* labelOf(const engine::Stepper* stepper) {
+    const engine::RectTransform* row = rowOf(stepper);
+    for (const engine::Transform* t : row ? row->transform().children() : std::vector<engine::Transform*>{})
+        if (t->object().name() == "Label") return t->object().getComponent<engine::RectTransform>();
+    return nullptr;
+}
+
+// How much wider a paged row is than as authored, in one column with the width of the screen to
+// itself, and how much of that a stepper's box takes, so a long option keeps its size too.
+constexpr float kPagedWider = 120.0f;
+constexpr float kPagedStepperWider = 60.0f;
+
+// The gap between a page's rows, and between them and the title or the buttons, in the panel's units.
+constexpr float kPageGap = 12.0f;
+// How near a grown panel's children come to the screen's edge (RectTransform::zoomToFit).
+constexpr float kEdgeMargin = 20.0f;
+
+} // namespace
+
+std::vector<engine::RectTransform*> SettingsPanel::rows() const {
+    const auto heading = [](const engine::Text* t) {
+        return t ? t->getComponent<engine::RectTransform>() : nullptr;
+    };
+    std::vector<engine::RectTransform*> out;
+    for (engine::RectTransform* r :
+         {heading(lookAndSound.get()), rowOf(lookSensitivity.get()), rowOf(invertLook.get()),
+          rowOf(effectsVolume.get()), rowOf(musicVolume.get()), rowOf(captions.get()),
+          heading(screenAndControls.get()), rowOf(frameCap.get()), rowOf(resolution.get()),
+          rowOf(controlsSize.get()), rowOf(controlsOpacity.get()), rowOf(leftHanded.get()),
+          rowOf(language.get()), rowOf(textSize.get())})
+        if (r) out.push_back(r);
+    return out;
+}
+
+int SettingsPanel::page() const {
+    const engine::Stepper* p = pages.get();
+    return p && pageCount() > 1 ? p->index() : 0;
+}
+
+void SettingsPanel::onUpdate() {
+    paginate();
+    const engine::Input* input = scene().context().get<engine::Input>();
+    engine::Stepper* p = pages.get();
+    if (!input || !p || pageCount() < 2 || !isOpen() || input->wheel() == 0.0f) return;
+    // The wheel turned toward the player brings the rows below into view: the next page.
+    if (input->wheel() < 0.0f)
+        p->Next();
+    else
+        p->Previous();
+}
+
+// At 100 % the rows stand where the scene put them, in two columns. Larger, the panel could grow
+// only as far as those columns fill the screen's height, so the rows go into one column cut into
+// pages as tall as the screen leaves room for at the full text size: the title moves down to the
+// highest place the grown panel keeps inside the screen, and each page's rows stand below it, down
+// to the row of Back and the page stepper, whose corners hold them at any size.
+void SettingsPanel::paginate(bool keepTextSizeRow) {
+    const engine::UiSystem* ui = scene().system<engine::UiSystem>();
+    const engine::RectTransform* panel = getComponent<engine::RectTransform>();
+    if (!ui || !panel || authored_.empty()) return;
+    const float scale = ui->textScale();
+    const glm::vec2 size = panel->size();
+    if (scale == pagedScale_ && size == pagedSize_) return;
+    const std::vector<engine::RectTransform*> all = rows();
+    engine::RectTransform* keep = keepTextSizeRow ? rowOf(textSize.get()) : nullptr;
+    for (std::size_t i = 0; !keep && i < all.size(); ++i)
+        if (all[i]->object().activeSelf()) keep = all[i];
+    pagedScale_ = scale;
+    pagedSize_ = size;
+    for (const Placed& p : authored_) {
+        p.rect->setAnchoredPosition(p.at);
+        p.rect->setSizeDelta(p.size);
+    }
+    pageStarts_.assign(1, 0);
+    engine::Stepper* stepper = pages.get();
+    engine::RectTransform* heading = title ? title->getComponent<engine::RectTransform>() : nullptr;
+    const engine::RectTransform* pager = stepper ? stepper->getComponent<engine::RectTransform>() : nullptr;
+    if (scale <= 1.0f || size.y <= 0.0f || !heading || !pager) {
+        for (engine::RectTransform* r : all)
+            r->object().setActive(true);
+        if (stepper) stepper->object().setActive(false);
+        return;
+    }
+    // In the panel's units about its middle: the grown panel keeps each child's top within the
+    // margin of the screen's top, and the corners' buttons grow up from the bottom edge.
+    const float half = size.y * 0.5f;
+    const float top = (half - kEdgeMargin) / scale;
+    const float titleY = top - heading->sizeDelta().y * 0.5f;
+    heading->setAnchoredPosition({0.0f, titleY});
+    const float rowsTop = titleY - heading->sizeDelta().y * 0.5f - kPageGap;
+    const float rowsBottom =
+        -half / scale + pager->anchoredPosition().y + pager->sizeDelta().y * 0.5f + kPageGap;
+    for (engine::RectTransform* r : all)
+        if (r->sizeDelta().x > 0.0f) r->setSizeDelta(r->sizeDelta() + glm::vec2(kPagedWider, 0.0f));
+    for (const engine::Stepper* st : {frameCap.get(), resolution.get(), language.get(), textSize.get()}) {
+        engine::RectTransform* box = st ? st->getComponent<engine::RectTransform>() : nullptr;
+        engine::RectTransform* label = labelOf(st);
+        if (!box || !label) continue;
+        box->setSizeDelta(box->sizeDelta() + glm::vec2(kPagedStepperWider, 0.0f));
+        label->setSizeDelta(label->sizeDelta() - glm::vec2(kPagedStepperWider, 0.0f));
+    }
+    // Dealt out in order, each page holding the rows that fit its height (at least one).
+    float y = rowsTop;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const float h = all[i]->sizeDelta().y;
+        if (y - h < rowsBottom && y < rowsTop) {
+            pageStarts_.push_back(static_cast<int>(i));
+            y = rowsTop;
+        }
+        all[i]->setAnchoredPosition({0.0f, y - h * 0.5f});
+        y -= h + kPageGap;
+    }
+    std::vector<std::string> names;
+    for (int i = 1; i <= pageCount(); ++i)
+        names.push_back(std::to_string(i) + " / " + std::to_string(pageCount()));
+    int keepPage = 0;
+    for (int pg = 0; pg < pageCount(); ++pg)
+        for (std::size_t i = static_cast<std::size_t>(pageStarts_[pg]); i < all.size(); ++i) {
+            if (pg + 1 < pageCount() && static_cast<int>(i) >= pageStarts_[pg + 1]) break;
+            if (all[i] == keep) keepPage = pg;
+        }
+    if (stepper) {
+        stepper->object().setActive(pageCount() > 1);
+        stepper->setOptions(std::move(names));
+        stepper->setIndexWithoutNotify(keepPage);
+    }
+    showPage(keepPage);
+}
+
+void SettingsPanel::showPage(int page) {
+    const std::vector<engine::RectTransform*> all = rows();
+    const int count = pageCount();
+    page = std::clamp(page, 0, count - 1);
+    const int from = pageStarts_[static_cast<std::size_t>(page)];
+    const int to =
+        page + 1 < count ? pageStarts_[static_cast<std::size_t>(page) + 1] : static_cast<int>(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i]->object().setActive(static_cast<int>(i) >= from && static_cast<int>(i) < to);
 }
 
 void SettingsPanel::label(engine::Slider* slider, const std::string& text) const {
@@ -183,7 +361,7 @@ void SettingsPanel::changed(Key key, double value) {
         applyCaptions();
         break;
     case Key::TextSize:
-        applyTextSize();
+        applyTextSize(true);
         break;
     case Key::PadLeftHand:
     case Key::PadRightHand:
@@ -212,9 +390,10 @@ void SettingsPanel::applyControls() const {
         controls->applySettings(*values_);
 }
 
-void SettingsPanel::applyTextSize() const {
+void SettingsPanel::applyTextSize(bool keepTextSizeRow) {
     if (engine::UiSystem* ui = scene().system<engine::UiSystem>())
         ui->setTextScale(values_->textSize() / 100.0f);
+    if (!authored_.empty()) paginate(keepTextSizeRow);
 }
 
 void SettingsPanel::applyCaptions() const {

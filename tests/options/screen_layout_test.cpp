@@ -17,6 +17,7 @@
 #include "menus/Panel.h"
 #include "options/GameSettings.h"
 #include "options/ScreenControls.h"
+#include "options/SettingsPanel.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
 #include "platform/render/Draw2D.h"
@@ -25,6 +26,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Stepper.h"
+#include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
@@ -400,6 +403,73 @@ TEST_F(ScreenLayout, TheMenusAndPanelsKeepInsideTheSafeAreaWithTheirControlsApar
                         EXPECT_FALSE(overlap(ra, rb)) << a->path() << " covers " << b->path();
                     }
             }
+    }
+}
+
+// The settings panel at the largest text size, its rows dealt onto pages: on every screen, in every
+// language and on every page each of its words is drawn at no less than 1.4x its size at 100 % (a long
+// label breaks into lines in its row before it shrinks), and each page's controls keep inside the safe
+// area and apart. The panel that fills the screen's height at 100 % would grow only about 1.06x.
+TEST_F(ScreenLayout, TheSettingsPanelsWordsAtTheLargestTextSizeAreDrawnLargeOnEveryPage) {
+    constexpr float kLarge = 1.4f;
+    engine::Strings* strings = context.set(std::make_unique<engine::Strings>());
+    open("MainScene");
+    const std::vector<SettingsPanel*> panels = scene->findObjectsOfType<SettingsPanel>(true);
+    ASSERT_EQ(panels.size(), 1u);
+    SettingsPanel& panel = *panels.front();
+    engine::Stepper* pages = panel.pages.get();
+    ASSERT_NE(pages, nullptr);
+    const std::string controlsPage = panel.object().path() + "/Controls";
+    for (const char* language : {"en", "de", "ru", "ja"}) {
+        ASSERT_EQ(strings->use(language), std::nullopt);
+        for (const Shape& s : kShapes) {
+            shape(s);
+            textSize(kTextSizes.back());
+            step(); // the panel deals its rows out for the size
+            ASSERT_GT(panel.pageCount(), 1);
+            for (int page = 0; page < panel.pageCount(); ++page) {
+                SCOPED_TRACE(std::string(language) + " on " + s.name + ", page " + std::to_string(page + 1));
+                pages->setIndex(page);
+                ui().layout();
+                const Measure measure(s.size);
+                for (engine::Text* t : panel.object().getComponentsInChildren<engine::Text>()) {
+                    const engine::Object& o = t->object();
+                    if (!o.activeInHierarchy() || within(o.path(), controlsPage) || t->shownText().empty())
+                        continue;
+                    const Rect box = rect(o.path());
+                    const float authored = t->fontSize() * t->transform().lossyScale().y;
+                    const float zoom = t->getComponent<engine::RectTransform>()->zoom();
+                    const engine::Text::Fit fit =
+                        t->fit(measure, authored * ui().textScale(), box.max - box.min,
+                               authored * zoom * engine::Text::kFloor);
+                    EXPECT_TRUE(fit.fits) << o.path() << " overflows";
+                    EXPECT_GE(fit.pixelHeight / authored, kLarge)
+                        << o.path() << ": \"" << t->shownText() << "\" is drawn at "
+                        << fit.pixelHeight / authored << "x";
+                }
+                for (engine::RectTransform* row : panel.rows())
+                    if (row->object().activeInHierarchy())
+                        EXPECT_TRUE(inside(row->screenRect(), ui().safeArea()))
+                            << row->object().path() << " at " << describe(row->screenRect());
+                std::vector<const engine::Object*> pressable;
+                for (const engine::Button* b : panel.object().getComponentsInChildren<engine::Button>())
+                    pressable.push_back(&b->object());
+                for (const engine::Slider* b : panel.object().getComponentsInChildren<engine::Slider>())
+                    pressable.push_back(&b->object());
+                for (const engine::Toggle* b : panel.object().getComponentsInChildren<engine::Toggle>())
+                    pressable.push_back(&b->object());
+                std::erase_if(pressable,
+                              [&](const engine::Object* o) { return within(o->path(), controlsPage); });
+                for (std::size_t i = 0; i < pressable.size(); ++i)
+                    for (std::size_t j = 0; j < i; ++j) {
+                        const engine::Object& a = *pressable[i];
+                        const engine::Object& b = *pressable[j];
+                        if (within(a.path(), b.path()) || within(b.path(), a.path())) continue;
+                        EXPECT_FALSE(overlap(rect(a.path()), rect(b.path())))
+                            << a.path() << " covers " << b.path();
+                    }
+            }
+        }
     }
 }
 

@@ -484,3 +484,97 @@ TEST_F(SettingsInPlay, TheResolutionStepperStoresAutoOrTheViewsShare) {
 }
 
 } // namespace
+
+namespace {
+
+// Above 100 % the panel's rows are dealt onto pages drawn at the full text size. The page stepper
+// beside Back, the mouse wheel and the keys' focus walk each bring the last row (the text size's own)
+// into view; a change of the text size keeps that row in view; back at 100 % the rows stand as the
+// scene put them, with no pages.
+TEST_F(SettingsInPlay, AtLargeTextThePagesReachTheLastRowByTapWheelAndFocusWalk) {
+    settings.setInt("textSize", 150);
+    start();
+    openPanel();
+    auto* ui = scene->system<engine::UiSystem>();
+    const SettingsPanel& p = panel();
+    ASSERT_GT(p.pageCount(), 2);
+    EXPECT_EQ(p.page(), 0) << "a scene starts on the first page";
+    const auto shown = [&](const char* row) {
+        return object(std::string("/Canvas/Settings/") + row).activeInHierarchy();
+    };
+    EXPECT_TRUE(shown("LookSensitivity"));
+    EXPECT_FALSE(shown("TextSize"));
+    const int last = p.pageCount() - 1;
+
+    for (int i = 0; i < 10 && !shown("TextSize"); ++i) {
+        ui->press(object("/Canvas/Settings/Pages/Next"));
+        frame();
+    }
+    EXPECT_EQ(p.page(), last) << "tapped";
+    EXPECT_TRUE(shown("TextSize"));
+    EXPECT_FALSE(shown("LookSensitivity"));
+
+    for (int i = 0; i < 10; ++i) {
+        input->postMouseWheel(1.0f); // away from the player: back up the list
+        frame();
+    }
+    EXPECT_EQ(p.page(), 0);
+    for (int i = 0; i < 10 && !shown("TextSize"); ++i) {
+        input->postMouseWheel(-1.0f);
+        frame();
+    }
+    EXPECT_EQ(p.page(), last) << "wheeled";
+    for (int i = 0; i < 10; ++i) {
+        input->postMouseWheel(1.0f);
+        frame();
+    }
+    ASSERT_EQ(p.page(), 0);
+
+    const auto key = [&](const char* name) {
+        input->postKey(name, true);
+        frame();
+        input->postKey(name, false);
+        frame();
+    };
+    const auto focusedIn = [&](const std::string& path) {
+        const engine::Object* f = ui->focused();
+        return f && f->path().rfind(path + "/", 0) == 0;
+    };
+    for (int i = 0; i < 10; ++i)
+        key("Down");
+    for (int i = 0; i < 4; ++i)
+        key("Right");
+    ASSERT_NE(ui->focused(), nullptr);
+    EXPECT_EQ(ui->focused()->path(), "/Canvas/Settings/Pages/Next") << "the bottom row's right end";
+    for (int i = 0; i < 10 && !shown("TextSize"); ++i)
+        key("Return");
+    EXPECT_EQ(p.page(), last) << "walked";
+    // The last page's Next can go no further: the focus goes to the page's first row. Down the
+    // page to its bottom row, across to the Controls button and up into the text size's row, whose
+    // Next (150 % is its last) cannot be pressed.
+    for (int i = 0; i < 6; ++i)
+        key("Down");
+    for (int i = 0; i < 4 && ui->focused() != &object("/Canvas/Settings/ControlsButton"); ++i)
+        key("Left");
+    key("Up");
+    ASSERT_TRUE(focusedIn("/Canvas/Settings/TextSize")) << "the focus reaches the last row";
+    key("Return");
+    EXPECT_EQ(settings.getInt("textSize"), 125) << "its smaller size, pressed by the keys";
+    frame();
+    EXPECT_TRUE(shown("TextSize")) << "the row just pressed stays in view";
+    EXPECT_GT(p.pageCount(), 1);
+
+    component<engine::Stepper>("/Canvas/Settings/TextSize/Stepper").setIndex(0);
+    frame(2);
+    EXPECT_EQ(settings.getInt("textSize"), 100);
+    EXPECT_EQ(p.pageCount(), 1);
+    EXPECT_FALSE(shown("Pages"));
+    for (engine::RectTransform* row : p.rows())
+        EXPECT_TRUE(row->object().activeInHierarchy()) << row->object().path();
+    EXPECT_EQ(component<engine::RectTransform>("/Canvas/Settings/LookSensitivity").anchoredPosition(),
+              glm::vec2(-450.0f, 245.0f));
+    EXPECT_EQ(component<engine::RectTransform>("/Canvas/Settings/Title").anchoredPosition(),
+              glm::vec2(0.0f, 455.0f));
+}
+
+} // namespace

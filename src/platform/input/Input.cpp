@@ -152,6 +152,7 @@ void Input::startFrame() {
     pointerDown_ = pointerUp_ = false;
     mouseDown_ = mouseUp_ = 0;
     mouseDelta_ = glm::vec2(0.0f);
+    wheel_ = 0.0f;
     keysDown_.clear();
     padDown_.clear();
     padUp_.clear();
@@ -223,8 +224,10 @@ void Input::apply(const Event& e) {
     case EventKind::Foreground:
         background_ = false;
         break;
-    case EventKind::Joystick:   // heard by a tap only; the stand-in is set directly
-    case EventKind::MouseWheel: // for a filter's panel; the game does not scroll
+    case EventKind::MouseWheel:
+        wheel_ += e.position.y;
+        break;
+    case EventKind::Joystick: // heard by a tap only; the stand-in is set directly
         break;
     }
 }

@@ -61,7 +61,7 @@ public:
     void postMouseMove(glm::vec2 position);
     void postMouseMoveBy(glm::vec2 delta);
     void postMouseButton(int button, bool down);
-    // The wheel turned by steps (positive away from the player); only panels that scroll read it.
+    // The wheel turned by steps (positive away from the player); panels that turn pages read it (wheel()).
     void postMouseWheel(float steps);
     // Names as SDL spells them ("H", "F1", "Left", "Space"); compared without regard to case.
     void postKey(std::string_view name, bool down);
@@ -205,6 +205,8 @@ public:
 
     // The window lost the focus (or the app went to the background) since the last frame.
     bool focusLost() const { return focusLost_; }
+    // The steps the mouse wheel turned this frame (positive away from the player).
+    float wheel() const { return wheel_; }
 
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
     // Counts beginFrame calls, so a reader can tell a new frame's events from ones it already used.
@@ -238,6 +240,7 @@ private:
     unsigned mouseHeld_ = 0, mouseDown_ = 0, mouseUp_ = 0;
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
+    float wheel_ = 0.0f;
     bool mouseSeen_ = false;
     float mouseAxisScale_ = 0.1f;
     std::set<std::string> keysHeld_, keysDown_, keysUp_;

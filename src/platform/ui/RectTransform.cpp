@@ -75,8 +75,11 @@ float RectTransform::layoutIn(glm::vec2 parentSize, glm::vec2 parentPivot, float
     givenSize_ = parentSize;
     givenPivot_ = parentPivot;
     givenZoom_ = zoom;
-    // A panel inside one that grows grows with it, by the same zoom.
-    if (growsWithText && zoom == 1.0f) zoom = zoomToFit(parentSize, parentPivot, textScale);
+    // A panel inside one that grows grows with it, by the same zoom, as far as it has room itself
+    // (a page opened over a paged panel may hold more than one of its pages).
+    if (growsWithText)
+        zoom = zoom == 1.0f ? zoomToFit(parentSize, parentPivot, textScale)
+                            : std::min(zoom, zoomToFit(parentSize, parentPivot, zoom));
     layout(parentSize, parentPivot, zoom);
     return zoom;
 }

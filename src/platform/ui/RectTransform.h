@@ -65,7 +65,8 @@ public:
     // Lays this element out in a parent rectangle of the given size and pivot, zoomed so.
     void layout(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom = 1.0f);
     // Lays it out as the UI's layout does, handed the zoom of the panel it lies in: one that grows
-    // with the text, in no panel that grows, is zoomed as far as it has room (zoomToFit). What it
+    // with the text, in no panel that grows, is zoomed as far as it has room (zoomToFit), and in one
+    // that grows, by that panel's zoom as far as it has room itself. What it
     // was handed is kept, so it can be laid out again alone. Returns the zoom it was laid out at,
     // which what lies in it is handed.
     float layoutIn(glm::vec2 parentSize, glm::vec2 parentPivot, float zoom, float textScale);

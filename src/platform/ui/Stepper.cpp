@@ -1,6 +1,7 @@
 #include "platform/ui/Stepper.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/scene/WhileAlive.h"
 #include "platform/ui/Button.h"
@@ -45,6 +46,11 @@ void Stepper::show() {
 void Stepper::setIndexWithoutNotify(int index) {
     index_ = constrained(index);
     show();
+}
+
+void Stepper::setOptions(std::vector<std::string> options) {
+    options_ = std::move(options);
+    setIndexWithoutNotify(index_);
 }
 
 void Stepper::setIndex(int index) {

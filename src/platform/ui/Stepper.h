@@ -25,6 +25,8 @@ public:
     // For showing a stored value: chooses without telling anyone.
     void setIndexWithoutNotify(int index);
     const std::vector<std::string>& options() const { return options_; }
+    // Options set by code (e.g. a count of pages); the chosen one is kept within them, untold.
+    void setOptions(std::vector<std::string> options);
     Text* label() const { return label_.get(); }
 
     void Next();
