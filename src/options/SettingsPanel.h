@@ -25,7 +25,7 @@
 //
 // Above 100 % text size its rows no longer fit the screen's height at the full size: they are dealt
 // out in one column onto pages that do, with the title above them and a page stepper beside Back
-// ("<  2 / 4  >", also turned by the mouse wheel), so every label is drawn at the full text size.
+// ("<  2 / 5  >", also turned by the mouse wheel), so every label is drawn at the full text size.
 class SettingsPanel : public engine::Component {
     GRIP_COMPONENT(SettingsPanel)
 
