@@ -265,9 +265,11 @@ TEST_P(MenuPopUp, HoldsTheFocusUntilEscapeGivesItBack) {
         EXPECT_EQ(d["focus"], want.empty() ? nlohmann::json() : nlohmann::json(want))
             << "after " << c.steps[i].first << " (step " << i << ")";
     }
-    // Closed: switched off, or shrunk away as the story is.
+    // Closed: switched off, shrunk away as the story is or faded out as the settings are.
     auto shown = [&](const char* path) {
         const nlohmann::json& o = find(end, path);
+        for (const auto& c : o["components"])
+            if (c["type"] == "CanvasGroup" && c["fields"]["alpha"].get<double>() <= 0.0) return false;
         return o["activeSelf"].get<bool>() && o["scale"][0].get<double>() > 0.0;
     };
     EXPECT_FALSE(shown(c.panel)) << "Escape closed it";
@@ -275,49 +277,55 @@ TEST_P(MenuPopUp, HoldsTheFocusUntilEscapeGivesItBack) {
         EXPECT_FALSE(shown("/Canvas/QuitPanel")) << "nothing asked to leave the game";
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MenuPopUp,
-                         ::testing::Values(
-                             // The offer's ad button first; on the pages the next page, then a page turned
-                             // and the previous page's button to its left.
-                             PopUpWalk{"HowToPlay",
-                                       "/Canvas/GuidePanel",
-                                       {{"Down", "/Canvas/Home/Chapters"},
-                                        {"Down", "/Canvas/Home/Events"},
-                                        {"Down", "/Canvas/Home/HowToPlay"},
-                                        {"Return", "/Canvas/GuidePanel/Ads"},
-                                        {"Return", "/Canvas/GuidePanel/Next"},
-                                        {"Return", "/Canvas/GuidePanel/Next"},
-                                        {"Left", "/Canvas/GuidePanel/Previous"},
-                                        {"Escape", "/Canvas/Home/HowToPlay"}}},
-                             // About has no controls: Enter does nothing behind it, Escape closes it.
-                             PopUpWalk{"About",
-                                       "/Canvas/AboutPanel",
-                                       {{"Down", "/Canvas/Home/Chapters"},
-                                        {"Down", "/Canvas/Home/Events"},
-                                        {"Down", "/Canvas/Home/HowToPlay"},
-                                        {"Right", "/Canvas/Home/About"},
-                                        {"Return", ""},
-                                        {"Return", ""},
-                                        {"Escape", "/Canvas/Home/About"}}},
-                             // The story told again: Enter only hurries it, Escape ends it.
-                             PopUpWalk{"Story",
-                                       "/Canvas/Intro",
-                                       {{"Down", "/Canvas/Home/Chapters"},
-                                        {"Down", "/Canvas/Home/Events"},
-                                        {"Down", "/Canvas/Home/HowToPlay"},
-                                        {"Left", "/Canvas/Home/Story"},
-                                        {"Return", ""},
-                                        {"Return", ""},
-                                        {"Escape", "/Canvas/Home/Story"}}},
-                             // Escape on the menu asks whether to leave, Stay first; Escape again stays.
-                             PopUpWalk{"Quit",
-                                       "/Canvas/QuitPanel",
-                                       {{"Down", "/Canvas/Home/Chapters"},
-                                        {"Escape", "/Canvas/QuitPanel/Box/Stay"},
-                                        {"Right", "/Canvas/QuitPanel/Box/Quit"},
-                                        {"Escape", "/Canvas/Home/Chapters"}}}),
-                         [](const ::testing::TestParamInfo<PopUpWalk>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuPopUp,
+    ::testing::Values(
+        // The offer's ad button first; on the pages the next page, then a page turned
+        // and the previous page's button to its left.
+        PopUpWalk{"HowToPlay",
+                  "/Canvas/GuidePanel",
+                  {{"Down", "/Canvas/Home/Chapters"},
+                   {"Down", "/Canvas/Home/Events"},
+                   {"Down", "/Canvas/Home/HowToPlay"},
+                   {"Return", "/Canvas/GuidePanel/Ads"},
+                   {"Return", "/Canvas/GuidePanel/Next"},
+                   {"Return", "/Canvas/GuidePanel/Next"},
+                   {"Left", "/Canvas/GuidePanel/Previous"},
+                   {"Escape", "/Canvas/Home/HowToPlay"}}},
+        // About has no controls: Enter does nothing behind it, Escape closes it.
+        PopUpWalk{"About",
+                  "/Canvas/AboutPanel",
+                  {{"Down", "/Canvas/Home/Chapters"},
+                   {"Down", "/Canvas/Home/Events"},
+                   {"Down", "/Canvas/Home/HowToPlay"},
+                   {"Right", "/Canvas/Home/About"},
+                   {"Return", ""},
+                   {"Return", ""},
+                   {"Escape", "/Canvas/Home/About"}}},
+        // The story told again: Enter only hurries it, Escape ends it.
+        PopUpWalk{"Story",
+                  "/Canvas/Intro",
+                  {{"Down", "/Canvas/Home/Chapters"},
+                   {"Down", "/Canvas/Home/Events"},
+                   {"Down", "/Canvas/Home/HowToPlay"},
+                   {"Left", "/Canvas/Home/Story"},
+                   {"Return", ""},
+                   {"Return", ""},
+                   {"Escape", "/Canvas/Home/Story"}}},
+        // The settings fade in over the menu and cover it a frame before they show; Escape fades
+        // them out, and the focus is back on their button once it can be reached again.
+        PopUpWalk{"Settings",
+                  "/Canvas/Settings",
+                  {{"Up", "/Canvas/SettingsButton"},
+                   {"Return", "/Canvas/Settings/LookSensitivity/Slider"},
+                   {"Escape", "/Canvas/SettingsButton"}}},
+        // Escape on the menu asks whether to leave, Stay first; Escape again stays.
+        PopUpWalk{"Quit",
+                  "/Canvas/QuitPanel",
+                  {{"Down", "/Canvas/Home/Chapters"},
+                   {"Escape", "/Canvas/QuitPanel/Box/Stay"},
+                   {"Right", "/Canvas/QuitPanel/Box/Quit"},
+                   {"Escape", "/Canvas/Home/Chapters"}}}),
+    [](const ::testing::TestParamInfo<PopUpWalk>& info) { return std::string(info.param.name); });
 
 } // namespace

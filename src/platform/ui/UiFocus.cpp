@@ -96,40 +96,48 @@ void UiSystem::moveFocus(const std::vector<Focusable>& all, glm::vec2 direction)
     if (best) focus_.reset(best->handler);
 }
 
-void UiSystem::followScope(const CanvasGroup* top, const std::vector<Focusable>& all) {
+void UiSystem::followScope(const CanvasGroup* top) {
     if (top == scope_) return;
     if (!top) {
         below_.clear();
+        returnTo_.reset();
     } else if (auto back =
                    std::find_if(below_.begin(), below_.end(), [&](const Below& b) { return b.scope == top; });
                back != below_.end()) {
-        // Back to a panel that lay below: the control that opened the one above, if it is still there.
-        Component* was = back->focus.get();
+        // Back to a panel that lay below: to the control that opened the one above, once it can be
+        // reached (what lay over it may still be fading).
+        returnTo_ = back->focus;
         below_.erase(back, below_.end());
-        if (std::any_of(all.begin(), all.end(), [&](const Focusable& f) { return f.handler == was; })) {
-            focus_.reset(was);
-            // Its marked control is no news: it was there before the panel above came.
-            firsts_.clear();
-            for (const Focusable& f : all)
-                if (f.first) firsts_.push_back(f.handler);
-        }
     } else if (scope_) {
-        below_.push_back({scope_, focus_});
+        below_.push_back({scope_, walked_});
     }
+    walked_.reset();
     scope_ = top;
 }
 
 void UiSystem::navigate(Input& input) {
+    // The focus as the panel on top had it at the last frame its controls were walked: one opening
+    // over it may cover them a frame before it shows, and the focus goes back there afterwards.
+    if (navigating_ && focus_) walked_ = focus_;
     std::vector<Focusable> all;
     const CanvasGroup* top = nullptr;
     navigating_ = findFocusables(all, top);
-    followScope(top, all);
+    followScope(top);
     input.setMenusTakeKeys(navigating_);
     if (input.pointerDown()) focusShown_ = false;
     if (!navigating_) {
         focus_.reset();
         firsts_.clear();
         return;
+    }
+    if (Component* back = returnTo_.get();
+        back && std::any_of(all.begin(), all.end(), [&](const Focusable& f) { return f.handler == back; })) {
+        focus_.reset(back);
+        returnTo_.reset();
+        // Its marked control is no news: it was there before the panel above came.
+        firsts_.clear();
+        for (const Focusable& f : all)
+            if (f.first) firsts_.push_back(f.handler);
     }
     const bool stillThere =
         std::any_of(all.begin(), all.end(), [&](const Focusable& f) { return f.handler == focus_.get(); });
@@ -171,6 +179,7 @@ void UiSystem::navigate(Input& input) {
     lastStick_ = stick;
     const bool confirm = anyDown(input, "Return", "a") || input.keyDown("Keypad Enter");
     if (step != glm::vec2(0.0f) || confirm) {
+        returnTo_.reset(); // the player has gone on from wherever the focus came back to
         // A hidden ring shows where the focus is before it moves.
         const bool wasShown = focusShown_;
         focusShown_ = true;

@@ -154,7 +154,7 @@ private:
     bool findFocusables(std::vector<Focusable>& out, const CanvasGroup*& top) const;
     // Follows the focus panel on top: one coming up over another keeps the control focused below
     // it, and when it goes the focus goes back there.
-    void followScope(const CanvasGroup* top, const std::vector<Focusable>& all);
+    void followScope(const CanvasGroup* top);
     bool reachable(const Component& handler, glm::vec2 at) const;
     void moveFocus(const std::vector<Focusable>& all, glm::vec2 direction);
     void drawFocus(Draw2D& draw) const;
@@ -197,6 +197,8 @@ private:
         Ref<Component> focus;
     };
     std::vector<Below> below_;
+    Ref<Component> walked_;   // the focus the panel on top had at its last walked frame
+    Ref<Component> returnTo_; // the control the focus goes back to once it can be reached
 };
 
 } // namespace engine
