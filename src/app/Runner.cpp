@@ -157,15 +157,15 @@ void Runner::applyResolution() {
     display_->setViewScale(resolution == 0 ? autoScale_.scale() : resolution / 100.0f);
 }
 
-// A window on the clock whose last frame changed nothing on the screen, with nothing the player did
-// in it, waits for them at the idle rate: the next event ends the wait. An advertisement and the
-// inspector keep the full rate.
-bool Runner::stillScreen() const {
-    if (!window_ || !realTime_ || windowEvents_ > 0 || ads_->isShowing() || display_->inspectorOpen())
-        return false;
+// A window on the clock whose last frame changed nothing on the screen (a live preview's turning
+// aside), with nothing the player did in it, waits for them at the idle rate (a live preview's own,
+// if higher): the next event ends the wait. An advertisement and the inspector keep the full rate.
+void Runner::idleIfStill() {
     const engine::RenderSystem* render =
         scenes_->current() ? scenes_->current()->system<engine::RenderSystem>() : nullptr;
-    return render != nullptr && render->stillScreen();
+    const bool still = window_ && realTime_ && windowEvents_ == 0 && !ads_->isShowing() &&
+                       !display_->inspectorOpen() && render != nullptr && render->stillScreen();
+    display_->setIdle(still, still ? render->idleRate() : engine::Display::kIdleFrameRate);
 }
 
 // Only a window drawn on the clock: pictures and replays are drawn at the scale they are given.
@@ -395,7 +395,7 @@ bool Runner::stepFrame(long frame, double dt) {
         applyResolution();
     }
     if (drawn) {
-        display_->setIdle(stillScreen());
+        idleIfStill();
         display_->swap();
         if (!display_->idle()) judgeFrame();
     }

@@ -57,7 +57,8 @@ private:
     void applyResolution();
     // Auto hears each drawn frame of a window that keeps to a rate.
     void judgeFrame();
-    bool stillScreen() const;
+    // Tells the display whether this frame's screen is still, and the rate to idle at.
+    void idleIfStill();
     bool loadScript();
     void openPads();
     bool loadScene();

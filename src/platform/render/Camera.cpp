@@ -15,6 +15,7 @@ GRIP_REGISTER(Camera) {
     b.field("depth", &Camera::depth_);
     b.field("clearColour", &Camera::clearColour_);
     b.field("targetTexture", &Camera::targetTexture_);
+    b.field("idleRate", &Camera::idleRate_);
 }
 
 Camera* Camera::main(Scene& scene) {

@@ -12,7 +12,10 @@ namespace engine {
 
 // A perspective view along the object's +z. It draws to the screen, or into its targetTexture when
 // one is set (the menu's chapter previews). A clearColour with alpha 0 (the default) means "clear
-// with the scene's sky colour".
+// with the scene's sky colour". A camera drawing into a texture with an idleRate is a live preview
+// (a model turning slowly): what it shows changing does not keep the screen awake, and a screen
+// that is otherwise still idles at that many frames a second instead of the idle rate, so the
+// preview goes on turning at it (RenderSystem::idleRate).
 class Camera : public Component {
     GRIP_COMPONENT(Camera)
 
@@ -25,6 +28,7 @@ class Camera : public Component {
     float farClip() const { return far_; }
     float depth() const { return depth_; }
     Color clearColour() const { return clearColour_; }
+    int idleRate() const { return idleRate_; }
     const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
 
     glm::mat4 viewMatrix() const;
@@ -43,6 +47,7 @@ private:
     float near_ = 0.3f;
     float far_ = 1000.0f;
     float depth_ = 0.0f;
+    int idleRate_ = 0;
     Color clearColour_{0.0f, 0.0f, 0.0f, 0.0f};
     std::shared_ptr<RenderTexture> targetTexture_;
 };

@@ -211,7 +211,7 @@ void Display::swap() {
     showLast_ = false;
     const auto swapped = std::chrono::steady_clock::now();
     lastFrameSeconds_ = std::chrono::duration<double>(swapped - lastSwapEnd_).count();
-    const int rate = idle_ ? kIdleFrameRate : frameCap_;
+    const int rate = !idle_ ? frameCap_ : frameCap_ > 0 ? std::min(idleRate_, frameCap_) : idleRate_;
     if (rate > 0) {
         const unsigned long long frameMs = 1000ull / static_cast<unsigned long long>(rate);
         const unsigned long long spent = sdl().GetTicks64() - lastSwapTicks_;

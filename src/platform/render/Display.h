@@ -73,11 +73,15 @@ public:
     bool inspectorOpen() const { return inspectorOpen_; }
     void setInspectorOpen(bool open) { inspectorOpen_ = open; }
     // Presents the frame and, with a frame cap, waits out the rest of the frame's time; while idle,
-    // the rest of an idle frame's time (1/kIdleFrameRate s), or until an event comes.
+    // the rest of an idle frame's time (1/rate s, kIdleFrameRate unless told, never above the cap),
+    // or until an event comes.
     void swap();
     // Frames a second while nothing on the screen changes (a still menu, a paused game).
     static constexpr int kIdleFrameRate = 12;
-    void setIdle(bool idle) { idle_ = idle; }
+    void setIdle(bool idle, int rate = kIdleFrameRate) {
+        idle_ = idle;
+        idleRate_ = rate > 0 ? rate : kIdleFrameRate;
+    }
     // This frame drew nothing new: the next swap leaves the screen as it stands (it only waits).
     void showLastFrame() { showLast_ = true; }
     bool idle() const { return idle_; }
@@ -125,6 +129,7 @@ private:
     bool vsyncMissing_ = false;
     bool vsync_ = false;
     bool idle_ = false;
+    int idleRate_ = kIdleFrameRate;
     bool showLast_ = false;
     float viewScale_ = 1.0f;
     double lastFrameSeconds_ = 0.0;

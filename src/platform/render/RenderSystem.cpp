@@ -158,6 +158,7 @@ void RenderSystem::draw() {
     Display* display = Display::current();
     if (display == nullptr) return;
     const glm::ivec2 screen = display->size();
+    previewRate_ = 0;
     // Made (on a new display) before any target is bound: making it binds targets of its own.
     GlRenderer& gl = display->renderer();
     const std::vector<Camera*> cameras = camerasInDrawOrder();
@@ -217,6 +218,10 @@ bool RenderSystem::stillScreen() const {
     return scene().paused() || (settings_.idleWhenStill && scene().tweens().count() == 0);
 }
 
+int RenderSystem::idleRate() const {
+    return std::max(previewRate_, Display::kIdleFrameRate);
+}
+
 void RenderSystem::holdView(const GlRenderer& gl, glm::ivec2 view) {
     heldView_ = {true, Display::generation(), gl.viewTargetVersion(), view};
     heldSignature_ = viewSignature_;
@@ -240,8 +245,15 @@ void RenderSystem::drawViews(const std::vector<Camera*>& cameras, const ScreenTa
         viewSignature_.value(++shadowDraws_);
     for (Camera* camera : cameras) {
         const bool toScreen = camera->targetTexture() == nullptr;
+        // A live preview is drawn as any camera, but what it shows stays out of the signature.
+        const bool preview = !toScreen && camera->idleRate() > 0;
+        const FrameSignature before = viewSignature_;
         drawCamera(*camera, screen, toScreen && firstOnScreen);
         if (toScreen) firstOnScreen = false;
+        if (preview) {
+            viewSignature_ = before;
+            previewRate_ = std::max(previewRate_, camera->idleRate());
+        }
     }
 }
 

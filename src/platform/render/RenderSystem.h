@@ -98,6 +98,10 @@ public:
     // change it (no tween running on either clock), in a paused game or a scene whose screen may
     // idle: the window can wait for the player at a low rate (Display::setIdle).
     bool stillScreen() const;
+    // The frames a second a still screen idles at: the idle rate, or the highest idleRate of the
+    // live previews drawn in the last frame (Camera::idleRate), whose turning the screen's
+    // stillness leaves out.
+    int idleRate() const;
 
     // The cameras in the order draw() uses them: render-texture cameras first, then screen cameras,
     // each group by depth, ties in scene order.
@@ -228,6 +232,7 @@ private:
     std::uint64_t lastFrameSignature_ = 0;
     std::uint64_t shadowDraws_ = 0;
     bool sameAsBefore_ = false;
+    int previewRate_ = 0;
     std::vector<Overlay*> overlays_;
     Enrolled<MeshRenderer> meshes_;
     Enrolled<Light> lights_;

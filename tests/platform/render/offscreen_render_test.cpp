@@ -660,16 +660,23 @@ namespace {
 
 // A screen is still when its frame showed what the frame before it showed and nothing is under
 // way: in a scene that lets a still screen idle (a menu), or in a paused game.
-TEST_F(OffscreenRender, AStillScreenIsOneWhoseFramesShowTheSameWithNothingUnderWay) {
+// The stage in a scene that lets a still screen idle.
+std::string idlingStage() {
     std::string stage = kStage;
     stage.replace(stage.find("\"fog\": false"), 12, "\"fog\": false, \"idleWhenStill\": true");
-    load(stage);
-    auto& render = *scene->system<engine::RenderSystem>();
-    const auto frame = [&] {
-        scene->frame(kFrame, true);
-        display->swap();
-        return render.stillScreen();
-    };
+    return stage;
+}
+
+// Draws a frame and swaps; whether the screen is still after it.
+bool drawnStill(engine::Scene& scene, Display& display) {
+    scene.frame(testsupport::SceneFixture::kFrame, true);
+    display.swap();
+    return scene.system<engine::RenderSystem>()->stillScreen();
+}
+
+TEST_F(OffscreenRender, AStillScreenIsOneWhoseFramesShowTheSameWithNothingUnderWay) {
+    load(idlingStage());
+    const auto frame = [&] { return drawnStill(*scene, *display); };
     frame();
     EXPECT_TRUE(frame()) << "nothing moved";
     object("Crate").transform().setPosition({0.5f, 0, 3});
@@ -687,6 +694,38 @@ TEST_F(OffscreenRender, AStillScreenIsOneWhoseFramesShowTheSameWithNothingUnderW
     EXPECT_TRUE(frame()) << "a crate out of every view moved";
     scene->uiTweens().value(object("Crate").lifetime(), 0, 1, 10.0);
     EXPECT_FALSE(frame()) << "a fade under way";
+}
+
+// A live preview (a render-texture camera with an idle rate) turning is no change to a still
+// screen, which then idles at the preview's rate; anything else it sees is still a change.
+TEST_F(OffscreenRender, ALivePreviewTurnsWhileTheScreenAroundItIsStill) {
+    std::string stage = idlingStage();
+    const std::string eye = "\"targetTexture\": \"preview\"";
+    stage.replace(stage.find(eye), eye.size(), eye + ", \"idleRate\": 20");
+    load(stage);
+    const auto& render = *scene->system<engine::RenderSystem>();
+    const auto frame = [&] { return drawnStill(*scene, *display); };
+    frame();
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(render.idleRate(), 20);
+    const auto preview = component<engine::Camera>("PreviewEye").targetTexture();
+    const auto readPreview = [&] {
+        std::vector<unsigned char> rgba(64 * 64 * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, preview->framebuffer);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return rgba;
+    };
+    const auto before = readPreview();
+    object("PreviewCrate").transform().setRotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(frame()) << "only the live preview sees it";
+    EXPECT_FALSE(readPreview() == before) << "and it is drawn turned";
+    object("Crate").transform().setPosition({0.5f, 0, 3});
+    EXPECT_FALSE(frame()) << "the crate on the screen moved";
+    object("PreviewEye").setActive(false);
+    frame();
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(render.idleRate(), engine::Display::kIdleFrameRate) << "no preview drawn";
 }
 
 TEST_F(OffscreenRender, OnlyAPausedGameIdlesWhereTheSceneDoesNotSaySo) {
