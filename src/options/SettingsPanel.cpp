@@ -257,17 +257,32 @@ void SettingsPanel::paginate(bool keepTextSizeRow) {
         box->setSizeDelta(box->sizeDelta() + glm::vec2(kPagedStepperWider, 0.0f));
         label->setSizeDelta(label->sizeDelta() - glm::vec2(kPagedStepperWider, 0.0f));
     }
-    // Dealt out in order, each page holding the rows that fit its height (at least one).
-    float y = rowsTop;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const float h = all[i]->sizeDelta().y;
-        if (y - h < rowsBottom && y < rowsTop) {
-            pageStarts_.push_back(static_cast<int>(i));
-            y = rowsTop;
+    // Dealt out in order, each page holding the rows that fit a height (at least one): first the
+    // room's, for the fewest pages, then the least height that needs no more of them, so the pages
+    // hold about as much as one another rather than the last one a row alone.
+    const auto deal = [&](float height, bool place) {
+        int count = 1;
+        float y = rowsTop;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const float h = all[i]->sizeDelta().y;
+            if (y - h < rowsTop - height && y < rowsTop) {
+                ++count;
+                if (place) pageStarts_.push_back(static_cast<int>(i));
+                y = rowsTop;
+            }
+            if (place) all[i]->setAnchoredPosition({0.0f, y - h * 0.5f});
+            y -= h + kPageGap;
         }
-        all[i]->setAnchoredPosition({0.0f, y - h * 0.5f});
-        y -= h + kPageGap;
+        return count;
+    };
+    const float room = rowsTop - rowsBottom;
+    const int fewest = deal(room, false);
+    float fits = room, tooLow = 0.0f;
+    for (int i = 0; i < 16; ++i) {
+        const float mid = (fits + tooLow) * 0.5f;
+        (deal(mid, false) <= fewest ? fits : tooLow) = mid;
     }
+    deal(fits, true);
     std::vector<std::string> names;
     for (int i = 1; i <= pageCount(); ++i)
         names.push_back(std::to_string(i) + " / " + std::to_string(pageCount()));
