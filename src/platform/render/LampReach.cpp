@@ -201,16 +201,40 @@ bool blockHides(const ReachBox& block, glm::vec3 lamp, const ReachBox& target) {
 
 void LampReach::beginFrame(std::uint64_t objectsVersion) {
     ++frame_;
+    worked_ = 0;
     blocks_.clear();
+    blocksSignature_ = 14695981039346656037ull;
+    // Objects that came or went leave what is known alone: a mesh made where one was destroyed
+    // finds a memo of another box and works its answers out again once it stands still, and
+    // one in the same place gets the same answers. The lamps' lists are gathered anew.
     if (objectsVersion != objectsVersion_) {
-        memos_.clear();
         lamps_.clear();
+        if (memos_.size() > kMemos) memos_.clear();
         objectsVersion_ = objectsVersion;
     }
 }
 
 void LampReach::addBlock(const void* owner, const ReachBox& box) {
+    if (!settled(owner, box)) return;
     blocks_.push_back({owner, box, glm::length(box.half)});
+    mix(blocksSignature_, owner);
+    mix(blocksSignature_, box.centre);
+    mix(blocksSignature_, box.axes);
+    mix(blocksSignature_, box.half);
+}
+
+bool LampReach::settled(const void* owner, const ReachBox& box) {
+    // What is first seen counts as standing where it has always stood.
+    const auto [at, first] = memos_.try_emplace(owner);
+    Memo& memo = at->second;
+    if (first) {
+        memo.box = box;
+    } else if (!sameBox(memo.box, box)) {
+        memo.box = box;
+        memo.moved = frame_;
+        memo.answers.clear();
+    }
+    return frame_ - memo.moved >= kSettle || memo.moved == 0;
 }
 
 LampReach::Lamp& LampReach::lampFor(const void* lampOwner, glm::vec3 position, float range) {
@@ -246,12 +270,18 @@ bool LampReach::shaded(const void* sunOwner, glm::vec3 direction, const void* ow
 
 bool LampReach::answer(const void* lampOwner, glm::vec4 source, float range, const void* owner,
                        const ReachBox& target) {
+    if (!settled(owner, target)) return false;
+    Memo& memo = memos_[owner];
+    auto found = std::find_if(memo.answers.begin(), memo.answers.end(),
+                              [&](const Answer& a) { return a.lamp == lampOwner; });
+    // Nothing moved since: the answer holds without a look at the blocks.
+    if (found != memo.answers.end() && found->source == source && found->blocks == blocksSignature_)
+        return found->hidden;
     const Lamp& lamp = lampFor(lampOwner, glm::vec3(source), range);
-    // The answer is worked out again only once the light, the target or a block that can stand
-    // between them moved: one near the line from the light to the target's centre (from the sun,
-    // the line back toward it as far as its shadows reach), which a block that stops part of the
-    // light crosses. Any plane may serve to show the target hidden, so the planes of every block
-    // in the light's reach are tried.
+    // The blocks that can stand between: those near the line from the light to the target's
+    // centre (from the sun, the line back toward it as far as its shadows reach), which a block
+    // that stops part of the light crosses. The answer is worked out from them, and again only
+    // once the light, the target or one of them moved.
     const float targetRadius = glm::length(target.half);
     const glm::vec3 to = target.centre;
     const glm::vec3 from =
@@ -263,30 +293,34 @@ bool LampReach::answer(const void* lampOwner, glm::vec4 source, float range, con
     for (std::size_t i : lamp.blocks) {
         const Block& block = blocks_[i];
         if (block.owner == owner) continue;
-        reachBlocks_.push_back(block.box);
         const float t = std::clamp(
             glm::dot(block.box.centre - from, line) / std::max(glm::dot(line, line), 1e-12f), 0.0f, 1.0f);
         const glm::vec3 apart = block.box.centre - (from + t * line);
         const float reach = block.radius + 2.0f * targetRadius;
         if (glm::dot(apart, apart) > reach * reach) continue;
+        reachBlocks_.push_back(block.box);
         mix(signature, block.owner);
         mix(signature, block.box.centre);
         mix(signature, block.box.axes);
         mix(signature, block.box.half);
     }
-    Memo& memo = memos_[owner];
-    if (!sameBox(memo.box, target)) {
-        memo.box = target;
-        memo.answers.clear();
+    if (found != memo.answers.end() && found->signature == signature) {
+        found->source = source;
+        found->blocks = blocksSignature_;
+        return found->hidden;
     }
-    auto found = std::find_if(memo.answers.begin(), memo.answers.end(),
-                              [&](const Answer& a) { return a.lamp == lampOwner; });
-    if (found != memo.answers.end() && found->signature == signature) return found->hidden;
+    // Working an answer out costs a fraction of a millisecond, and a chapter's first frame asks
+    // hundreds: past a few a frame, what is not known yet is lit as if nothing stood in the way
+    // and asked again next frame.
+    if (worked_ >= kWorkPerFrame) return false;
+    ++worked_;
     const bool hides = source.w != 0.0f ? blocksHide(reachBlocks_, glm::vec3(source), target)
                                         : blocksShade(reachBlocks_, glm::vec3(source), target);
     if (found == memo.answers.end()) {
-        memo.answers.push_back({lampOwner, signature, hides});
+        memo.answers.push_back({lampOwner, source, blocksSignature_, signature, hides});
     } else {
+        found->source = source;
+        found->blocks = blocksSignature_;
         found->signature = signature;
         found->hidden = hides;
     }

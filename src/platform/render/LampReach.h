@@ -31,7 +31,9 @@ bool blocksShade(const std::vector<ReachBox>& blocks, glm::vec3 direction, const
 // mesh that the blocks hide from a lamp is not lit by it, so a lamp lights the rooms it can
 // reach and not the floor below its room or the room behind its wall. Blocks are the built-in
 // cubes that cast shadows. What a mesh is hidden from is kept until it, the light or one of the
-// blocks near the line between them moves.
+// blocks near the line between them moves. What is moving (the creature, a door under way, a
+// crate pushed) neither stops light nor is worked out until it has stood still for a moment: it is
+// lit as if no block stood in the way, and the sun's shadow map shades it.
 class LampReach {
 public:
     struct Block {
@@ -40,10 +42,13 @@ public:
         float radius; // of the sphere round the box
     };
 
-    // The frame's blocks, refilled each frame before the first question; objects that came or
-    // went (their version changed) forget what was known.
+    // The frame's blocks, refilled each frame before the first question, with the scene's objects
+    // version (the lamps' lists are gathered again when objects came or went).
     void beginFrame(std::uint64_t objectsVersion);
     void addBlock(const void* owner, const ReachBox& box);
+    static constexpr std::uint64_t kSettle = 30; // frames
+    static constexpr int kWorkPerFrame = 8;      // answers worked out a frame at most
+    static constexpr std::size_t kMemos = 16384; // meshes remembered before starting afresh
 
     // Whether a block hides the target (the box of the mesh drawn by owner) from the lamp (owned by
     // lampOwner, at lamp, lighting as far as range).
@@ -61,13 +66,18 @@ private:
     };
     struct Answer {
         const void* lamp;
-        std::uint64_t signature; // of the light and the blocks it was worked out from
+        glm::vec4 source;
+        std::uint64_t blocks;    // blocksSignature_ when it was last found to hold
+        std::uint64_t signature; // of the light and the blocks near it that it was worked out from
         bool hidden;
     };
     struct Memo {
         ReachBox box;
+        std::uint64_t moved = 0; // the frame its box last changed in
         std::vector<Answer> answers;
     };
+    // Notes where the owner's box is this frame; true once it has stood still for kSettle frames.
+    bool settled(const void* owner, const ReachBox& box);
     // The lamp's record for this frame; a range of 0 stands for the sun, whose light every block
     // may stop.
     Lamp& lampFor(const void* lampOwner, glm::vec3 lamp, float range);
@@ -79,6 +89,9 @@ private:
     std::vector<Lamp> lamps_;
     std::unordered_map<const void*, Memo> memos_;
     std::uint64_t frame_ = 0, objectsVersion_ = ~0ull;
+    // Of every block this frame: while it stays the same, an answer for the same light holds.
+    std::uint64_t blocksSignature_ = 0;
+    int worked_ = 0; // answers worked out this frame
 };
 
 } // namespace engine

@@ -306,7 +306,7 @@ void RenderSystem::gatherMeshes() {
         // Blocks that stop light: solid boxes, not the thin rails and blades that would stop little.
         const float middle = half.x + half.y + half.z - std::max({half.x, half.y, half.z}) -
                              std::min({half.x, half.y, half.z});
-        if (mesh->solidBox && castsShadow && middle >= 0.1f)
+        if (mesh->solidBox && castsShadow && middle >= 0.25f)
             reach_.addBlock(renderer, {glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)), axes, half});
         drawables_.push_back({renderer, mesh, texture, instance,
                               glm::vec3(model * glm::vec4(mesh->boundsCentre(), 1.0f)),

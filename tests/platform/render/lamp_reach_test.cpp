@@ -103,19 +103,40 @@ TEST(LampReach, AnAnswerHoldsUntilTheLampItsBlocksOrTheMeshMove) {
         reach.addBlock(&wall, shortWall);
         reach.addBlock(&door, doorBox);
     };
+    const auto hidden = [&](const ReachBox& target) {
+        return reach.hidden(&lamp, kLamp, 14.0f, &crate, target);
+    };
     frame(shut);
-    EXPECT_TRUE(reach.hidden(&lamp, kLamp, 14.0f, &crate, crateBox));
+    EXPECT_TRUE(hidden(crateBox));
     frame(shut);
-    EXPECT_TRUE(reach.hidden(&lamp, kLamp, 14.0f, &crate, crateBox));
-    frame(open); // the door rose: the lamp shines through
-    EXPECT_FALSE(reach.hidden(&lamp, kLamp, 14.0f, &crate, crateBox));
+    EXPECT_TRUE(hidden(crateBox));
+    // The door rises: while it moves it stops nothing, and once up the lamp shines through.
+    frame(open);
+    EXPECT_FALSE(hidden(crateBox));
+    for (std::uint64_t i = 0; i < LampReach::kSettle; ++i)
+        frame(open);
+    EXPECT_FALSE(hidden(crateBox));
+    // Shut again, it stops the light once it has stood still a moment.
     frame(shut);
-    EXPECT_TRUE(reach.hidden(&lamp, kLamp, 14.0f, &crate, crateBox));
-    // The crate pushed out of the door's shadow, beyond the wall's open end.
-    EXPECT_FALSE(reach.hidden(&lamp, kLamp, 14.0f, &crate, box({8, 0.5f, -6}, {1, 1, 1})));
+    EXPECT_FALSE(hidden(crateBox));
+    for (std::uint64_t i = 0; i < LampReach::kSettle; ++i)
+        frame(shut);
+    EXPECT_TRUE(hidden(crateBox));
+    // The crate pushed out of the door's shadow, beyond the wall's open end: lit as it moves, and
+    // still lit once it stands there.
+    const ReachBox pushed = box({8, 0.5f, -6}, {1, 1, 1});
+    EXPECT_FALSE(hidden(pushed));
+    for (std::uint64_t i = 0; i < LampReach::kSettle; ++i)
+        frame(shut);
+    EXPECT_FALSE(hidden(pushed));
+    // Pushed back behind the door, it is found hidden again once still.
+    EXPECT_FALSE(hidden(crateBox));
+    for (std::uint64_t i = 0; i < LampReach::kSettle; ++i)
+        frame(shut);
+    EXPECT_TRUE(hidden(crateBox));
     // A new scene's objects: what was known is forgotten, and the blocks are the new frame's.
     reach.beginFrame(2);
-    EXPECT_FALSE(reach.hidden(&lamp, kLamp, 14.0f, &crate, crateBox));
+    EXPECT_FALSE(hidden(crateBox));
 }
 
 } // namespace
