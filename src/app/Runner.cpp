@@ -295,11 +295,12 @@ bool Runner::loadScene() {
 
 void Runner::playFrames() {
     const long budget = frameBudget(options_, window_, realTime_, script_.uses("end"));
-    const std::optional<double> wallSeconds = realTime_ ? options_.seconds : std::nullopt;
+    // A run in real time that was given --seconds ends on the wall clock; a negative length is none.
+    const double wallSeconds = realTime_ && options_.seconds ? *options_.seconds : -1.0;
     const auto start = std::chrono::steady_clock::now();
     lastFrameStart_ = start;
     for (long frame = 1; budget < 0 || frame <= budget; ++frame) {
-        if (wallSeconds && secondsSince(start) >= *wallSeconds) break;
+        if (wallSeconds >= 0.0 && secondsSince(start) >= wallSeconds) break;
         if (window_ && !pollWindow(frame)) break;
         if (!stepFrame(frame, frameLength())) break;
         framesRun_ = frame;
