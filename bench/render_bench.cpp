@@ -31,27 +31,6 @@ double processCpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-// A window of the given size (1280 x 720 unless told) drawn by the offscreen driver, without vsync
-// and without the frame cap (which would hold every frame to a 60th of a second); skips the
-// benchmark when the machine has no GL context to give.
-std::unique_ptr<engine::Display> openOffscreen(benchmark::State& state, glm::ivec2 size = {1280, 720}) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::DisplayOptions options;
-    options.width = size.x;
-    options.height = size.y;
-    options.vsync = false;
-    options.frameCap = 0;
-    std::string error;
-    auto display = engine::Display::open(options, &error);
-    if (!display) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
-    } else if (display->frameCap() != 0 || display->size() != size) {
-        state.SkipWithError("the window is capped or not of the size asked for");
-        display.reset();
-    }
-    return display;
-}
-
 // The end of a frame: the swap, then a wait until the frame is drawn. The offscreen driver's swap
 // presents nothing, so without the wait the rasteriser keeps the frame queued, and a frame that
 // never switches targets may never be drawn at all (that once measured 540 frames a second).

@@ -18,19 +18,10 @@
 namespace {
 
 void BM_ResolutionHoldsTheRate(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const bool automatic = state.range(0) != 0;
-    engine::DisplayOptions options;
-    options.width = static_cast<int>(state.range(1));
-    options.height = options.width * 9 / 16;
-    options.vsync = false;
-    options.frameCap = 60;
-    std::string error;
-    auto display = engine::Display::open(options, &error);
-    if (!display) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
-        return;
-    }
+    const int width = static_cast<int>(state.range(1));
+    auto display = openOffscreen(state, {width, width * 9 / 16}, 60);
+    if (!display) return;
     PlayLevel level;
     if (!level.load(2, display->size())) {
         state.SkipWithError("the play level did not load");

@@ -311,38 +311,26 @@ void SettingsPanel::showPage(int page) {
         all[i]->object().setActive(static_cast<int>(i) >= from && static_cast<int>(i) < to);
 }
 
-void SettingsPanel::label(engine::Slider* slider, const std::string& text) const {
-    if (engine::Text* t = slider ? slider->valueLabel() : nullptr) t->setText(text);
+// A slider set to a stored value without telling anyone, with the value written beside it.
+void SettingsPanel::showSlider(engine::Slider* slider, float value, const std::string& text) const {
+    if (!slider) return;
+    slider->setValueWithoutNotify(value);
+    if (engine::Text* t = slider->valueLabel()) t->setText(text);
 }
 
 // The widgets as the values stand, without telling anyone: nothing has changed.
 void SettingsPanel::show() {
     const GameSettings& v = *values_;
-    if (engine::Slider* s = lookSensitivity.get()) {
-        s->setValueWithoutNotify(std::log2(v.lookSensitivity()));
-        label(s, times(v.lookSensitivity()));
-    }
+    showSlider(lookSensitivity.get(), std::log2(v.lookSensitivity()), times(v.lookSensitivity()));
     if (engine::Toggle* t = invertLook.get()) t->setIsOnWithoutNotify(v.invertLook());
-    if (engine::Slider* s = effectsVolume.get()) {
-        s->setValueWithoutNotify(static_cast<float>(v.effectsVolume()));
-        label(s, percent(v.effectsVolume()));
-    }
-    if (engine::Slider* s = musicVolume.get()) {
-        s->setValueWithoutNotify(static_cast<float>(v.musicVolume()));
-        label(s, percent(v.musicVolume()));
-    }
+    showSlider(effectsVolume.get(), static_cast<float>(v.effectsVolume()), percent(v.effectsVolume()));
+    showSlider(musicVolume.get(), static_cast<float>(v.musicVolume()), percent(v.musicVolume()));
     if (engine::Stepper* f = frameCap.get())
         f->setIndexWithoutNotify(choiceIndex(Key::FrameCap, v.frameCap()));
     if (engine::Stepper* r = resolution.get())
         r->setIndexWithoutNotify(choiceIndex(Key::Resolution, v.resolution()));
-    if (engine::Slider* s = controlsSize.get()) {
-        s->setValueWithoutNotify(static_cast<float>(v.controlsSize()));
-        label(s, percent(v.controlsSize()));
-    }
-    if (engine::Slider* s = controlsOpacity.get()) {
-        s->setValueWithoutNotify(static_cast<float>(v.controlsOpacity()));
-        label(s, percent(v.controlsOpacity()));
-    }
+    showSlider(controlsSize.get(), static_cast<float>(v.controlsSize()), percent(v.controlsSize()));
+    showSlider(controlsOpacity.get(), static_cast<float>(v.controlsOpacity()), percent(v.controlsOpacity()));
     if (engine::Toggle* t = leftHanded.get()) t->setIsOnWithoutNotify(v.leftHanded());
     if (engine::Stepper* l = language.get()) l->setIndexWithoutNotify(v.language());
     if (engine::Toggle* t = captions.get()) t->setIsOnWithoutNotify(v.captions());

@@ -80,7 +80,7 @@ private:
     void applyLanguage() const;
     void applyCaptions() const;
     void applyTextSize(bool keepTextSizeRow = false);
-    void label(engine::Slider* slider, const std::string& text) const;
+    void showSlider(engine::Slider* slider, float value, const std::string& text) const;
     // Deals the rows out onto pages for the text size and the panel's size, when either changed,
     // showing the page of the text size's own row when asked (it was just pressed), else the page of
     // the first row shown.

@@ -273,8 +273,9 @@ TEST_P(MenuPopUp, HoldsTheFocusUntilEscapeGivesItBack) {
         return o["activeSelf"].get<bool>() && o["scale"][0].get<double>() > 0.0;
     };
     EXPECT_FALSE(shown(c.panel)) << "Escape closed it";
-    if (std::string(c.panel) != "/Canvas/QuitPanel")
+    if (std::string(c.panel) != "/Canvas/QuitPanel") {
         EXPECT_FALSE(shown("/Canvas/QuitPanel")) << "nothing asked to leave the game";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -413,10 +413,11 @@ TEST_F(StringsTables, EveryLineOfEveryLanguageFitsItsBoxAtTheSmallestAndTheLarge
                                 << label->object().path() << " (" << box.x << " x " << box.y << ", "
                                 << fit.lines.size() << " lines at " << fit.pixelHeight << " px)";
                             // The menu's buttons read at a glance: each on one line, not broken.
-                            if (std::string(sceneName) == "MainScene" && onMenuButton(*label))
+                            if (std::string(sceneName) == "MainScene" && onMenuButton(*label)) {
                                 EXPECT_EQ(fit.lines.size(), 1u)
                                     << language << ": \"" << label->shownText() << "\" breaks on "
                                     << label->object().path() << " (" << box.x << " x " << box.y << ")";
+                            }
                             strings->setPadInUse(false);
                         }
                         label->setText(kept);

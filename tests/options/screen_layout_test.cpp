@@ -448,9 +448,10 @@ TEST_F(ScreenLayout, TheSettingsPanelsWordsAtTheLargestTextSizeAreDrawnLargeOnEv
                         << fit.pixelHeight / authored << "x";
                 }
                 for (engine::RectTransform* row : panel.rows())
-                    if (row->object().activeInHierarchy())
+                    if (row->object().activeInHierarchy()) {
                         EXPECT_TRUE(inside(row->screenRect(), ui().safeArea()))
                             << row->object().path() << " at " << describe(row->screenRect());
+                    }
                 std::vector<const engine::Object*> pressable;
                 for (const engine::Button* b : panel.object().getComponentsInChildren<engine::Button>())
                     pressable.push_back(&b->object());
